@@ -1,0 +1,46 @@
+// The app: owns the CV record, the app state and the engine, and implements the changes of
+// screen. Platform services are handed in, so the same object runs in a window, headless in
+// tests, and on phones.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "app/screen_table.h"
+#include "document/cv_record.h"
+#include "engine/engine.h"
+#include "screens/app_context.h"
+
+namespace resumaro {
+
+class App final : public Navigator {
+ public:
+  App(AppConfig config, Graphics& gfx, Audio& audio, DeviceServices& device);
+  ~App() override;
+
+  // Starts the logo screen (which runs the start-up steps).
+  void start();
+  // One frame: the engine's frame with this frame's input, drawn into the screen canvas.
+  void frame(const std::vector<InputEvent>& input);
+
+  void slide_to(ScreenId to, Slide direction) override;
+  void go_to(ScreenId to) override;
+
+  CvRecord& cv() { return cv_; }
+  AppState& state() { return state_; }
+  Engine& engine() { return engine_; }
+  AppContext& context() { return ctx_; }
+  const AppConfig& config() const { return config_; }
+  ScreenId screen_id() { return ScreenId(engine_.screen().id()); }
+
+ private:
+  AppConfig config_;
+  Graphics& gfx_;
+  CvRecord cv_;
+  AppState state_;
+  Engine engine_;
+  AppContext ctx_;
+  ScreenHooks hooks_;
+};
+
+}  // namespace resumaro

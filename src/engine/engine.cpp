@@ -1,0 +1,198 @@
+#include "engine/engine.h"
+
+#include <algorithm>
+
+namespace resumaro {
+
+// ---- Screen ----
+
+Screen::~Screen() { end(); }
+
+void Screen::adopt(std::unique_ptr<Component> c) {
+  c->screen = this;
+  c->serial_ = next_serial_++;
+  components_.push_back(std::move(c));
+  if (running_) components_.back()->on_create();
+}
+
+template <class F>
+void Screen::each(F&& f) {
+  // Index loop: handlers may add components, which then join from the next phase on.
+  size_t n = components_.size();
+  for (size_t i = 0; i < n && i < components_.size(); ++i)
+    if (!components_[i]->removed_) f(*components_[i]);
+}
+
+void Screen::start() {
+  running_ = true;
+  for (size_t i = 0; i < components_.size(); ++i) components_[i]->on_create();
+}
+
+void Screen::end() {
+  if (!running_) return;
+  running_ = false;
+  for (auto& c : components_) c->on_destroy();
+  components_.clear();
+}
+
+void Screen::purge_removed() {
+  for (auto& c : components_)
+    if (c->removed_) c->on_destroy();
+  std::erase_if(components_, [](const auto& c) { return c->removed_; });
+}
+
+void Screen::canvas_to_screen(float cx, float cy, float& x, float& y) const {
+  if (!view) {
+    x = cx;
+    y = cy;
+    return;
+  }
+  x = view->x + cx * view->w / 720.f;
+  y = view->y + cy * view->h / 1280.f;
+}
+
+// ---- Engine ----
+
+Engine::~Engine() {
+  if (screen_) screen_->end();
+}
+
+void Engine::start(int screen_id) {
+  screen_ = factory_(screen_id);
+  screen_->start();
+}
+
+Touch* Engine::find_touch(int id) {
+  for (auto& t : touches_)
+    if (t.id == id) return &t;
+  return nullptr;
+}
+
+namespace {
+bool hits(const Component& c, float x, float y) {
+  auto area = c.hit_area();
+  return area && area->contains(x, y);
+}
+}  // namespace
+
+void Engine::apply_input(const InputEvent& e) {
+  if (input_filter && input_filter(e)) {
+    // A consumed Up still ends the touch, so the screen never sees a touch stuck down.
+    if (e.kind == InputEvent::Kind::Up) std::erase_if(touches_, [&](auto& t) { return t.id == e.finger; });
+    return;
+  }
+  Screen& s = *screen_;
+  float x, y;
+  s.canvas_to_screen(e.x, e.y, x, y);
+  switch (e.kind) {
+    case InputEvent::Kind::Down: {
+      if (find_touch(e.finger)) break;  // a second Down for a held finger is ignored
+      touches_.push_back(Touch{e.finger, x, y, e.raw_x, e.raw_y, x, y, true});
+      Touch t = touches_.back();
+      s.each([&](Component& c) {
+        if (hits(c, x, y)) c.on_press(t);
+      });
+      break;
+    }
+    case InputEvent::Kind::Move: {
+      if (Touch* t = find_touch(e.finger)) {
+        t->x = x;
+        t->y = y;
+        t->raw_x = e.raw_x;
+        t->raw_y = e.raw_y;
+      }
+      break;
+    }
+    case InputEvent::Kind::Up: {
+      Touch* found = find_touch(e.finger);
+      if (!found) break;
+      Touch t = *found;
+      t.x = x;
+      t.y = y;
+      t.raw_x = e.raw_x;
+      t.raw_y = e.raw_y;
+      t.down = false;
+      std::erase_if(touches_, [&](auto& k) { return k.id == e.finger; });
+      std::erase_if(hover_, [&](auto& h) { return h.first == e.finger; });
+      s.each([&](Component& c) {
+        if (hits(c, t.x, t.y)) c.on_release(t);
+      });
+      s.each([&](Component& c) { c.on_release_anywhere(t); });
+      break;
+    }
+    case InputEvent::Kind::Wheel:
+      s.each([&](Component& c) { c.on_wheel(e.wheel, x, y); });
+      break;
+  }
+}
+
+void Engine::track_held() {
+  Screen& s = *screen_;
+  for (const Touch& t : touches_) {
+    auto it = std::find_if(hover_.begin(), hover_.end(), [&](auto& h) { return h.first == t.id; });
+    if (it == hover_.end()) {
+      hover_.push_back({t.id, {}});
+      it = hover_.end() - 1;
+    }
+    std::vector<uint64_t> now;
+    s.each([&](Component& c) {
+      if (hits(c, t.x, t.y)) now.push_back(c.serial_);
+    });
+    auto was = [&](uint64_t id) { return std::find(it->second.begin(), it->second.end(), id) != it->second.end(); };
+    auto is = [&](uint64_t id) { return std::find(now.begin(), now.end(), id) != now.end(); };
+    s.each([&](Component& c) {
+      if (was(c.serial_) && !is(c.serial_)) c.on_leave(t);
+    });
+    s.each([&](Component& c) {
+      if (is(c.serial_) && !was(c.serial_)) c.on_enter(t);
+    });
+    s.each([&](Component& c) {
+      if (is(c.serial_)) c.on_held(t);
+    });
+    it->second = std::move(now);
+  }
+}
+
+void Engine::frame(const std::vector<InputEvent>& input) {
+  Screen& s = *screen_;
+  for (const InputEvent& e : input) apply_input(e);
+  track_held();
+  for (const ReplyRecord& r : replies_.take()) s.each([&](Component& c) { c.on_reply(r); });
+  s.each([](Component& c) { c.on_step(); });
+
+  if (before_draw) before_draw(s);
+  canvas_.clear(s.background);
+  std::vector<Component*> order;
+  for (auto& c : s.components_)
+    if (!c->removed_) order.push_back(c.get());
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Component* a, const Component* b) { return a->depth > b->depth; });
+  for (Component* c : order) c->on_draw(canvas_);
+  if (after_draw) after_draw(canvas_);
+
+  s.each([](Component& c) {
+    for (int i = 0; i < Component::kTimers; ++i) {
+      int& left = c.timers_[size_t(i)];
+      if (left > 0 && --left == 0) {
+        left = -1;
+        c.on_timer(i);
+      }
+    }
+  });
+  s.purge_removed();
+  ++frames_;
+  if (pending_screen_) switch_screen();
+}
+
+void Engine::switch_screen() {
+  int id = *pending_screen_;
+  pending_screen_.reset();
+  screen_->end();
+  touches_.clear();
+  hover_.clear();
+  screen_ = factory_(id);
+  screen_->start();
+  // A change requested while the new screen starts takes effect at the end of the next frame.
+}
+
+}  // namespace resumaro

@@ -1,0 +1,180 @@
+// Our small runtime: components with event handlers, screens that own them, and the frame loop.
+//
+// Exactly one screen runs at a time. Leaving a screen destroys all of its components; nothing
+// survives but what the app holds outside the engine.
+//
+// ORDER OF ONE FRAME (Engine::frame), which the screens rely on:
+//  1. Input: the queued input events are applied in arrival order. A Down registers the touch and
+//     calls on_press of every component whose hit area holds the point. A Move updates the touch.
+//     An Up calls on_release of every component whose hit area holds the release point (wherever
+//     the touch began), then on_release_anywhere of every component, then forgets the touch.
+//     A Wheel calls on_wheel of every component.
+//  2. Held touches: for each touch still down, on_leave for components it has left since the last
+//     frame, on_enter for those it has entered, then on_held for every component under it.
+//  3. Replies: every reply record posted since the last frame goes to on_reply of every component.
+//  4. Step: on_step of every component.
+//  5. Draw: the screen's background colour, then on_draw of every component, highest depth first
+//     (ties in creation order); then the engine's overlay drawer (the app's dialogs).
+//  6. Timers: every running timer counts down by one; those reaching zero call on_timer.
+//  7. Screen change: when one was requested during the frame, the old screen's components get
+//     on_destroy and are freed, and the new screen is built and its components get on_create.
+//     The new screen's first frame is the next one.
+// Within each phase components are visited in creation order. Components added during a frame
+// get on_create at once and take part from the next phase on; removed ones are destroyed at the
+// end of the frame.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "platform/input.h"
+#include "platform/reply.h"
+
+namespace resumaro {
+
+class Screen;
+class Engine;
+
+// A touch point in the running screen's coordinates (canvas units, or world units on a screen
+// with a view), with its raw device position and where it went down.
+struct Touch {
+  int id = 0;
+  float x = 0, y = 0;
+  float raw_x = 0, raw_y = 0;
+  float start_x = 0, start_y = 0;
+  bool down = false;
+};
+
+class Component {
+ public:
+  static constexpr int kTimers = 4;
+
+  virtual ~Component() = default;
+
+  virtual void on_create() {}
+  virtual void on_destroy() {}
+  virtual void on_step() {}
+  virtual void on_draw(Canvas&) {}
+  virtual void on_press(const Touch&) {}
+  virtual void on_release(const Touch&) {}
+  virtual void on_held(const Touch&) {}
+  virtual void on_enter(const Touch&) {}
+  virtual void on_leave(const Touch&) {}
+  virtual void on_release_anywhere(const Touch&) {}
+  virtual void on_wheel(float /*notches*/, float /*x*/, float /*y*/) {}
+  virtual void on_timer(int /*timer*/) {}
+  virtual void on_reply(const ReplyRecord&) {}
+
+  // Area that receives touches, in the screen's coordinates; none by default.
+  virtual std::optional<RectF> hit_area() const { return std::nullopt; }
+
+  // Starts (or restarts) timer `timer` to fire after `frames` frames; frames <= 0 stops it.
+  void set_timer(int timer, int frames) { timers_.at(size_t(timer)) = frames > 0 ? frames : -1; }
+  int timer_left(int timer) const { return timers_.at(size_t(timer)); }
+
+  int depth = 0;  // larger is drawn first (further back)
+  Screen* screen = nullptr;
+
+ private:
+  friend class Screen;
+  friend class Engine;
+  std::array<int, kTimers> timers_{-1, -1, -1, -1};
+  bool removed_ = false;
+  uint64_t serial_ = 0;
+};
+
+// A screen of the app: its size in units, an optional view onto a larger world, and its
+// components.
+class Screen {
+ public:
+  Screen(int id, float width, float height) : id_(id), width_(width), height_(height) {}
+  virtual ~Screen();
+
+  int id() const { return id_; }
+  float width() const { return width_; }
+  float height() const { return height_; }
+
+  // The world rectangle shown on the 720 x 1280 canvas. Unset: the canvas shows the screen 1:1.
+  std::optional<RectF> view;
+  Color background = kBlack;
+
+  template <class T, class... Args>
+  T& add(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *c;
+    adopt(std::move(c));
+    return ref;
+  }
+  void remove(Component& c) { c.removed_ = true; }
+
+  // Canvas point to screen coordinates through the view.
+  void canvas_to_screen(float cx, float cy, float& x, float& y) const;
+
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+ private:
+  friend class Engine;
+  void adopt(std::unique_ptr<Component> c);
+  void start();
+  void end();
+  void purge_removed();
+  template <class F>
+  void each(F&& f);
+
+  int id_;
+  float width_, height_;
+  bool running_ = false;
+  uint64_t next_serial_ = 0;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+class Engine {
+ public:
+  using ScreenFactory = std::function<std::unique_ptr<Screen>(int id)>;
+  using OverlayDrawer = std::function<void(Canvas&)>;
+
+  Engine(ScreenFactory factory, Canvas& canvas) : factory_(std::move(factory)), canvas_(canvas) {}
+  ~Engine();
+
+  // Builds and starts the first screen.
+  void start(int screen_id);
+  // Runs one frame with the input events that arrived since the last one.
+  void frame(const std::vector<InputEvent>& input);
+  // Asks for a change of screen at the end of the current frame; a later request in the same
+  // frame replaces an earlier one.
+  void go_to(int screen_id) { pending_screen_ = screen_id; }
+  bool change_pending() const { return pending_screen_.has_value(); }
+
+  ReplyQueue& replies() { return replies_; }
+  Screen& screen() { return *screen_; }
+  const std::vector<Touch>& touches() const { return touches_; }
+  uint64_t frame_count() const { return frames_; }
+
+  // Hooks of the app: how the frame is drawn around the components.
+  std::function<void(Screen&)> before_draw;  // e.g. select the canvas and set the view
+  OverlayDrawer after_draw;                  // drawn over every screen, in canvas units
+  // Input taken by a modal overlay (a dialog) instead of the screen; return true to consume.
+  std::function<bool(const InputEvent&)> input_filter;
+
+ private:
+  void apply_input(const InputEvent& e);
+  void track_held();
+  void switch_screen();
+  Touch* find_touch(int id);
+
+  ScreenFactory factory_;
+  Canvas& canvas_;
+  std::unique_ptr<Screen> screen_;
+  std::optional<int> pending_screen_;
+  std::vector<Touch> touches_;
+  // per touch id: serials of the components it is over
+  std::vector<std::pair<int, std::vector<uint64_t>>> hover_;
+  ReplyQueue replies_;
+  uint64_t frames_ = 0;
+};
+
+}  // namespace resumaro

@@ -1,0 +1,111 @@
+// Every image and sound the app loads, as one table each. Start-up loads them all and stops with
+// a message naming the file when one is missing, so no lookup can fail later.
+//
+// Image files live in the build's asset folder, "images/<file>". An SVG is rasterised at the
+// size given here (the whole strip: frames x frame width). A glyph strip is drawn from an icon
+// font at load time: one frame per code point, each glyph centred in a square cell of
+// `height` pixels, white on transparent.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+
+namespace resumaro {
+
+enum class ImageAsset : uint16_t {
+  // template backgrounds, 2480 x 3508
+  Tamp01, Tamp02, Tamp03, Tamp04, Tamp05, Tamp06, Tamp07, Tamp08, Tamp09, Tamp10,
+  // level indicators, five frames each (frame = level)
+  blue_gray_box, sprite47, black_gray_box, white_empty_box, blue_white_box,
+  faruz_white_bc, black_empty_bc, white_empty_bc, gray_white_c, gray_blue_c,
+  // hobby icons, ten frames of white artwork
+  H_White,
+  // start-up screens
+  logo, pen, title_back,
+  kCount
+};
+
+enum class AssetKind : uint8_t { Svg, Png, GlyphStrip };
+
+enum class IconFont : uint8_t { None, MaterialIcons, MaterialDesignIcons };
+
+// One frame of a glyph strip: an icon font and a code point in it.
+struct Glyph {
+  IconFont font;
+  char32_t code;
+};
+
+struct ImageSpec {
+  ImageAsset id;
+  const char* name;
+  AssetKind kind;
+  const char* file;     // under images/, or the icon font's file for a glyph strip
+  int width, height;    // of the whole strip, in pixels
+  int frames;
+  const Glyph* glyphs = nullptr;  // one per frame, for a glyph strip
+};
+
+// Hobby glyphs, in hobby order: baseball, handball, cycling, football, reading, music, camera,
+// bowling, swimming, gaming. Only the second icon font has a bowling glyph.
+inline constexpr Glyph kHobbyGlyphs[10] = {
+    {IconFont::MaterialIcons, 0xEA51},       {IconFont::MaterialIcons, 0xEA33},
+    {IconFont::MaterialIcons, 0xE52F},       {IconFont::MaterialIcons, 0xEA2F},
+    {IconFont::MaterialIcons, 0xEA19},       {IconFont::MaterialIcons, 0xE405},
+    {IconFont::MaterialIcons, 0xE412},       {IconFont::MaterialDesignIcons, 0xF0D3},
+    {IconFont::MaterialIcons, 0xEB48},       {IconFont::MaterialIcons, 0xEA28}};
+
+inline constexpr ImageSpec kImageTable[] = {
+    {ImageAsset::Tamp01, "Tamp01", AssetKind::Svg, "Tamp01.svg", 2480, 3508, 1},
+    {ImageAsset::Tamp02, "Tamp02", AssetKind::Svg, "Tamp02.svg", 2480, 3508, 1},
+    {ImageAsset::Tamp03, "Tamp03", AssetKind::Svg, "Tamp03.svg", 2480, 3508, 1},
+    {ImageAsset::Tamp04, "Tamp04", AssetKind::Svg, "Tamp04.svg", 2480, 3508, 1},
+    {ImageAsset::Tamp05, "Tamp05", AssetKind::Svg, "Tamp05.svg", 2480, 3508, 1},
+    {ImageAsset::Tamp06, "Tamp06", AssetKind::Svg, "Tamp06.svg", 2480, 3508, 1},
+    {ImageAsset::Tamp07, "Tamp07", AssetKind::Svg, "Tamp07.svg", 2480, 3508, 1},
+    {ImageAsset::Tamp08, "Tamp08", AssetKind::Svg, "Tamp08.svg", 2480, 3508, 1},
+    {ImageAsset::Tamp09, "Tamp09", AssetKind::Svg, "Tamp09.svg", 2480, 3508, 1},
+    {ImageAsset::Tamp10, "Tamp10", AssetKind::Svg, "Tamp10.svg", 2480, 3508, 1},
+    {ImageAsset::blue_gray_box, "blue_gray_box", AssetKind::Svg, "blue_gray_box.svg", 2000, 40, 5},
+    {ImageAsset::sprite47, "sprite47", AssetKind::Svg, "sprite47.svg", 2000, 40, 5},
+    {ImageAsset::black_gray_box, "black_gray_box", AssetKind::Svg, "black_gray_box.svg", 2000, 40, 5},
+    {ImageAsset::white_empty_box, "white_empty_box", AssetKind::Svg, "white_empty_box.svg", 2000, 40, 5},
+    {ImageAsset::blue_white_box, "blue_white_box", AssetKind::Svg, "blue_white_box.svg", 2000, 40, 5},
+    {ImageAsset::faruz_white_bc, "faruz_white_bc", AssetKind::Svg, "faruz_white_bc.svg", 2000, 40, 5},
+    {ImageAsset::black_empty_bc, "black_empty_bc", AssetKind::Svg, "black_empty_bc.svg", 2000, 40, 5},
+    {ImageAsset::white_empty_bc, "white_empty_bc", AssetKind::Svg, "white_empty_bc.svg", 2000, 40, 5},
+    {ImageAsset::gray_white_c, "gray_white_c", AssetKind::Svg, "gray_white_c.svg", 2000, 40, 5},
+    {ImageAsset::gray_blue_c, "gray_blue_c", AssetKind::Svg, "gray_blue_c.svg", 2000, 40, 5},
+    {ImageAsset::H_White, "H_White", AssetKind::GlyphStrip, "", 2000, 200, 10,
+     kHobbyGlyphs},
+    {ImageAsset::logo, "logo", AssetKind::Svg, "logo.svg", 3840, 320, 12},
+    {ImageAsset::pen, "pen", AssetKind::Svg, "pen.svg", 240, 560, 1},
+    {ImageAsset::title_back, "title_back", AssetKind::Svg, "title_back.svg", 720, 1280, 1},
+};
+static_assert(std::size(kImageTable) == size_t(ImageAsset::kCount), "one row per image asset");
+
+constexpr const ImageSpec& image_spec(ImageAsset id) { return kImageTable[size_t(id)]; }
+
+constexpr bool image_table_in_order() {
+  for (size_t i = 0; i < std::size(kImageTable); ++i)
+    if (size_t(kImageTable[i].id) != i) return false;
+  return true;
+}
+static_assert(image_table_in_order());
+
+enum class SoundAsset : uint8_t { klick_snd, intro_snd, snd_tock, kCount };
+
+struct SoundSpec {
+  SoundAsset id;
+  const char* name;
+  const char* file;  // under sounds/
+};
+
+inline constexpr SoundSpec kSoundTable[] = {
+    {SoundAsset::klick_snd, "klick_snd", "klick.wav"},
+    {SoundAsset::intro_snd, "intro_snd", "intro.wav"},
+    {SoundAsset::snd_tock, "snd_tock", "tock.wav"},
+};
+static_assert(std::size(kSoundTable) == size_t(SoundAsset::kCount), "one row per sound asset");
+
+}  // namespace resumaro

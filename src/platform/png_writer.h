@@ -1,0 +1,24 @@
+// PNG writing with libpng: fast settings for the 2480 x 3508 page (low compression, no row
+// filter) and an optional pHYs chunk so the page prints at its real size.
+#pragma once
+
+#include <string>
+
+#include "platform/graphics.h"
+
+namespace resumaro {
+
+struct PngOptions {
+  bool drop_alpha = false;  // write RGB, ignoring the alpha channel
+  int dpi = 0;              // pHYs chunk in pixels per metre when > 0
+  int compression = 2;      // zlib level
+};
+
+// Writes `bitmap` to `path` (through a temporary file renamed over it, so an existing file is
+// either kept or replaced whole). Returns false, leaving no partial file, on any failure.
+bool write_png(const Bitmap& bitmap, const std::string& path, const PngOptions& options = {});
+
+// Encodes into memory; empty on failure.
+std::string encode_png(const Bitmap& bitmap, const PngOptions& options = {});
+
+}  // namespace resumaro

@@ -1,0 +1,463 @@
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "platform/font_table.h"
+#include "platform/image_header.h"
+#include "platform/sdl/sdl_graphics_impl.h"
+#include "platform/text_wrap.h"
+
+namespace resumaro {
+
+namespace {
+
+constexpr size_t kMaxImageFileBytes = 64u << 20;
+
+std::string read_file_capped(const std::string& path, size_t cap, bool& too_big) {
+  too_big = false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  in.seekg(0, std::ios::end);
+  auto size = in.tellg();
+  if (size < 0) return {};
+  if (size_t(size) > cap) {
+    too_big = true;
+    return {};
+  }
+  in.seekg(0);
+  std::string bytes(size_t(size), '\0');
+  in.read(bytes.data(), size);
+  return in ? bytes : std::string{};
+}
+
+const char* icon_font_file(IconFont font) {
+  return font == IconFont::MaterialDesignIcons ? "fonts/icons2.ttf" : "fonts/icons.ttf";
+}
+
+}  // namespace
+
+SdlGraphics::~SdlGraphics() {
+  for (auto& [key, entry] : text_cache_) SDL_DestroyTexture(entry.first.texture);
+  for (TTF_Font*& f : fonts_)
+    if (f) TTF_CloseFont(f);
+  for (auto& a : assets_) a.reset();
+  canvas_.reset();
+  target_.reset();
+  if (owned_surface_) {
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(owned_surface_);
+  }
+}
+
+bool SdlGraphics::init(const GraphicsOptions& options, std::string& error) {
+  if (!TTF_WasInit() && TTF_Init() != 0) {
+    error = std::string("cannot start the text renderer: ") + TTF_GetError();
+    return false;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  const std::string& dir = options.asset_dir;
+  for (const FontSpec& spec : kFontTable) {
+    std::string path = dir + (spec.face == Typeface::Bold ? "/fonts/bold.ttf" : "/fonts/regular.ttf");
+    fonts_[size_t(spec.id)] = TTF_OpenFont(path.c_str(), spec.pixel_size);
+    if (!fonts_[size_t(spec.id)]) {
+      error = "cannot load font file " + path + ": " + TTF_GetError();
+      return false;
+    }
+  }
+  // Images are decoded on first use (a full-page SVG takes a fifth of a second); here we only
+  // make sure every file is there, so a broken install stops at start-up with the file's name.
+  asset_dir_ = dir;
+  for (const ImageSpec& spec : kImageTable) {
+    bool page_asset = spec.id <= ImageAsset::H_White;
+    if (options.only_page_assets && !page_asset) continue;
+    std::vector<std::string> files;
+    if (spec.kind == AssetKind::GlyphStrip) {
+      for (int i = 0; i < spec.frames; ++i) files.push_back(dir + "/" + icon_font_file(spec.glyphs[i].font));
+    } else {
+      files.push_back(dir + "/images/" + spec.file);
+    }
+    for (const std::string& f : files) {
+      std::ifstream probe(f, std::ios::binary);
+      if (!probe) {
+        error = "missing asset file " + f;
+        return false;
+      }
+    }
+  }
+  SDL_Texture* canvas = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888,
+                                          SDL_TEXTUREACCESS_TARGET, kCanvasWidth, kCanvasHeight);
+  if (!canvas) {
+    error = std::string("cannot create the screen canvas: ") + SDL_GetError();
+    return false;
+  }
+  canvas_ = std::make_shared<SdlImage>(canvas, kCanvasWidth, kCanvasHeight, 1, "canvas");
+  begin_frame();
+  clear(kBlack);
+  return true;
+}
+
+ImagePtr SdlGraphics::texture_from_surface(SDL_Surface* surface, int frames,
+                                           const std::string& name) {
+  if (!surface) return nullptr;
+  bool opaque = !SDL_ISPIXELFORMAT_ALPHA(surface->format->format);
+  if (!opaque) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (rgba) {
+      opaque = true;
+      for (int y = 0; y < rgba->h && opaque; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch);
+        for (int x = 0; x < rgba->w; ++x)
+          if (row[size_t(x) * 4 + 3] != 255) {
+            opaque = false;
+            break;
+          }
+      }
+      SDL_FreeSurface(rgba);
+    }
+  }
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
+  int w = surface->w, h = surface->h;
+  SDL_FreeSurface(surface);
+  if (!tex) return nullptr;
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  frames = std::max(frames, 1);
+  auto image = std::make_shared<SdlImage>(tex, w / frames, h, frames, name);
+  image->opaque = opaque;
+  return image;
+}
+
+bool SdlGraphics::load_asset(const ImageSpec& spec, const std::string& dir, std::string& error) {
+  SDL_Surface* surface = nullptr;
+  std::string path = dir + "/images/" + spec.file;
+  if (spec.kind == AssetKind::GlyphStrip) {
+    int cell = spec.height;
+    surface = SDL_CreateRGBSurfaceWithFormat(0, spec.width, spec.height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+      error = std::string("cannot create image ") + spec.name;
+      return false;
+    }
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 255, 255, 0));
+    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+    for (int i = 0; i < spec.frames; ++i) {
+      const Glyph& glyph = spec.glyphs[i];
+      std::string font_path = dir + "/" + icon_font_file(glyph.font);
+      TTF_Font* font = TTF_OpenFont(font_path.c_str(), cell * 85 / 100);
+      if (!font) {
+        SDL_FreeSurface(surface);
+        error = "cannot load icon font " + font_path;
+        return false;
+      }
+      SDL_Surface* g = TTF_RenderGlyph32_Blended(font, Uint32(glyph.code), SDL_Color{255, 255, 255, 255});
+      TTF_CloseFont(font);
+      if (!g) {
+        SDL_FreeSurface(surface);
+        error = std::string("icon font lacks a glyph of ") + spec.name;
+        return false;
+      }
+      SDL_SetSurfaceBlendMode(g, SDL_BLENDMODE_NONE);
+      SDL_Rect dst{i * (spec.width / spec.frames) + (spec.width / spec.frames - g->w) / 2,
+                   (cell - g->h) / 2, g->w, g->h};
+      SDL_BlitSurface(g, nullptr, surface, &dst);
+      SDL_FreeSurface(g);
+    }
+  } else {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) {
+      error = "missing asset file " + path;
+      return false;
+    }
+    surface = spec.kind == AssetKind::Svg ? IMG_LoadSizedSVG_RW(rw, spec.width, spec.height)
+                                          : IMG_LoadTyped_RW(rw, 0, "PNG");
+    SDL_RWclose(rw);
+    if (!surface) {
+      error = "cannot read asset file " + path + ": " + IMG_GetError();
+      return false;
+    }
+  }
+  assets_[size_t(spec.id)] = texture_from_surface(surface, spec.frames, spec.name);
+  if (!assets_[size_t(spec.id)]) {
+    error = "cannot make a texture of " + path + ": " + SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
+ImagePtr SdlGraphics::load_image_file(const std::string& path) {
+  bool too_big = false;
+  std::string bytes = read_file_capped(path, kMaxImageFileBytes, too_big);
+  if (bytes.empty()) return nullptr;
+  auto header = read_image_header(bytes);
+  if (!header || (long long)header->width * header->height > kMaxImagePixels) return nullptr;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+  if (!rw) return nullptr;
+  SDL_Surface* surface = IMG_LoadTyped_RW(rw, 1, header->type == ImageType::Png ? "PNG" : "JPG");
+  if (!surface) return nullptr;
+  return texture_from_surface(surface, 1, path);
+}
+
+ImagePtr SdlGraphics::image_from_bitmap(const Bitmap& bitmap, const std::string& name) {
+  if (bitmap.width <= 0 || bitmap.height <= 0) return nullptr;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, bitmap.width, bitmap.height, 32,
+                                                  SDL_PIXELFORMAT_RGBA32);
+  if (!s) return nullptr;
+  for (int y = 0; y < bitmap.height; ++y)
+    std::memcpy(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch), bitmap.at(0, y),
+                size_t(bitmap.width) * 4);
+  return texture_from_surface(s, 1, name);
+}
+
+ImagePtr SdlGraphics::create_target(int width, int height) {
+  SDL_Texture* tex =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!tex) return nullptr;
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  return std::make_shared<SdlImage>(tex, width, height, 1, "target");
+}
+
+void SdlGraphics::begin_frame() { set_target(nullptr); }
+
+void SdlGraphics::set_target(const ImagePtr& target) {
+  target_ = target;
+  auto* img = static_cast<SdlImage*>(target ? target.get() : canvas_.get());
+  SDL_SetRenderTarget(renderer_, img->texture());
+  SDL_RenderSetViewport(renderer_, nullptr);
+  apply_default_view();
+}
+
+void SdlGraphics::apply_default_view() {
+  const Image& t = target_ ? *target_ : *canvas_;
+  view_ = RectF{0, 0, float(t.width()), float(t.height())};
+  sx_ = sy_ = 1;
+}
+
+void SdlGraphics::set_view(const RectF& view) {
+  const Image& t = target_ ? *target_ : *canvas_;
+  if (view.w <= 0 || view.h <= 0) return;
+  view_ = view;
+  sx_ = float(t.width()) / view.w;
+  sy_ = float(t.height()) / view.h;
+}
+
+void SdlGraphics::reset_view() { apply_default_view(); }
+
+Bitmap SdlGraphics::read_pixels(const RectI& rect) {
+  Bitmap out;
+  if (rect.w <= 0 || rect.h <= 0) return out;
+  out.width = rect.w;
+  out.height = rect.h;
+  out.rgba.resize(size_t(rect.w) * size_t(rect.h) * 4);
+  SDL_Rect r{rect.x, rect.y, rect.w, rect.h};
+  if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), rect.w * 4) != 0)
+    return Bitmap{};
+  return out;
+}
+
+Bitmap SdlGraphics::capture_last_frame(const RectI& rect) {
+  ImagePtr previous = target_;
+  RectF view = view_;
+  float sx = sx_, sy = sy_;
+  set_target(nullptr);
+  Bitmap out = read_pixels(rect);
+  set_target(previous);
+  view_ = view;
+  sx_ = sx;
+  sy_ = sy;
+  return out;
+}
+
+void SdlGraphics::draw_image(const Image& image, const ImageDraw& how) {
+  const auto& img = static_cast<const SdlImage&>(image);
+  int frames = img.frame_count();
+  int frame = std::clamp(how.frame, 0, frames - 1);
+  SDL_FRect src{float(frame * img.width()), 0, float(img.width()), float(img.height())};
+  if (how.src) {
+    // The sub-rectangle is clipped to the frame.
+    float x0 = std::clamp(how.src->x, 0.f, float(img.width()));
+    float y0 = std::clamp(how.src->y, 0.f, float(img.height()));
+    float x1 = std::clamp(how.src->x + how.src->w, 0.f, float(img.width()));
+    float y1 = std::clamp(how.src->y + how.src->h, 0.f, float(img.height()));
+    src = SDL_FRect{src.x + x0, y0, x1 - x0, y1 - y0};
+  }
+  if (src.w <= 0 || src.h <= 0 || how.alpha <= 0) return;
+  float sx = how.xscale * sx_, sy = how.yscale * sy_;
+  float w = std::fabs(sx) * src.w, h = std::fabs(sy) * src.h;
+  if (w <= 0 || h <= 0) return;
+  float ax = tx(how.x), ay = ty(how.y);
+  // A mirrored image extends from the anchor the other way; rotation turns about the anchor.
+  SDL_FRect dst{sx < 0 ? ax - w : ax, sy < 0 ? ay - h : ay, w, h};
+  int flip = (sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sy < 0 ? SDL_FLIP_VERTICAL : 0);
+  SDL_FPoint center{ax - dst.x, ay - dst.y};
+  SDL_Texture* tex = img.texture();
+  bool plain = img.opaque && how.alpha >= 1 && how.angle == 0;
+  SDL_SetTextureBlendMode(tex, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(tex, how.tint.r, how.tint.g, how.tint.b);
+  SDL_SetTextureAlphaMod(tex, Uint8(std::clamp(how.alpha, 0.f, 1.f) * 255.f + 0.5f));
+  SDL_Rect isrc{int(std::lround(src.x)), int(std::lround(src.y)), int(std::lround(src.w)),
+                int(std::lround(src.h))};
+  SDL_RenderCopyExF(renderer_, tex, &isrc, &dst, -double(how.angle), &center,
+                    SDL_RendererFlip(flip));
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+}
+
+const SdlGraphics::CachedText* SdlGraphics::text_texture(FontId font, std::string_view line) {
+  TextKey key{font, std::string(line)};
+  auto it = text_cache_.find(key);
+  if (it != text_cache_.end()) {
+    lru_.splice(lru_.begin(), lru_, it->second.second);
+    return &it->second.first;
+  }
+  // Tabs and line breaks would draw as boxes: show them as spaces.
+  std::string clean = key.text;
+  for (char& c : clean)
+    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+  SDL_Surface* s = TTF_RenderUTF8_Blended(fonts_[size_t(font)], clean.c_str(),
+                                          SDL_Color{255, 255, 255, 255});
+  if (!s) return nullptr;
+  CachedText entry{SDL_CreateTextureFromSurface(renderer_, s), s->w, s->h};
+  SDL_FreeSurface(s);
+  if (!entry.texture) return nullptr;
+  SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+  if (text_cache_.size() >= kMaxCachedTexts) {
+    auto last = text_cache_.find(lru_.back());
+    SDL_DestroyTexture(last->second.first.texture);
+    text_cache_.erase(last);
+    lru_.pop_back();
+  }
+  lru_.push_front(key);
+  auto [pos, ok] = text_cache_.emplace(std::move(key), std::make_pair(entry, lru_.begin()));
+  return &pos->second.first;
+}
+
+void SdlGraphics::draw_line_of_text(float x, float y, std::string_view line,
+                                    const TextStyle& style) {
+  if (line.empty()) return;
+  const CachedText* t = text_texture(style.font, line);
+  if (!t) return;
+  float w = float(t->w) * style.scale, h = float(t->h) * style.scale;
+  if (style.align == Align::Center) x -= w / 2;
+  if (style.align == Align::Right) x -= w;
+  SDL_FRect dst{tx(x), ty(y), w * sx_, h * sy_};
+  SDL_SetTextureColorMod(t->texture, style.color.r, style.color.g, style.color.b);
+  SDL_SetTextureAlphaMod(t->texture, Uint8(std::clamp(style.alpha, 0.f, 1.f) * 255.f + 0.5f));
+  SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
+}
+
+void SdlGraphics::draw_text(float x, float y, std::string_view text, const TextStyle& style) {
+  if (text.empty()) return;
+  if (style.wrap_width <= 0) {
+    draw_line_of_text(x, y, text, style);
+    return;
+  }
+  float scale = style.scale;
+  auto lines = wrap_lines(text, style.wrap_width,
+                          [&](std::string_view s) { return text_width(style.font, s); });
+  for (size_t i = 0; i < lines.size(); ++i)
+    draw_line_of_text(x, y + float(i) * style.line_pitch * scale, lines[i], style);
+}
+
+float SdlGraphics::text_width(FontId font, std::string_view text) {
+  if (text.empty()) return 0;
+  int w = 0, h = 0;
+  std::string s(text);
+  if (TTF_SizeUTF8(fonts_[size_t(font)], s.c_str(), &w, &h) != 0) return 0;
+  return float(w);
+}
+
+float SdlGraphics::line_height(FontId font) { return float(TTF_FontHeight(fonts_[size_t(font)])); }
+
+void SdlGraphics::draw_line(float x1, float y1, float x2, float y2, float thickness, Color color,
+                            float alpha) {
+  float dx = x2 - x1, dy = y2 - y1;
+  float len = std::sqrt(dx * dx + dy * dy);
+  if (len <= 0 || thickness <= 0) return;
+  // Square ends: extend by half the thickness along the line, offset by half across it.
+  float ux = dx / len * thickness / 2, uy = dy / len * thickness / 2;
+  float px = -uy, py = ux;
+  SDL_Color c{color.r, color.g, color.b, Uint8(std::clamp(alpha, 0.f, 1.f) * 255.f + 0.5f)};
+  float ax = x1 - ux, ay = y1 - uy, bx = x2 + ux, by = y2 + uy;
+  SDL_Vertex v[4] = {
+      {{tx(ax + px), ty(ay + py)}, c, {0, 0}}, {{tx(bx + px), ty(by + py)}, c, {0, 0}},
+      {{tx(bx - px), ty(by - py)}, c, {0, 0}}, {{tx(ax - px), ty(ay - py)}, c, {0, 0}}};
+  const int idx[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
+}
+
+void SdlGraphics::fill_rect(const RectF& rect, Color color, float alpha) {
+  SDL_SetRenderDrawBlendMode(renderer_, alpha >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b,
+                         Uint8(std::clamp(alpha, 0.f, 1.f) * 255.f + 0.5f));
+  SDL_FRect r{tx(rect.x), ty(rect.y), rect.w * sx_, rect.h * sy_};
+  SDL_RenderFillRectF(renderer_, &r);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlGraphics::clear(Color color) {
+  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, 255);
+  SDL_RenderClear(renderer_);
+}
+
+const ImagePtr& SdlGraphics::asset(ImageAsset id) {
+  ImagePtr& slot = assets_[size_t(id)];
+  if (slot) return slot;
+  const ImageSpec& spec = image_spec(id);
+  std::string error;
+  if (!load_asset(spec, asset_dir_, error)) {
+    // The file was there at start-up; draw a visible stand-in rather than crash.
+    std::fprintf(stderr, "resumaro: %s\n", error.c_str());
+    Bitmap stand_in{spec.frames, 1, std::vector<uint8_t>(size_t(spec.frames) * 4, 0)};
+    for (int i = 0; i < spec.frames; ++i) {
+      stand_in.at(i, 0)[0] = 255;
+      stand_in.at(i, 0)[2] = 255;
+      stand_in.at(i, 0)[3] = 255;
+    }
+    slot = image_from_bitmap(stand_in, spec.name);
+    if (slot) slot = std::make_shared<SdlImage>(
+        static_cast<SdlImage&>(*slot).release(), 1, 1, spec.frames, spec.name);
+  }
+  return slot;
+}
+
+// ---- headless ----
+
+std::unique_ptr<Graphics> create_headless_graphics(const GraphicsOptions& options,
+                                                   std::string& error) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      error = std::string("cannot start SDL: ") + SDL_GetError();
+      return nullptr;
+    }
+  }
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  if (!renderer) {
+    error = std::string("cannot create a software renderer: ") + SDL_GetError();
+    if (surface) SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  auto g = std::make_unique<SdlGraphics>(renderer);
+  g->own_renderer(surface);
+  if (!g->init(options, error)) return nullptr;
+  return g;
+}
+
+std::string default_asset_dir() {
+  if (char* base = SDL_GetBasePath()) {
+    std::string dir = std::string(base) + "assets";
+    SDL_free(base);
+    std::ifstream probe(dir + "/fonts/regular.ttf");
+    if (probe) return dir;
+  }
+  return RESUMARO_DEFAULT_ASSET_DIR;
+}
+
+}  // namespace resumaro

@@ -1,0 +1,28 @@
+// The graphics service on SDL2: an SDL_Renderer drawing into a 720 x 1280 canvas texture (the
+// "screen", kept between frames so the last drawn frame can be captured), with cached text
+// textures, asset loading (SVG, PNG, glyph strips from icon fonts) and render targets.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/graphics_service.h"
+
+namespace resumaro {
+
+struct GraphicsOptions {
+  std::string asset_dir;  // holds images/, sounds/, fonts/
+  // Check only the files of the page art (backgrounds, indicators, hobby icons): the render
+  // tool needs no start-up art.
+  bool only_page_assets = false;
+};
+
+// Headless graphics: SDL's software renderer on a surface, no window, no display needed.
+// Returns null and sets `error` (naming the missing or broken file) on failure.
+std::unique_ptr<Graphics> create_headless_graphics(const GraphicsOptions& options,
+                                                   std::string& error);
+
+// Default asset folder: next to the executable ("assets/"), falling back to the build's folder.
+std::string default_asset_dir();
+
+}  // namespace resumaro

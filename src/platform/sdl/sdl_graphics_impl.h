@@ -1,0 +1,119 @@
+// SdlGraphics: the Graphics service on an SDL_Renderer. Private to platform/sdl.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <array>
+#include <list>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/graphics_service.h"
+#include "platform/sdl/sdl_graphics.h"
+
+namespace resumaro {
+
+class SdlImage final : public Image {
+ public:
+  SdlImage(SDL_Texture* texture, int frame_width, int height, int frames, std::string name)
+      : texture_(texture), frame_width_(frame_width), height_(height), frames_(frames),
+        name_(std::move(name)) {}
+  ~SdlImage() override {
+    if (texture_) SDL_DestroyTexture(texture_);
+  }
+  SdlImage(const SdlImage&) = delete;
+  SdlImage& operator=(const SdlImage&) = delete;
+  int width() const override { return frame_width_; }
+  int height() const override { return height_; }
+  int frame_count() const override { return frames_; }
+  const std::string& name() const override { return name_; }
+  SDL_Texture* texture() const { return texture_; }
+  SDL_Texture* release() { return std::exchange(texture_, nullptr); }
+  // Every pixel fully opaque: drawn without blending when untransformed (much faster).
+  bool opaque = false;
+
+ private:
+  SDL_Texture* texture_;
+  int frame_width_, height_, frames_;
+  std::string name_;
+};
+
+class SdlGraphics final : public Graphics {
+ public:
+  // Takes no ownership of `renderer`. Call init() once; it fails with a message naming the file.
+  explicit SdlGraphics(SDL_Renderer* renderer) : renderer_(renderer) {}
+  ~SdlGraphics() override;
+  bool init(const GraphicsOptions& options, std::string& error);
+  // The renderer and the surface it draws on are destroyed with this object.
+  void own_renderer(SDL_Surface* surface) { owned_surface_ = surface; }
+
+  // Canvas
+  void draw_image(const Image& image, const ImageDraw& how) override;
+  void draw_text(float x, float y, std::string_view text, const TextStyle& style) override;
+  float text_width(FontId font, std::string_view text) override;
+  float line_height(FontId font) override;
+  void draw_line(float x1, float y1, float x2, float y2, float thickness, Color color,
+                 float alpha) override;
+  void fill_rect(const RectF& rect, Color color, float alpha) override;
+  void clear(Color color) override;
+
+  // Graphics
+  const ImagePtr& asset(ImageAsset id) override;
+  ImagePtr load_image_file(const std::string& path) override;
+  ImagePtr image_from_bitmap(const Bitmap& bitmap, const std::string& name) override;
+  ImagePtr create_target(int width, int height) override;
+  void set_target(const ImagePtr& target) override;
+  void set_view(const RectF& view) override;
+  void reset_view() override;
+  Bitmap read_pixels(const RectI& rect) override;
+  Bitmap capture_last_frame(const RectI& rect) override;
+
+  // For the window: the canvas texture holding the last drawn frame.
+  SDL_Texture* canvas_texture() const { return canvas_->texture(); }
+  void begin_frame();  // directs drawing into the canvas
+
+ private:
+  struct CachedText {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+  };
+  struct TextKey {
+    FontId font;
+    std::string text;
+    bool operator==(const TextKey&) const = default;
+  };
+  struct TextKeyHash {
+    size_t operator()(const TextKey& k) const {
+      return std::hash<std::string>()(k.text) * 31 + size_t(k.font);
+    }
+  };
+
+  bool load_asset(const ImageSpec& spec, const std::string& dir, std::string& error);
+  ImagePtr texture_from_surface(SDL_Surface* surface, int frames, const std::string& name);
+  const CachedText* text_texture(FontId font, std::string_view line);
+  void draw_line_of_text(float x, float y, std::string_view line, const TextStyle& style);
+  float tx(float x) const { return (x - view_.x) * sx_; }
+  float ty(float y) const { return (y - view_.y) * sy_; }
+  void apply_default_view();
+
+  SDL_Renderer* renderer_;
+  SDL_Surface* owned_surface_ = nullptr;
+  std::string asset_dir_;
+  std::array<TTF_Font*, size_t(FontId::kCount)> fonts_{};
+  std::array<ImagePtr, size_t(ImageAsset::kCount)> assets_{};
+  std::shared_ptr<SdlImage> canvas_;
+  ImagePtr target_;  // null: the canvas
+  RectF view_{0, 0, float(kCanvasWidth), float(kCanvasHeight)};
+  float sx_ = 1, sy_ = 1;
+
+  // Text textures, least recently used at the back; bounded so long runs cannot grow it.
+  static constexpr size_t kMaxCachedTexts = 1500;
+  std::list<TextKey> lru_;
+  std::unordered_map<TextKey, std::pair<CachedText, std::list<TextKey>::iterator>, TextKeyHash>
+      text_cache_;
+};
+
+}  // namespace resumaro

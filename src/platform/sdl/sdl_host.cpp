@@ -1,0 +1,277 @@
+#include "platform/sdl/sdl_host.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "platform/sdl/sdl_graphics_impl.h"
+
+namespace resumaro {
+
+namespace {
+
+class SdlAudio final : public Audio {
+ public:
+  ~SdlAudio() override {
+    for (Mix_Chunk* c : chunks_)
+      if (c) Mix_FreeChunk(c);
+    if (open_) Mix_CloseAudio();
+  }
+  bool init(const std::string& dir, std::string& error) {
+    open_ = Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 1024) == 0;
+    if (!open_) std::fprintf(stderr, "resumaro: no sound device (%s); running silent\n", Mix_GetError());
+    for (const SoundSpec& s : kSoundTable) {
+      std::string path = dir + "/sounds/" + s.file;
+      SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+      if (!rw) {
+        error = "missing asset file " + path;
+        return false;
+      }
+      if (open_) {
+        chunks_[size_t(s.id)] = Mix_LoadWAV_RW(rw, 1);
+        if (!chunks_[size_t(s.id)]) {
+          error = "cannot read sound file " + path + ": " + Mix_GetError();
+          return false;
+        }
+      } else {
+        SDL_RWclose(rw);
+      }
+    }
+    return true;
+  }
+  void play(SoundAsset sound) override {
+    if (open_ && chunks_[size_t(sound)]) Mix_PlayChannel(-1, chunks_[size_t(sound)], 0);
+  }
+
+ private:
+  bool open_ = false;
+  std::array<Mix_Chunk*, size_t(SoundAsset::kCount)> chunks_{};
+};
+
+class SdlDevice final : public DeviceServices {
+ public:
+  void disable_power_saving() override { SDL_DisableScreenSaver(); }
+  void set_system_ui_visibility(int) override {}  // desktop windows have no system bars
+  bool open_url(const std::string& url) override { return SDL_OpenURL(url.c_str()) == 0; }
+};
+
+class SdlHost final : public Host {
+ public:
+  ~SdlHost() override {
+    audio_.reset();
+    graphics_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (surface_) SDL_FreeSurface(surface_);
+    SDL_Quit();
+  }
+
+  bool init(const HostOptions& options, std::string& error) {
+    frame_ms_ = 1000.0 / std::max(1, options.frame_rate);
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (options.headless) {
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+      SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      error = std::string("cannot open a display (") + SDL_GetError() +
+              "). Resumaro needs a graphical session; without one, run it under a virtual "
+              "display: xvfb-run -s '-screen 0 1280x1400x24' build/resumaro";
+      return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+      std::fprintf(stderr, "resumaro: no audio (%s); running silent\n", SDL_GetError());
+    headless_ = options.headless;
+    if (headless_) {
+      surface_ = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32,
+                                                SDL_PIXELFORMAT_RGBA32);
+      renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+    } else {
+      int w = kCanvasWidth, h = kCanvasHeight;
+      SDL_Rect usable;
+      if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.w > 0) {
+        // Scale down to fit a small display, keeping the portrait shape.
+        double fit = std::min({1.0, (usable.h - 40) / double(h), usable.w / double(w)});
+        if (fit > 0.2) {
+          w = int(w * fit);
+          h = int(h * fit);
+        }
+      }
+      window_ = SDL_CreateWindow("Resumaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+      if (!window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+      }
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+      if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer_) {
+      error = std::string("cannot create a renderer: ") + SDL_GetError();
+      return false;
+    }
+    std::string dir = options.asset_dir.empty() ? default_asset_dir() : options.asset_dir;
+    graphics_ = std::make_unique<SdlGraphics>(renderer_);
+    if (!graphics_->init(GraphicsOptions{dir, false}, error)) return false;
+    audio_ = std::make_unique<SdlAudio>();
+    if (!audio_->init(dir, error)) return false;
+    next_frame_ = double(SDL_GetTicks64());
+    return true;
+  }
+
+  Graphics& graphics() override { return *graphics_; }
+  Audio& audio() override { return *audio_; }
+  DeviceServices& device() override { return device_; }
+
+  bool poll(std::vector<InputEvent>& out) override {
+    SDL_Event e;
+    bool open = true;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT: open = false; break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+          if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+          out.push_back(mouse_event(e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::Down
+                                                                  : InputEvent::Kind::Up,
+                                    e.button.x, e.button.y));
+          mouse_down_ = e.type == SDL_MOUSEBUTTONDOWN;
+          break;
+        case SDL_MOUSEMOTION:
+          if (e.motion.which == SDL_TOUCH_MOUSEID || !mouse_down_) break;
+          out.push_back(mouse_event(InputEvent::Kind::Move, e.motion.x, e.motion.y));
+          break;
+        case SDL_MOUSEWHEEL: {
+          if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+          int mx, my;
+          SDL_GetMouseState(&mx, &my);
+          InputEvent ev = mouse_event(InputEvent::Kind::Wheel, mx, my);
+          ev.wheel = e.wheel.preciseY;
+          out.push_back(ev);
+          break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+          finger_event(e.tfinger, e.type, out);
+          break;
+        default: break;
+      }
+    }
+    return open;
+  }
+
+  void present() override {
+    if (headless_) return;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_Rect dst = letterbox();
+    SDL_RenderCopy(renderer_, graphics_->canvas_texture(), nullptr, &dst);
+    SDL_RenderPresent(renderer_);
+    graphics_->begin_frame();
+  }
+
+  void wait_for_next_frame() override {
+    if (headless_) return;
+    next_frame_ += frame_ms_;
+    double now = double(SDL_GetTicks64());
+    if (next_frame_ > now) SDL_Delay(Uint32(next_frame_ - now));
+    else if (now - next_frame_ > 250) next_frame_ = now;  // fell far behind: do not race
+  }
+
+  std::string storage_dir() override {
+    char* p = SDL_GetPrefPath("", "Resumaro");
+    if (!p) return {};
+    std::string dir = p;
+    SDL_free(p);
+    return dir;
+  }
+
+ private:
+  SDL_Rect letterbox() const {
+    int ww = kCanvasWidth, wh = kCanvasHeight;
+    SDL_GetRendererOutputSize(renderer_, &ww, &wh);
+    double s = std::min(ww / double(kCanvasWidth), wh / double(kCanvasHeight));
+    int w = int(kCanvasWidth * s), h = int(kCanvasHeight * s);
+    return SDL_Rect{(ww - w) / 2, (wh - h) / 2, w, h};
+  }
+
+  // Window pixels to canvas units (mouse positions are in window points).
+  void to_canvas(float wx, float wy, float& cx, float& cy) const {
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    float dpi = ww > 0 ? float(pw) / float(ww) : 1.f;
+    SDL_Rect box = letterbox();
+    float s = float(box.w) / float(kCanvasWidth);
+    cx = (wx * dpi - float(box.x)) / s;
+    cy = (wy * dpi - float(box.y)) / s;
+  }
+
+  InputEvent mouse_event(InputEvent::Kind kind, int x, int y) const {
+    InputEvent ev;
+    ev.kind = kind;
+    ev.finger = 0;
+    ev.raw_x = float(x);
+    ev.raw_y = float(y);
+    to_canvas(float(x), float(y), ev.x, ev.y);
+    ev.ctrl = (SDL_GetModState() & KMOD_CTRL) != 0;
+    return ev;
+  }
+
+  void finger_event(const SDL_TouchFingerEvent& f, Uint32 type, std::vector<InputEvent>& out) {
+    // Small stable ids: the lowest free one on Down, kept until Up.
+    int id = -1;
+    for (size_t i = 0; i < fingers_.size(); ++i)
+      if (fingers_[i] == f.fingerId && used_[i]) id = int(i);
+    if (type == SDL_FINGERDOWN && id < 0) {
+      for (size_t i = 0; i < fingers_.size() && id < 0; ++i)
+        if (!used_[i]) {
+          used_[i] = true;
+          fingers_[i] = f.fingerId;
+          id = int(i);
+        }
+    }
+    if (id < 0) return;
+    int ww = kCanvasWidth, wh = kCanvasHeight;
+    if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+    InputEvent ev;
+    ev.kind = type == SDL_FINGERDOWN   ? InputEvent::Kind::Down
+              : type == SDL_FINGERUP ? InputEvent::Kind::Up
+                                     : InputEvent::Kind::Move;
+    ev.finger = id;
+    ev.raw_x = f.x * float(ww);
+    ev.raw_y = f.y * float(wh);
+    to_canvas(ev.raw_x, ev.raw_y, ev.x, ev.y);
+    out.push_back(ev);
+    if (type == SDL_FINGERUP) used_[size_t(id)] = false;
+  }
+
+  bool headless_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SdlGraphics> graphics_;
+  std::unique_ptr<SdlAudio> audio_;
+  SdlDevice device_;
+  double frame_ms_ = 1000.0 / 60;
+  double next_frame_ = 0;
+  bool mouse_down_ = false;
+  std::array<SDL_FingerID, 5> fingers_{};
+  std::array<bool, 5> used_{};
+};
+
+}  // namespace
+
+std::unique_ptr<Host> create_sdl_host(const HostOptions& options, std::string& error) {
+  auto host = std::make_unique<SdlHost>();
+  if (!host->init(options, error)) return nullptr;
+  return host;
+}
+
+}  // namespace resumaro

@@ -1,0 +1,40 @@
+// The app's host on SDL2: the window (or, headless, an off-screen surface), the graphics, audio
+// and device services, input collection and frame pacing.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/graphics_service.h"
+#include "platform/input.h"
+#include "platform/services.h"
+
+namespace resumaro {
+
+struct HostOptions {
+  bool headless = false;  // no window: SDL's dummy drivers and the software renderer
+  int frame_rate = 60;
+  std::string asset_dir;  // empty: default_asset_dir()
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+  virtual Graphics& graphics() = 0;
+  virtual Audio& audio() = 0;
+  virtual DeviceServices& device() = 0;
+  // Appends the input that arrived since the last call; false once the user closed the window.
+  virtual bool poll(std::vector<InputEvent>& out) = 0;
+  // Shows the canvas, letterboxed into the window.
+  virtual void present() = 0;
+  // Sleeps until the next frame is due.
+  virtual void wait_for_next_frame() = 0;
+  // Private storage folder (ends with '/'), created if missing; empty if none can be had.
+  virtual std::string storage_dir() = 0;
+};
+
+// Null and a one-line `error` on failure (no display, missing asset naming the file, ...).
+std::unique_ptr<Host> create_sdl_host(const HostOptions& options, std::string& error);
+
+}  // namespace resumaro

@@ -1,0 +1,28 @@
+// Small platform services: sound, device presentation, web addresses.
+#pragma once
+
+#include <string>
+
+#include "platform/asset_table.h"
+
+namespace resumaro {
+
+class Audio {
+ public:
+  virtual ~Audio() = default;
+  // Plays a sound once (never looped); silently nothing when the device has no audio.
+  virtual void play(SoundAsset sound) = 0;
+};
+
+class DeviceServices {
+ public:
+  virtual ~DeviceServices() = default;
+  // Keeps the screen from dimming or locking while the app runs.
+  virtual void disable_power_saving() = 0;
+  // System user-interface visibility flags; 0 is the platform's default presentation.
+  virtual void set_system_ui_visibility(int flags) = 0;
+  // Hands a web address to the system (the share sheet on phones, the browser on desktop).
+  virtual bool open_url(const std::string& url) = 0;
+};
+
+}  // namespace resumaro

@@ -1,0 +1,46 @@
+// What every screen's components reach: the app-wide state and the platform services. One object,
+// owned by the App and handed to each component by reference.
+#pragma once
+
+#include <string>
+
+#include "document/cv_record.h"
+#include "engine/engine.h"
+#include "platform/graphics_service.h"
+#include "platform/services.h"
+#include "screens/screen_ids.h"
+
+namespace resumaro {
+
+enum class Slide { fromleft, fromright };
+
+// Changes of screen, implemented by the app shell.
+class Navigator {
+ public:
+  virtual ~Navigator() = default;
+  // Snapshot of the last drawn frame, the direction flag, then the switch (end of this frame).
+  virtual void slide_to(ScreenId to, Slide direction) = 0;
+  // Switch without a slide: no snapshot, no flag.
+  virtual void go_to(ScreenId to) = 0;
+};
+
+// Values the app is configured with (one place).
+struct AppConfig {
+  int frame_rate = 60;
+  std::string storage_dir;  // private storage, ends with '/'
+  std::string maker_site_url = "https://resumaro.example/";
+  std::string app_download_url = "https://resumaro.example/download";
+};
+
+struct AppContext {
+  CvRecord& cv;
+  AppState& state;
+  const AppConfig& config;
+  Graphics& gfx;
+  Audio& audio;
+  DeviceServices& device;
+  Engine& engine;
+  Navigator& nav;
+};
+
+}  // namespace resumaro

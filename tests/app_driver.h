@@ -1,0 +1,105 @@
+// Headless driver of the whole app: the real App on SDL's dummy drivers with the software
+// renderer, a temporary storage folder, scripted touches and replies, and access to state, files
+// and pixels. Scenario tests build on it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "platform/sdl/sdl_host.h"
+
+namespace resumaro::testing {
+
+// Device services that record what the app asked for.
+class RecordingDevice final : public DeviceServices {
+ public:
+  void disable_power_saving() override { ++power_saving_calls; }
+  void set_system_ui_visibility(int flags) override { ui_flags.push_back(flags); }
+  bool open_url(const std::string& url) override {
+    urls.push_back(url);
+    return true;
+  }
+  int power_saving_calls = 0;
+  std::vector<int> ui_flags;
+  std::vector<std::string> urls;
+};
+
+class RecordingAudio final : public Audio {
+ public:
+  void play(SoundAsset s) override { played.push_back(s); }
+  int count(SoundAsset s) const { return int(std::count(played.begin(), played.end(), s)); }
+  std::vector<SoundAsset> played;
+};
+
+// One headless host per test process: creating it decodes fonts and checks every asset file.
+Host& shared_host();
+
+// A fresh temporary folder, removed when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::string& path() const { return path_; }  // ends with '/'
+
+ private:
+  std::string path_;
+};
+
+class AppDriver {
+ public:
+  explicit AppDriver(int frame_rate = 60, std::string storage_dir = {});
+
+  App& app() { return *app_; }
+  CvRecord& cv() { return app_->cv(); }
+  AppState& state() { return app_->state(); }
+  ScreenId screen() { return app_->screen_id(); }
+  Graphics& gfx() { return shared_host().graphics(); }
+  RecordingAudio& audio() { return audio_; }
+  RecordingDevice& device() { return device_; }
+  const std::string& storage() const { return storage_dir_; }
+  int frame_rate() const { return frame_rate_; }
+
+  // Runs n frames, delivering the queued input with the first of them.
+  void run(int frames = 1);
+  // Runs frames until the screen is `id` (at most `limit`); false if it never came.
+  bool run_until(ScreenId id, int limit = 1000);
+  // Skips logo and title: runs until the home screen has started.
+  void to_home();
+
+  // Touches at canvas points, delivered with the next frame.
+  void press(float x, float y, int finger = 0);
+  void move(float x, float y, int finger = 0);
+  void release(float x, float y, int finger = 0);
+  void wheel(float notches, float x, float y);
+  // Press, then release at the same point on the next frame.
+  void tap(float x, float y, int finger = 0);
+  void reply(ReplyRecord record) { app_->engine().replies().post(std::move(record)); }
+
+  // A pixel of the frame last drawn, RGBA.
+  std::array<uint8_t, 4> pixel(int x, int y);
+  Bitmap frame_bitmap() { return gfx().capture_last_frame(RectI{0, 0, 720, 1280}); }
+
+  // The first component of type T on the running screen, or null.
+  template <class T>
+  T* find() {
+    for (auto& c : app_->engine().screen().components())
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+
+ private:
+  std::unique_ptr<TempDir> own_dir_;
+  std::string storage_dir_;
+  int frame_rate_;
+  RecordingAudio audio_;
+  RecordingDevice device_;
+  std::unique_ptr<App> app_;
+  std::vector<InputEvent> queued_;
+};
+
+}  // namespace resumaro::testing

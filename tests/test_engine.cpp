@@ -1,0 +1,210 @@
+// The engine's frame order and component lifecycle, with a canvas that draws nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+
+namespace resumaro {
+namespace {
+
+class NullCanvas final : public Canvas {
+ public:
+  void draw_image(const Image&, const ImageDraw&) override {}
+  void draw_text(float, float, std::string_view, const TextStyle&) override {}
+  float text_width(FontId, std::string_view t) override { return float(t.size()); }
+  float line_height(FontId) override { return 10; }
+  void draw_line(float, float, float, float, float, Color, float) override {}
+  void fill_rect(const RectF&, Color, float) override {}
+  void clear(Color) override {}
+};
+
+using Log = std::vector<std::string>;
+
+// Logs every handler with its name.
+class Probe final : public Component {
+ public:
+  Probe(Log& log, std::string name, std::optional<RectF> area = std::nullopt, int d = 0)
+      : log_(log), name_(std::move(name)), area_(area) {
+    depth = d;
+  }
+  void on_create() override { log_.push_back(name_ + ".create"); }
+  void on_destroy() override { log_.push_back(name_ + ".destroy"); }
+  void on_step() override { log_.push_back(name_ + ".step"); }
+  void on_draw(Canvas&) override { log_.push_back(name_ + ".draw"); }
+  void on_press(const Touch&) override { log_.push_back(name_ + ".press"); }
+  void on_release(const Touch& t) override {
+    log_.push_back(name_ + ".release@" + std::to_string(int(t.x)) + "," + std::to_string(int(t.start_x)));
+  }
+  void on_held(const Touch&) override { log_.push_back(name_ + ".held"); }
+  void on_enter(const Touch&) override { log_.push_back(name_ + ".enter"); }
+  void on_leave(const Touch&) override { log_.push_back(name_ + ".leave"); }
+  void on_release_anywhere(const Touch&) override { log_.push_back(name_ + ".anywhere"); }
+  void on_timer(int i) override { log_.push_back(name_ + ".timer" + std::to_string(i)); }
+  void on_reply(const ReplyRecord& r) override { log_.push_back(name_ + ".reply:" + r.get("type")); }
+  std::optional<RectF> hit_area() const override { return area_; }
+
+ private:
+  Log& log_;
+  std::string name_;
+  std::optional<RectF> area_;
+};
+
+struct World {
+  Log log;
+  NullCanvas canvas;
+  std::function<void(Screen&)> build = [](Screen&) {};
+  Engine engine{[this](int id) {
+                  auto s = std::make_unique<Screen>(id, 720, 1280);
+                  log.push_back("build" + std::to_string(id));
+                  build(*s);
+                  return s;
+                },
+                canvas};
+};
+
+InputEvent ev(InputEvent::Kind k, float x, float y, int finger = 0) {
+  InputEvent e;
+  e.kind = k;
+  e.finger = finger;
+  e.x = x;
+  e.y = y;
+  return e;
+}
+
+Log only(const Log& log, const std::string& needle) {
+  Log out;
+  for (auto& l : log)
+    if (l.find(needle) != std::string::npos) out.push_back(l);
+  return out;
+}
+
+TEST(Engine, OneFrameRunsInputHeldRepliesStepDrawTimersInThatOrder) {
+  World w;
+  w.build = [&](Screen& s) {
+    auto& a = s.add<Probe>(w.log, "a", RectF{0, 0, 100, 100});
+    a.set_timer(0, 1);
+  };
+  w.engine.start(1);
+  w.log.clear();
+  w.engine.replies().post(ReplyRecord{{{"type", "INPUTTEXT"}}});
+  w.engine.frame({ev(InputEvent::Kind::Down, 10, 10)});
+  EXPECT_EQ(w.log, (Log{"a.press", "a.enter", "a.held", "a.reply:INPUTTEXT", "a.step", "a.draw",
+                        "a.timer0"}));
+}
+
+TEST(Engine, ReleaseCountsOverTheControlUnderItWhereverTheTouchBegan) {
+  World w;
+  w.build = [&](Screen& s) {
+    s.add<Probe>(w.log, "left", RectF{0, 0, 100, 100});
+    s.add<Probe>(w.log, "right", RectF{200, 0, 100, 100});
+  };
+  w.engine.start(1);
+  w.engine.frame({ev(InputEvent::Kind::Down, 10, 10)});
+  w.log.clear();
+  w.engine.frame({ev(InputEvent::Kind::Move, 250, 10)});
+  EXPECT_EQ(w.log, (Log{"left.leave", "right.enter", "right.held", "left.step", "right.step",
+                        "left.draw", "right.draw"}));
+  w.log.clear();
+  w.engine.frame({ev(InputEvent::Kind::Up, 250, 10)});
+  // over-the-control releases first, then released-anywhere for every component
+  EXPECT_EQ(only(w.log, "."), (Log{"right.release@250,10", "left.anywhere", "right.anywhere",
+                                   "left.step", "right.step", "left.draw", "right.draw"}));
+}
+
+TEST(Engine, TwoFingersAreTrackedSeparately) {
+  World w;
+  w.build = [&](Screen& s) { s.add<Probe>(w.log, "a", RectF{0, 0, 100, 100}); };
+  w.engine.start(1);
+  w.engine.frame({ev(InputEvent::Kind::Down, 10, 10, 0), ev(InputEvent::Kind::Down, 500, 500, 1)});
+  EXPECT_EQ(w.engine.touches().size(), 2u);
+  w.engine.frame({ev(InputEvent::Kind::Up, 500, 500, 1)});
+  ASSERT_EQ(w.engine.touches().size(), 1u);
+  EXPECT_EQ(w.engine.touches()[0].id, 0);
+  // An Up for a finger that is not down is ignored.
+  w.log.clear();
+  w.engine.frame({ev(InputEvent::Kind::Up, 10, 10, 3)});
+  EXPECT_TRUE(only(w.log, "anywhere").empty());
+}
+
+TEST(Engine, DrawsHighestDepthFirst) {
+  World w;
+  w.build = [&](Screen& s) {
+    s.add<Probe>(w.log, "front", std::nullopt, -10);
+    s.add<Probe>(w.log, "back", std::nullopt, 10);
+    s.add<Probe>(w.log, "middle", std::nullopt, 0);
+  };
+  w.engine.start(1);
+  w.log.clear();
+  w.engine.frame({});
+  EXPECT_EQ(only(w.log, "draw"), (Log{"back.draw", "middle.draw", "front.draw"}));
+}
+
+TEST(Engine, LeavingAScreenEndsAllItsComponentsAtTheEndOfTheFrame) {
+  World w;
+  w.build = [&](Screen& s) {
+    if (s.id() == 1) {
+      s.add<Probe>(w.log, "a");
+      s.add<Probe>(w.log, "b").set_timer(0, 3);
+    } else {
+      s.add<Probe>(w.log, "c");
+    }
+  };
+  w.engine.start(1);
+  w.engine.go_to(2);
+  w.log.clear();
+  w.engine.frame({});
+  EXPECT_EQ(w.log, (Log{"a.step", "b.step", "a.draw", "b.draw", "a.destroy", "b.destroy", "build2",
+                        "c.create"}));
+  w.log.clear();
+  w.engine.frame({});
+  w.engine.frame({});
+  EXPECT_TRUE(only(w.log, "timer").empty());  // the old screen's timer died with it
+}
+
+TEST(Engine, TimersFireAfterExactlyTheirFrameCount) {
+  World w;
+  Probe* p = nullptr;
+  w.build = [&](Screen& s) { p = &s.add<Probe>(w.log, "a"); };
+  w.engine.start(1);
+  p->set_timer(2, 25);
+  for (int i = 0; i < 24; ++i) w.engine.frame({});
+  EXPECT_TRUE(only(w.log, "timer").empty());
+  w.engine.frame({});
+  EXPECT_EQ(only(w.log, "timer"), Log{"a.timer2"});
+  for (int i = 0; i < 30; ++i) w.engine.frame({});
+  EXPECT_EQ(only(w.log, "timer").size(), 1u);
+}
+
+TEST(Engine, ComponentsAddedAndRemovedDuringAFrame) {
+  World w;
+  Screen* screen = nullptr;
+  w.build = [&](Screen& s) { screen = &s; };
+  w.engine.start(1);
+  auto& a = screen->add<Probe>(w.log, "late");
+  EXPECT_EQ(w.log.back(), "late.create");  // added to a running screen: created at once
+  screen->remove(a);
+  w.log.clear();
+  w.engine.frame({});
+  EXPECT_EQ(w.log, Log{"late.destroy"});
+  EXPECT_TRUE(screen->components().empty());
+}
+
+TEST(Engine, ViewMapsCanvasTouchesToWorldUnits) {
+  World w;
+  w.build = [&](Screen& s) {
+    s.view = RectF{0, 0, 2480, 4408};
+    s.add<Probe>(w.log, "page", RectF{1200, 2000, 100, 100});
+  };
+  w.engine.start(1);
+  w.log.clear();
+  // canvas (360, 600) is world (1240, 2066.25)
+  w.engine.frame({ev(InputEvent::Kind::Down, 360, 600)});
+  EXPECT_EQ(only(w.log, "press"), Log{"page.press"});
+  EXPECT_NEAR(w.engine.touches()[0].x, 1240, 0.01);
+  EXPECT_NEAR(w.engine.touches()[0].y, 2066.25, 0.01);
+}
+
+}  // namespace
+}  // namespace resumaro
