@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/sdl/sdl_graphics_impl.h"
 
@@ -81,6 +83,15 @@ class SdlHost final : public Host {
       error = std::string("cannot open a display (") + SDL_GetError() +
               "). Resumaro needs a graphical session; without one, run it under a virtual "
               "display: xvfb-run -s '-screen 0 1280x1400x24' build/resumaro";
+      return false;
+    }
+    // With no display SDL may fall back to an invisible driver; a desktop user would then see
+    // nothing at all, so say how to run it instead (unless such a driver was asked for).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (!options.headless && invisible && !std::getenv("SDL_VIDEODRIVER")) {
+      error = "no display found. Resumaro needs a graphical session; without one, run it under a "
+              "virtual display: xvfb-run -s '-screen 0 1280x1400x24' build/resumaro";
       return false;
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)

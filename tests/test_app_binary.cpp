@@ -1,0 +1,59 @@
+// The app binary's own failure paths: no display, a missing asset.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app_driver.h"
+
+namespace resumaro::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int status = -1;
+  std::string output;
+};
+
+// Runs a shell command line built only from our own test paths; returns exit status and output.
+RunResult run(const std::string& command) {
+  RunResult r;
+  FILE* p = popen((command + " 2>&1").c_str(), "r");
+  if (!p) return r;
+  char buf[512];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
+  int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+TEST(AppBinary, WithoutADisplaySaysHowToRunIt) {
+  TempDir home;
+  RunResult r = run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "
+                    "XDG_DATA_HOME=" + home.path() + " timeout 20 " RESUMARO_APP_BINARY);
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.output.find("xvfb-run"), std::string::npos) << r.output;
+}
+
+TEST(AppBinary, MissingAssetEndsWithOneMessageNamingTheFile) {
+  TempDir dir;
+  fs::path app_dir = fs::path(dir.path()) / "app";
+  fs::create_directories(app_dir);
+  fs::copy_file(RESUMARO_APP_BINARY, app_dir / "resumaro");
+  fs::path assets = fs::path(RESUMARO_APP_BINARY).parent_path() / "assets";
+  fs::copy(assets, app_dir / "assets", fs::copy_options::recursive);
+  fs::remove(app_dir / "assets" / "images" / "pen.svg");
+  RunResult r = run("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_DATA_HOME=" + dir.path() +
+                    " timeout 20 " + (app_dir / "resumaro").string());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.output.find("pen.svg"), std::string::npos) << r.output;
+  EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+}
+
+}  // namespace
+}  // namespace resumaro::testing
