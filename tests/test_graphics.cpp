@@ -1,0 +1,246 @@
+// The SDL graphics service on the software renderer: image placement (mirror, turn, frames,
+// sub-rectangles, tint), lines, text alignment, views, capture, and the outside-image guard.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app_driver.h"
+#include "platform/image_header.h"
+#include "platform/png_writer.h"
+
+namespace resumaro::testing {
+namespace {
+
+Bitmap solid(int w, int h, std::array<uint8_t, 4> c) {
+  Bitmap b{w, h, std::vector<uint8_t>(size_t(w) * size_t(h) * 4)};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) std::copy(c.begin(), c.end(), b.at(x, y));
+  return b;
+}
+
+// A 40 x 20 picture: left half red, right half green, so mirroring and turning show.
+ImagePtr two_colour(Graphics& g) {
+  Bitmap b = solid(40, 20, {255, 0, 0, 255});
+  for (int y = 0; y < 20; ++y)
+    for (int x = 20; x < 40; ++x) {
+      b.at(x, y)[0] = 0;
+      b.at(x, y)[1] = 255;
+    }
+  return g.image_from_bitmap(b, "two colour");
+}
+
+struct Fixture : ::testing::Test {
+  Graphics& g = shared_host().graphics();
+  void SetUp() override {
+    g.set_target(nullptr);
+    g.clear(kBlack);
+  }
+  std::array<uint8_t, 4> at(int x, int y) {
+    Bitmap b = g.read_pixels(RectI{x, y, 1, 1});
+    return {b.rgba[0], b.rgba[1], b.rgba[2], b.rgba[3]};
+  }
+  bool red(int x, int y) { auto p = at(x, y); return p[0] > 200 && p[1] < 50; }
+  bool green(int x, int y) { auto p = at(x, y); return p[1] > 200 && p[0] < 50; }
+  bool black(int x, int y) { auto p = at(x, y); return p[0] < 10 && p[1] < 10 && p[2] < 10; }
+};
+
+using GraphicsTest = Fixture;
+
+TEST_F(GraphicsTest, MirroredImageExtendsTheOtherWayFromItsOrigin) {
+  ImagePtr img = two_colour(g);
+  ImageDraw how;
+  how.x = 200;
+  how.y = 100;
+  how.xscale = -2;  // 80 wide, to the left of x 200, green half first
+  g.draw_image(*img, how);
+  EXPECT_TRUE(green(125, 110));
+  EXPECT_TRUE(red(190, 110));
+  EXPECT_TRUE(black(205, 110));
+  EXPECT_TRUE(black(115, 110));
+}
+
+TEST_F(GraphicsTest, PositiveAngleTurnsCounterClockwiseAboutTheOrigin) {
+  ImagePtr img = two_colour(g);
+  ImageDraw how;
+  how.x = 300;
+  how.y = 300;
+  how.angle = 90;  // the image's +x axis now points up the screen
+  g.draw_image(*img, how);
+  EXPECT_TRUE(red(305, 290));    // first half just above the origin
+  EXPECT_TRUE(green(305, 270));  // second half further up
+  EXPECT_TRUE(black(305, 310));
+  ImageDraw cw = how;
+  cw.x = 500;
+  cw.angle = -90;  // a quarter turn clockwise: +x points down
+  g.draw_image(*img, cw);
+  EXPECT_TRUE(red(495, 310));
+  EXPECT_TRUE(green(495, 330));
+}
+
+TEST_F(GraphicsTest, FramesSubRectanglesAndTint) {
+  // Three frames of 10 x 10: white, grey, white.
+  Bitmap strip = solid(30, 10, {255, 255, 255, 255});
+  for (int y = 0; y < 10; ++y)
+    for (int x = 10; x < 20; ++x) std::fill_n(strip.at(x, y), 3, uint8_t(128));
+  ImagePtr img = g.image_from_bitmap(strip, "strip");
+  ASSERT_EQ(img->frame_count(), 1);  // a bitmap image is one frame; frames come from the assets
+  ImageDraw how;
+  how.x = 10;
+  how.y = 10;
+  how.src = RectF{10, 0, 10, 10};
+  how.tint = Color{255, 0, 0};
+  g.draw_image(*img, how);
+  auto p = at(15, 15);
+  EXPECT_NEAR(p[0], 128, 3);
+  EXPECT_NEAR(p[1], 0, 3);
+  EXPECT_TRUE(black(21, 15));
+
+  // A five-frame asset: frame index past the end is clamped to the last frame.
+  const ImagePtr& indicator = g.asset(ImageAsset::blue_gray_box);
+  EXPECT_EQ(indicator->frame_count(), 5);
+  ImageDraw last;
+  last.frame = 4;
+  g.clear(kBlack);
+  g.draw_image(*indicator, last);
+  Bitmap a = g.read_pixels(RectI{0, 0, indicator->width(), indicator->height()});
+  ImageDraw beyond;
+  beyond.frame = 99;
+  g.clear(kBlack);
+  g.draw_image(*indicator, beyond);
+  Bitmap b = g.read_pixels(RectI{0, 0, indicator->width(), indicator->height()});
+  EXPECT_EQ(a.rgba, b.rgba);
+}
+
+TEST_F(GraphicsTest, ThickLineCoversItsWidthAndNoMore) {
+  g.draw_line(100, 200, 300, 200, 5, kWhite);
+  EXPECT_FALSE(black(200, 198));
+  EXPECT_FALSE(black(200, 201));
+  EXPECT_TRUE(black(200, 195));
+  EXPECT_TRUE(black(200, 205));
+  EXPECT_TRUE(black(305, 200));
+}
+
+TEST_F(GraphicsTest, TextAlignmentPlacesTheTextAboutX) {
+  TextStyle s;
+  s.font = FontId::font_36_B;
+  s.color = kWhite;
+  float w = g.text_width(s.font, "MMMM");
+  ASSERT_GT(w, 40);
+  auto ink_span = [&](int y0, int y1) {
+    Bitmap b = g.read_pixels(RectI{0, y0, 720, y1 - y0});
+    int lo = 720, hi = -1;
+    for (int y = 0; y < b.height; ++y)
+      for (int x = 0; x < 720; ++x)
+        if (b.at(x, y)[0] > 128) {
+          lo = std::min(lo, x);
+          hi = std::max(hi, x);
+        }
+    return std::pair{lo, hi};
+  };
+  s.align = Align::Left;
+  g.draw_text(100, 0, "MMMM", s);
+  s.align = Align::Center;
+  g.draw_text(360, 100, "MMMM", s);
+  s.align = Align::Right;
+  g.draw_text(600, 200, "MMMM", s);
+  auto [l0, l1] = ink_span(0, 90);
+  auto [c0, c1] = ink_span(100, 190);
+  auto [r0, r1] = ink_span(200, 290);
+  EXPECT_NEAR(l0, 100, 6);
+  EXPECT_NEAR((c0 + c1) / 2.0, 360, 4);
+  EXPECT_NEAR(r1, 600, 6);
+  EXPECT_NEAR(l1 - l0, r1 - r0, 2);
+}
+
+TEST_F(GraphicsTest, WrappedTextPutsLinesOnePitchApart) {
+  TextStyle s;
+  s.font = FontId::font_30;
+  s.color = kWhite;
+  s.wrap_width = g.text_width(s.font, "word word") + 1;
+  s.line_pitch = 100;
+  g.draw_text(10, 10, "word word word", s);
+  auto ink_rows = [&](int y0) {
+    Bitmap b = g.read_pixels(RectI{0, y0, 720, 90});
+    int right = -1;
+    for (int y = 0; y < b.height; ++y)
+      for (int x = 0; x < 720; ++x)
+        if (b.at(x, y)[0] > 128) right = std::max(right, x);
+    return right;
+  };
+  int first = ink_rows(10), second = ink_rows(110);
+  EXPECT_GT(first, second + 20);  // two words, then one
+  EXPECT_GT(second, 0);
+}
+
+TEST_F(GraphicsTest, ViewMapsWorldUnitsOntoTheTarget) {
+  g.set_view(RectF{0, 0, 2480, 4408});
+  g.fill_rect(RectF{1240, 2204, 1240, 2204}, kWhite);  // the world's bottom-right quarter
+  g.reset_view();
+  EXPECT_FALSE(black(370, 650));
+  EXPECT_TRUE(black(350, 630));
+}
+
+TEST_F(GraphicsTest, RenderTargetAndCaptureOfTheLastFrame) {
+  g.fill_rect(RectF{0, 0, 720, 1010}, Color{10, 20, 30});
+  ImagePtr page = g.create_target(2480, 3508);
+  ASSERT_TRUE(page);
+  g.set_target(page);
+  g.clear(kWhite);
+  Bitmap pixels = g.read_pixels(RectI{2470, 3500, 10, 8});
+  EXPECT_EQ(pixels.width, 10);
+  EXPECT_EQ(pixels.rgba[0], 255);
+  // Capturing reads the screen canvas even while a target is selected, and keeps the target.
+  Bitmap shot = g.capture_last_frame(RectI{0, 0, 720, 1010});
+  EXPECT_EQ(shot.height, 1010);
+  EXPECT_EQ(shot.at(719, 1009)[2], 30);
+  EXPECT_EQ(g.read_pixels(RectI{0, 0, 1, 1}).rgba[0], 255);
+  g.set_target(nullptr);
+}
+
+// ---- outside images ----
+
+std::string png_bytes(int w, int h) { return encode_png(solid(w, h, {1, 2, 3, 255})); }
+
+TEST(ImageHeader, ReadsDimensionsOfPngAndJpegAndRefusesTheRest) {
+  auto png = read_image_header(png_bytes(7, 5));
+  ASSERT_TRUE(png);
+  EXPECT_EQ(png->type, ImageType::Png);
+  EXPECT_EQ(png->width, 7);
+  EXPECT_EQ(png->height, 5);
+  // JPEG: SOI, an APP0 segment, then SOF0 claiming 40000 x 30000.
+  std::string jpeg("\xFF\xD8\xFF\xE0\x00\x04\x00\x00\xFF\xC0\x00\x11\x08\x75\x30\x9C\x40", 17);
+  auto j = read_image_header(jpeg);
+  ASSERT_TRUE(j);
+  EXPECT_EQ(j->type, ImageType::Jpeg);
+  EXPECT_EQ(j->width, 40000);
+  EXPECT_EQ(j->height, 30000);
+  const std::string refused[] = {"", "GIF89a....", std::string("\x89PNG\r\n\x1a\n", 8),
+                                 std::string("\xFF\xD8\xFF\xE0\x00\x01", 6),  // bad length
+                                 std::string("\xFF\xD8\xFF\xDA\x00\x04\x00\x00", 8)};
+  for (const std::string& bytes : refused) EXPECT_FALSE(read_image_header(bytes)) << bytes.size();
+}
+
+TEST(OutsideImages, LoadsSmallPngRefusesBombsAndForeignFiles) {
+  Graphics& g = shared_host().graphics();
+  TempDir dir;
+  auto write = [&](const std::string& name, const std::string& bytes) {
+    std::ofstream(dir.path() + name, std::ios::binary) << bytes;
+    return dir.path() + name;
+  };
+  ImagePtr ok = g.load_image_file(write("ok.png", png_bytes(30, 20)));
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(ok->width(), 30);
+  // A PNG header that claims 40000 x 40000: refused before any decoding.
+  std::string bomb = png_bytes(1, 1);
+  bomb[16] = 0; bomb[17] = 0; bomb[18] = char(0x9C); bomb[19] = 0x40;
+  bomb[20] = 0; bomb[21] = 0; bomb[22] = char(0x9C); bomb[23] = 0x40;
+  EXPECT_FALSE(g.load_image_file(write("bomb.png", bomb)));
+  EXPECT_FALSE(g.load_image_file(write("text.png", "not an image at all")));
+  EXPECT_FALSE(g.load_image_file(write("trunc.png", png_bytes(30, 20).substr(0, 60))));
+  EXPECT_FALSE(g.load_image_file(dir.path() + "missing.png"));
+  std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>";
+  EXPECT_FALSE(g.load_image_file(write("pic.svg", svg)));
+}
+
+}  // namespace
+}  // namespace resumaro::testing
