@@ -1,0 +1,140 @@
+#include "document/save_schema.h"
+
+namespace resumaro {
+
+namespace {
+
+// Keys stand grouped by section, sections in file order, kinds matching the fields, names
+// writable and unique.
+constexpr bool table_is_sound() {
+  size_t section = 0;
+  for (size_t i = 0; i < kSaveKeys.size(); ++i) {
+    const SaveKey& k = kSaveKeys[i];
+    if (k.section != kSaveSections[section]) {
+      if (section + 1 >= kSaveSections.size() || k.section != kSaveSections[section + 1])
+        return false;
+      ++section;
+    }
+    if (size_t(k.kind) != k.field.index()) return false;
+    if (k.key.empty() || k.key.find('=') != std::string_view::npos) return false;
+    for (size_t j = 0; j < i; ++j)
+      if (kSaveKeys[j].key == k.key) return false;
+  }
+  return section + 1 == kSaveSections.size();
+}
+static_assert(table_is_sound());
+
+constexpr size_t count_in(std::string_view section) {
+  size_t n = 0;
+  for (const SaveKey& k : kSaveKeys) n += k.section == section;
+  return n;
+}
+static_assert(count_in(kSectionProfilePicture) == 27);
+
+// First table index of each section, and one past the last.
+struct SectionRange {
+  size_t begin, end;
+};
+constexpr std::array<SectionRange, kSaveSections.size()> make_ranges() {
+  std::array<SectionRange, kSaveSections.size()> ranges{};
+  size_t i = 0;
+  for (size_t s = 0; s < kSaveSections.size(); ++s) {
+    ranges[s].begin = i;
+    while (i < kSaveKeys.size() && kSaveKeys[i].section == kSaveSections[s]) ++i;
+    ranges[s].end = i;
+  }
+  return ranges;
+}
+constexpr auto kRanges = make_ranges();
+
+constexpr SectionRange range_of(std::string_view section) {
+  for (size_t s = 0; s < kSaveSections.size(); ++s)
+    if (kSaveSections[s] == section) return kRanges[s];
+  return {0, 0};
+}
+
+// Hands the value of `k` to `sink.text(key, text)` or `sink.number(key, number)`.
+template <class Sink>
+void put_value(Sink& sink, const SaveKey& k, const CvRecord& cv) {
+  switch (k.kind) {
+    case SaveKind::Text:
+      sink.text(k.key, cv.*std::get<std::string CvRecord::*>(k.field));
+      break;
+    case SaveKind::Whole:
+      sink.number(k.key, cv.*std::get<int CvRecord::*>(k.field));
+      break;
+    case SaveKind::Number:
+      sink.number(k.key, cv.*std::get<double CvRecord::*>(k.field));
+      break;
+    case SaveKind::Photo:
+      sink.number(k.key, cv.sprite ? kHasPhoto : kNoPhoto);
+      break;
+  }
+}
+
+// Collects values in their written form.
+struct EncodingSink {
+  std::vector<IniAssignment> values;
+  void text(std::string_view key, const std::string& v) {
+    values.push_back({std::string(key), ini_quote(v)});
+  }
+  template <class N>
+  void number(std::string_view key, N v) {
+    values.push_back({std::string(key), ini_format_number(v)});
+  }
+};
+
+}  // namespace
+
+const SaveKey* find_save_key(std::string_view section, std::string_view key) {
+  SectionRange r = range_of(section);
+  for (size_t i = r.begin; i < r.end; ++i)
+    if (kSaveKeys[i].key == key) return &kSaveKeys[i];
+  return nullptr;
+}
+
+std::string write_save_text(const CvRecord& cv) {
+  IniWriter out;
+  std::string_view section;
+  for (const SaveKey& k : kSaveKeys) {
+    if (k.section != section) {
+      section = k.section;
+      out.section(section);
+    }
+    put_value(out, k, cv);
+  }
+  return out.str();
+}
+
+void write_photo_section(IniDocument& file, const CvRecord& cv) {
+  EncodingSink sink;
+  SectionRange r = range_of(kSectionProfilePicture);
+  for (size_t i = r.begin; i < r.end; ++i) put_value(sink, kSaveKeys[i], cv);
+  file.set_all(kSectionProfilePicture, sink.values);
+}
+
+SaveTextRead read_save_text(std::string_view text, CvRecord& cv) {
+  SaveTextRead result;
+  scan_ini(text, [&](const IniLine& line) {
+    if (line.kind != IniLine::Kind::Key) return;
+    const SaveKey* k = find_save_key(line.section, line.key);
+    if (!k) return;
+    switch (k->kind) {
+      case SaveKind::Text:
+        if (auto v = ini_text(line.value)) cv.*std::get<std::string CvRecord::*>(k->field) = *v;
+        break;
+      case SaveKind::Whole:
+        if (auto v = ini_whole_number(line.value)) cv.*std::get<int CvRecord::*>(k->field) = *v;
+        break;
+      case SaveKind::Number:
+        if (auto v = ini_number(line.value)) cv.*std::get<double CvRecord::*>(k->field) = *v;
+        break;
+      case SaveKind::Photo:
+        if (auto v = ini_number(line.value)) result.sprite = *v;
+        break;
+    }
+  });
+  return result;
+}
+
+}  // namespace resumaro
