@@ -59,6 +59,34 @@ TEST_F(GraphicsTest, MirroredImageExtendsTheOtherWayFromItsOrigin) {
   EXPECT_TRUE(black(115, 110));
 }
 
+TEST_F(GraphicsTest, ImagesReachingPastTheTargetEdgeKeepTheirPlace) {
+  ImagePtr img = two_colour(g);
+  ImageDraw left;  // 160 wide from x -100: red to x -20, green from -20 to 60
+  left.x = -100;
+  left.y = 10;
+  left.xscale = left.yscale = 4;
+  g.draw_image(*img, left);
+  EXPECT_TRUE(green(2, 20));
+  EXPECT_TRUE(green(58, 20));
+  EXPECT_TRUE(black(62, 20));
+  ImageDraw right = left;  // mirrored, anchored at x 760: green from 600 to 680, red past it
+  right.x = 760;
+  right.xscale = -4;
+  right.y = 200;
+  g.draw_image(*img, right);
+  EXPECT_TRUE(black(598, 210));
+  EXPECT_TRUE(green(602, 210));
+  EXPECT_TRUE(green(678, 210));
+  EXPECT_TRUE(red(682, 210));
+  EXPECT_TRUE(red(719, 210));
+  ImageDraw below = left;  // reaching past the bottom edge: rows keep their scale
+  below.x = 300;
+  below.y = 1250;
+  g.draw_image(*img, below);
+  EXPECT_TRUE(red(310, 1279));
+  EXPECT_TRUE(black(310, 1249));
+}
+
 TEST_F(GraphicsTest, PositiveAngleTurnsCounterClockwiseAboutTheOrigin) {
   ImagePtr img = two_colour(g);
   ImageDraw how;

@@ -20,10 +20,9 @@ void write_to_sink(png_structp png, png_bytep bytes, png_size_t size) {
 }
 void flush_sink(png_structp) {}
 
-bool encode(const Bitmap& bitmap, const PngOptions& options, Sink& sink) {
-  if (bitmap.width <= 0 || bitmap.height <= 0 ||
-      bitmap.rgba.size() != size_t(bitmap.width) * size_t(bitmap.height) * 4)
-    return false;
+bool encode(int width, int height, const PngRowSource& rows, const PngOptions& options,
+            Sink& sink) {
+  if (width <= 0 || height <= 0) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -32,13 +31,13 @@ bool encode(const Bitmap& bitmap, const PngOptions& options, Sink& sink) {
     return false;
   }
   // Rows are built before setjmp so no object with a destructor lives across the longjmp.
-  std::vector<uint8_t> row(size_t(bitmap.width) * (options.drop_alpha ? 3 : 4));
+  std::vector<uint8_t> row(size_t(width) * (options.drop_alpha ? 3 : 4));
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     return false;
   }
   png_set_write_fn(png, &sink, write_to_sink, flush_sink);
-  png_set_IHDR(png, info, png_uint_32(bitmap.width), png_uint_32(bitmap.height), 8,
+  png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8,
                options.drop_alpha ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (options.dpi > 0) {
@@ -48,10 +47,11 @@ bool encode(const Bitmap& bitmap, const PngOptions& options, Sink& sink) {
   png_set_compression_level(png, options.compression);
   png_set_filter(png, 0, PNG_FILTER_NONE);
   png_write_info(png, info);
-  for (int y = 0; y < bitmap.height; ++y) {
-    const uint8_t* src = bitmap.at(0, y);
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* src = rows(y);
+    if (!src) png_error(png, "no row");
     if (options.drop_alpha) {
-      for (int x = 0; x < bitmap.width; ++x) std::memcpy(&row[size_t(x) * 3], src + size_t(x) * 4, 3);
+      for (int x = 0; x < width; ++x) std::memcpy(&row[size_t(x) * 3], src + size_t(x) * 4, 3);
       png_write_row(png, row.data());
     } else {
       png_write_row(png, src);
@@ -62,17 +62,35 @@ bool encode(const Bitmap& bitmap, const PngOptions& options, Sink& sink) {
   return true;
 }
 
+bool bitmap_is_whole(const Bitmap& bitmap) {
+  return bitmap.width > 0 && bitmap.height > 0 &&
+         bitmap.rgba.size() == size_t(bitmap.width) * size_t(bitmap.height) * 4;
+}
+
+PngRowSource rows_of(const Bitmap& bitmap) {
+  return [&bitmap](int y) { return bitmap.at(0, y); };
+}
+
 }  // namespace
 
 std::string encode_png(const Bitmap& bitmap, const PngOptions& options) {
   Sink sink;
-  if (!encode(bitmap, options, sink)) return {};
+  if (!bitmap_is_whole(bitmap) ||
+      !encode(bitmap.width, bitmap.height, rows_of(bitmap), options, sink))
+    return {};
   return std::move(sink.data);
 }
 
 bool write_png(const Bitmap& bitmap, const std::string& path, const PngOptions& options) {
-  std::string bytes = encode_png(bitmap, options);
-  if (bytes.empty()) return false;
+  if (!bitmap_is_whole(bitmap)) return false;
+  return write_png_rows(bitmap.width, bitmap.height, rows_of(bitmap), path, options);
+}
+
+bool write_png_rows(int width, int height, const PngRowSource& row, const std::string& path,
+                    const PngOptions& options) {
+  Sink sink;
+  if (!encode(width, height, row, options, sink)) return false;
+  const std::string& bytes = sink.data;
   std::string temp = path + ".tmp";
   FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) return false;

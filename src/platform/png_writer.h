@@ -2,6 +2,8 @@
 // filter) and an optional pHYs chunk so the page prints at its real size.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/graphics.h"
@@ -17,6 +19,13 @@ struct PngOptions {
 // Writes `bitmap` to `path` (through a temporary file renamed over it, so an existing file is
 // either kept or replaced whole). Returns false, leaving no partial file, on any failure.
 bool write_png(const Bitmap& bitmap, const std::string& path, const PngOptions& options = {});
+
+// The same for a picture handed over one row at a time, top to bottom: `row(y)` returns the RGBA
+// pixels of row y (width * 4 bytes), valid until the next call, or null to fail the write. Lets a
+// caller stream a page from a render target in bands instead of holding all of it.
+using PngRowSource = std::function<const uint8_t*(int y)>;
+bool write_png_rows(int width, int height, const PngRowSource& row, const std::string& path,
+                    const PngOptions& options = {});
 
 // Encodes into memory; empty on failure.
 std::string encode_png(const Bitmap& bitmap, const PngOptions& options = {});

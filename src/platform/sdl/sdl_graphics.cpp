@@ -105,19 +105,18 @@ ImagePtr SdlGraphics::texture_from_surface(SDL_Surface* surface, int frames,
                                            const std::string& name) {
   if (!surface) return nullptr;
   bool opaque = !SDL_ISPIXELFORMAT_ALPHA(surface->format->format);
-  if (!opaque) {
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    if (rgba) {
-      opaque = true;
-      for (int y = 0; y < rgba->h && opaque; ++y) {
-        const uint8_t* row = static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch);
-        for (int x = 0; x < rgba->w; ++x)
-          if (row[size_t(x) * 4 + 3] != 255) {
-            opaque = false;
-            break;
-          }
-      }
-      SDL_FreeSurface(rgba);
+  const SDL_PixelFormat* f = surface->format;
+  if (!opaque && f->BytesPerPixel == 4 && f->Amask && !SDL_MUSTLOCK(surface)) {
+    // Read the alpha bits in place: a full-page copy just to test opacity costs more than it saves.
+    opaque = true;
+    for (int y = 0; y < surface->h && opaque; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                          size_t(y) * size_t(surface->pitch));
+      for (int x = 0; x < surface->w; ++x)
+        if ((row[x] & f->Amask) != f->Amask) {
+          opaque = false;
+          break;
+        }
     }
   }
   SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
@@ -292,6 +291,7 @@ void SdlGraphics::draw_image(const Image& image, const ImageDraw& how) {
   // A mirrored image extends from the anchor the other way; rotation turns about the anchor.
   SDL_FRect dst{sx < 0 ? ax - w : ax, sy < 0 ? ay - h : ay, w, h};
   int flip = (sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sy < 0 ? SDL_FLIP_VERTICAL : 0);
+  if (how.angle == 0 && !clip_to_target(src, dst, std::fabs(sx), std::fabs(sy), flip)) return;
   SDL_FPoint center{ax - dst.x, ay - dst.y};
   SDL_Texture* tex = img.texture();
   bool plain = img.opaque && how.alpha >= 1 && how.angle == 0;
@@ -304,6 +304,35 @@ void SdlGraphics::draw_image(const Image& image, const ImageDraw& how) {
                     SDL_RendererFlip(flip));
   SDL_SetTextureColorMod(tex, 255, 255, 255);
   SDL_SetTextureAlphaMod(tex, 255);
+}
+
+bool SdlGraphics::clip_to_target(SDL_FRect& src, SDL_FRect& dst, float ax_scale, float ay_scale,
+                                 int flip) const {
+  // The software renderer scales the whole source before clipping, so a zoomed-in page would
+  // cost a full-page scale per frame. Cut the source to whole pixels that reach the target; the
+  // destination follows exactly, so nothing moves.
+  const Image& t = target_ ? *target_ : *canvas_;
+  float tw = float(t.width()), th = float(t.height());
+  float x0 = std::max(dst.x, 0.f), x1 = std::min(dst.x + dst.w, tw);
+  float y0 = std::max(dst.y, 0.f), y1 = std::min(dst.y + dst.h, th);
+  if (x0 >= x1 || y0 >= y1) return false;
+  auto cut = [](float& s_pos, float& s_len, float& d_pos, float& d_len, float v0, float v1,
+                float scale, bool flipped) {
+    // Source offsets (from the drawn side) of the visible span, widened to whole pixels.
+    float a = flipped ? (d_pos + d_len - v1) / scale : (v0 - d_pos) / scale;
+    float b = flipped ? (d_pos + d_len - v0) / scale : (v1 - d_pos) / scale;
+    float first = std::max(0.f, std::floor(a + s_pos) - s_pos);
+    float last = std::min(s_len, std::ceil(b + s_pos) - s_pos);
+    if (first <= 0 && last >= s_len) return;
+    float new_len = last - first;
+    d_pos = flipped ? d_pos + d_len - last * scale : d_pos + first * scale;
+    d_len = new_len * scale;
+    s_pos += first;
+    s_len = new_len;
+  };
+  cut(src.x, src.w, dst.x, dst.w, x0, x1, ax_scale, flip & SDL_FLIP_HORIZONTAL);
+  cut(src.y, src.h, dst.y, dst.h, y0, y1, ay_scale, flip & SDL_FLIP_VERTICAL);
+  return src.w > 0 && src.h > 0;
 }
 
 const SdlGraphics::CachedText* SdlGraphics::text_texture(FontId font, std::string_view line) {
@@ -365,9 +394,14 @@ void SdlGraphics::draw_text(float x, float y, std::string_view text, const TextS
 
 float SdlGraphics::text_width(FontId font, std::string_view text) {
   if (text.empty()) return 0;
+  // Layouts measure the same texts every frame (wrapping, width fallbacks): remember them.
+  TextKey key{font, std::string(text)};
+  auto it = width_cache_.find(key);
+  if (it != width_cache_.end()) return it->second;
   int w = 0, h = 0;
-  std::string s(text);
-  if (TTF_SizeUTF8(fonts_[size_t(font)], s.c_str(), &w, &h) != 0) return 0;
+  if (TTF_SizeUTF8(fonts_[size_t(font)], key.text.c_str(), &w, &h) != 0) return 0;
+  if (width_cache_.size() >= kMaxCachedWidths) width_cache_.clear();
+  width_cache_.emplace(std::move(key), float(w));
   return float(w);
 }
 

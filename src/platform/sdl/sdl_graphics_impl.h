@@ -95,6 +95,9 @@ class SdlGraphics final : public Graphics {
   ImagePtr texture_from_surface(SDL_Surface* surface, int frames, const std::string& name);
   const CachedText* text_texture(FontId font, std::string_view line);
   void draw_line_of_text(float x, float y, std::string_view line, const TextStyle& style);
+  // Narrows an untransformed copy to the part inside the current target; false if none is.
+  bool clip_to_target(SDL_FRect& src, SDL_FRect& dst, float ax_scale, float ay_scale,
+                      int flip) const;
   float tx(float x) const { return (x - view_.x) * sx_; }
   float ty(float y) const { return (y - view_.y) * sy_; }
   void apply_default_view();
@@ -112,6 +115,8 @@ class SdlGraphics final : public Graphics {
   // Text textures, least recently used at the back; bounded so long runs cannot grow it.
   static constexpr size_t kMaxCachedTexts = 1500;
   std::list<TextKey> lru_;
+  static constexpr size_t kMaxCachedWidths = 20000;
+  std::unordered_map<TextKey, float, TextKeyHash> width_cache_;
   std::unordered_map<TextKey, std::pair<CachedText, std::list<TextKey>::iterator>, TextKeyHash>
       text_cache_;
 };

@@ -1,0 +1,147 @@
+// The draw-item model of the template layouts: what one entry of a layout table draws and with
+// which properties. Layouts are constant data built from these items (template_layouts.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "document/cv_record.h"
+#include "platform/asset_table.h"
+#include "platform/graphics.h"
+
+namespace resumaro {
+
+enum class ItemKind : uint8_t {
+  Label,           // a fixed text, spaces included
+  Field,           // one record field's text, unchanged; empty draws nothing
+  PrefixedField,   // fixed text then a field's text; the fixed text draws even when the field is
+                   // empty
+  JoinedFields,    // field, " - ", field; the " - " draws even when both are empty
+  GenderText,      // "Male" / "Female" from `male`, nothing for any other value
+  LevelPercent,    // level x 20 + 20 followed by "%"
+  LevelIndicator,  // frame = level of a five-frame indicator image
+  HobbyIcons,      // the chosen hobbies' icons in the template's hobby layout
+};
+
+using TextField = std::string CvRecord::*;
+using LevelField = int CvRecord::*;
+
+// How a level percentage is coloured: the item's colour, or white above level 1 and black at
+// levels 0 and 1 (so it reads on the light and the dark part of the indicator drawn under it).
+enum class PercentColour : uint8_t { Fixed, WhiteAboveOne };
+
+// A smaller font used when the text is wider than `limit` in the item's own font. With `also`
+// set, that second field is measured too and either being too wide switches the item; two items
+// that name each other thus always switch together.
+struct WidthFallback {
+  float limit = 0;  // 0: no fallback
+  FontId font = FontId::font_23;
+  TextField also = nullptr;
+};
+
+struct DrawItem {
+  ItemKind kind = ItemKind::Label;
+  float x = 0, y = 0;
+
+  // text items
+  const char* text = "";  // the label, or the fixed text of a prefixed field
+  TextField field = nullptr;
+  TextField field2 = nullptr;  // second field of joined fields
+  LevelField level = nullptr;  // level percentages and level indicators
+  FontId font = FontId::font_30;
+  Color color = kBlack;
+  Align align = Align::Left;
+  float wrap_width = 0, line_pitch = 0;  // wrap_width 0: one line
+  WidthFallback fallback{};
+  PercentColour percent_colour = PercentColour::Fixed;
+
+  // level indicators
+  ImageAsset image = ImageAsset::blue_gray_box;
+  float xscale = 1, yscale = 1;
+  Color tint = kWhite;
+
+  constexpr DrawItem with_fallback(float limit, FontId smaller, TextField also = nullptr) const {
+    DrawItem d = *this;
+    d.fallback = WidthFallback{limit, smaller, also};
+    return d;
+  }
+  constexpr DrawItem coloured_by_level() const {
+    DrawItem d = *this;
+    d.percent_colour = PercentColour::WhiteAboveOne;
+    return d;
+  }
+};
+
+// One row of a layout table: the properties its items share (x, font, colour, alignment, wrap).
+// Each method makes one item of the row at its own y.
+struct TextRow {
+  float x;
+  FontId font;
+  Color color;
+  Align align = Align::Left;
+  float wrap_width = 0, line_pitch = 0;
+
+  constexpr DrawItem base(ItemKind kind, float y) const {
+    DrawItem d;
+    d.kind = kind;
+    d.x = x;
+    d.y = y;
+    d.font = font;
+    d.color = color;
+    d.align = align;
+    d.wrap_width = wrap_width;
+    d.line_pitch = line_pitch;
+    return d;
+  }
+  constexpr DrawItem label(float y, const char* text) const {
+    DrawItem d = base(ItemKind::Label, y);
+    d.text = text;
+    return d;
+  }
+  constexpr DrawItem field(float y, TextField f) const {
+    DrawItem d = base(ItemKind::Field, y);
+    d.field = f;
+    return d;
+  }
+  constexpr DrawItem prefixed(float y, const char* prefix, TextField f) const {
+    DrawItem d = base(ItemKind::PrefixedField, y);
+    d.text = prefix;
+    d.field = f;
+    return d;
+  }
+  constexpr DrawItem joined(float y, TextField first, TextField second) const {
+    DrawItem d = base(ItemKind::JoinedFields, y);
+    d.field = first;
+    d.field2 = second;
+    return d;
+  }
+  constexpr DrawItem gender(float y) const { return base(ItemKind::GenderText, y); }
+  constexpr DrawItem percent(float y, LevelField l) const {
+    DrawItem d = base(ItemKind::LevelPercent, y);
+    d.level = l;
+    return d;
+  }
+};
+
+// A level indicator: `image` with frame = level at (x, y), scaled per axis, tinted.
+constexpr DrawItem indicator(LevelField level, ImageAsset image, float x, float y, float xscale = 1,
+                             float yscale = 1, Color tint = kWhite) {
+  DrawItem d;
+  d.kind = ItemKind::LevelIndicator;
+  d.level = level;
+  d.image = image;
+  d.x = x;
+  d.y = y;
+  d.xscale = xscale;
+  d.yscale = yscale;
+  d.tint = tint;
+  return d;
+}
+
+constexpr DrawItem hobby_icons() {
+  DrawItem d;
+  d.kind = ItemKind::HobbyIcons;
+  return d;
+}
+
+}  // namespace resumaro

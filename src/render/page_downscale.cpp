@@ -1,0 +1,67 @@
+#include "render/page_downscale.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace resumaro {
+
+namespace {
+
+struct Tap {
+  int index;
+  float weight;
+};
+
+// For each of `to` output cells, the source cells it covers and the share of each.
+std::vector<std::vector<Tap>> taps(int from, int to) {
+  std::vector<std::vector<Tap>> out(static_cast<size_t>(to));
+  const double step = double(from) / to;
+  for (int o = 0; o < to; ++o) {
+    double a = o * step, b = (o + 1) * step;
+    for (int i = int(a); i < from && i < b; ++i) {
+      double cover = std::min(b, i + 1.0) - std::max(a, double(i));
+      if (cover > 1e-9) out[size_t(o)].push_back(Tap{i, float(cover / step)});
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+int proportional_height(const Bitmap& source, int width) {
+  if (source.width <= 0) return 1;
+  return std::max(1, int(std::lround(double(width) * source.height / source.width)));
+}
+
+Bitmap downscale_area(const Bitmap& source, int width, int height) {
+  width = std::clamp(width, 1, std::max(1, source.width));
+  height = std::clamp(height, 1, std::max(1, source.height));
+  Bitmap out{width, height, std::vector<uint8_t>(size_t(width) * size_t(height) * 4)};
+  if (source.width <= 0 || source.height <= 0) return out;
+  const auto across = taps(source.width, width);
+  const auto down = taps(source.height, height);
+  std::vector<float> row(size_t(width) * 4), sum(size_t(width) * 4);
+  for (int y = 0; y < height; ++y) {
+    std::fill(sum.begin(), sum.end(), 0.0f);
+    for (const Tap& ty : down[size_t(y)]) {
+      // One source row, reduced across, added with its share.
+      std::fill(row.begin(), row.end(), 0.0f);
+      for (int x = 0; x < width; ++x) {
+        float* r = &row[size_t(x) * 4];
+        for (const Tap& tx : across[size_t(x)]) {
+          const uint8_t* p = source.at(tx.index, ty.index);
+          for (int c = 0; c < 4; ++c) r[c] += tx.weight * float(p[c]);
+        }
+      }
+      for (size_t i = 0; i < sum.size(); ++i) sum[i] += ty.weight * row[i];
+    }
+    for (int x = 0; x < width; ++x)
+      for (int c = 0; c < 4; ++c)
+        out.at(x, y)[c] =
+            uint8_t(std::clamp(std::lround(sum[size_t(x) * 4 + size_t(c)]), 0L, 255L));
+  }
+  return out;
+}
+
+}  // namespace resumaro

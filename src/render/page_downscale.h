@@ -1,0 +1,17 @@
+// Reducing a rendered page for thumbnails and galleries: an area (box) filter, so small text
+// stays smooth instead of aliasing as it would when drawn at a small view.
+#pragma once
+
+#include "platform/graphics.h"
+
+namespace resumaro {
+
+// `source` scaled to `width` x `height` (each at least 1 and at most the source's): every output
+// pixel is the mean of the source area it covers, pixels partly covered weighted by the part.
+// Works row by row, holding two rows of floats beside the output.
+Bitmap downscale_area(const Bitmap& source, int width, int height);
+
+// The height that keeps the source's proportions at `width`: round(width * h / w), at least 1.
+int proportional_height(const Bitmap& source, int width);
+
+}  // namespace resumaro

@@ -1,0 +1,37 @@
+// The whole CV page: background, photo and text layers over one another, drawn onto a canvas in
+// page coordinates (2480 x 3508, one unit per page pixel). The preview and the export draw the
+// same page through this; the caller sets the view or the render target.
+#pragma once
+
+#include "document/cv_record.h"
+#include "platform/graphics.h"
+#include "render/page_images.h"
+#include "render/pic_layer.h"
+#include "render/tamplate_layer.h"
+#include "render/text_layer.h"
+
+namespace resumaro {
+
+class PageRenderer {
+ public:
+  // Reads `cv` at creation (photo placement, hobby places) and at each draw; `cv` must outlive
+  // the renderer. `tamplate` 1-10; other numbers are clamped.
+  PageRenderer(const CvRecord& cv, int tamplate, const PageImages& images);
+
+  // Background, then the photo over it, then the texts, indicators and hobby icons. Where the
+  // template's art lies over the photo (photo_under_art), the page is first filled black, then
+  // the photo, then the background.
+  void draw(Canvas& canvas) const;
+
+  const Tamplate& background() const { return background_; }
+  const Pic& photo() const { return photo_; }
+  const Text& text() const { return text_; }
+
+ private:
+  bool photo_under_art_;
+  Tamplate background_;
+  Pic photo_;
+  Text text_;
+};
+
+}  // namespace resumaro

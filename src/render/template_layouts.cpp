@@ -1,0 +1,971 @@
+// The ten template layouts as constant tables.
+//
+// Each table lists rows of items sharing x, font, colour, alignment and wrap (one TextRow per
+// row), then the level indicators, then the hobby icons. Labels keep their spaces exactly: runs
+// of spaces set column headings and skill names apart within one label.
+//
+// Wrapped items break at spaces into lines no wider than the wrap width, each line aligned about
+// x and one pitch below the previous. A single word wider than the wrap width is not cut: it
+// stands alone on its line and runs past the width. Texts are never clipped or shortened.
+#include "render/template_layouts.h"
+
+#include <array>
+
+namespace resumaro {
+
+namespace {
+
+using R = CvRecord;
+using enum FontId;
+using enum Align;
+// The level indicator images (the enum cannot be opened beside FontId: both have kCount).
+constexpr ImageAsset blue_gray_box = ImageAsset::blue_gray_box;
+constexpr ImageAsset sprite47 = ImageAsset::sprite47;
+constexpr ImageAsset black_gray_box = ImageAsset::black_gray_box;
+constexpr ImageAsset white_empty_box = ImageAsset::white_empty_box;
+constexpr ImageAsset blue_white_box = ImageAsset::blue_white_box;
+constexpr ImageAsset faruz_white_bc = ImageAsset::faruz_white_bc;
+constexpr ImageAsset black_empty_bc = ImageAsset::black_empty_bc;
+constexpr ImageAsset white_empty_bc = ImageAsset::white_empty_bc;
+constexpr ImageAsset gray_white_c = ImageAsset::gray_white_c;
+constexpr ImageAsset gray_blue_c = ImageAsset::gray_blue_c;
+
+constexpr Color kW = kWhite;
+constexpr Color kB = kBlack;
+constexpr Color kOrange = rgb(0xFF6100);
+constexpr Color kSky = rgb(0x009FD9);
+constexpr Color kInk = rgb(0x0B0713);
+constexpr Color kNavy = rgb(0x01334C);
+constexpr Color kSlate = rgb(0x1E2834);
+constexpr Color kCrimson = rgb(0xB7104D);
+
+// ---- template 1: black, left-aligned; labelled personal details; two skill columns ----
+constexpr TextRow t1_heads{130, font_36_B, kB};
+constexpr TextRow t1_details{536, font_36, kB};
+constexpr TextRow t1_skills{130, font_30, kB};
+constexpr TextRow t1_personal{1360, font_30, kB};
+constexpr TextRow t1_table_heads{100, font_36_B, kB};
+constexpr TextRow t1_dates{130, font_36_B, kB, Left, 250, 80};
+constexpr TextRow t1_positions{530, font_36_B, kB};
+constexpr TextRow t1_places{530, font_30, kB};
+constexpr TextRow t1_achievements{1340, font_26, kB, Left, 1000, 50};
+
+constexpr DrawItem kTemplate1[] = {
+    t1_heads.label(300, "Name"),
+    t1_heads.label(400, "Birthday"),
+    t1_heads.label(500, "Nationality"),
+    t1_heads.label(600, "Specialty"),
+    t1_heads.label(700, "Mobile"),
+    t1_heads.label(800, "Email"),
+    t1_heads.label(900, "Address"),
+    t1_heads.label(1150, "ABOUT ME"),
+    TextRow{900, font_36_B, kB}.label(500, "Languages"),
+    TextRow{1255, font_36_B, kB}.label(800, "Facebook"),
+    t1_details.field(300, &R::P_Name),
+    t1_details.field(400, &R::P_Birthday),
+    t1_details.field(500, &R::P_Nationality),
+    t1_details.field(600, &R::P_Specialty),
+    t1_details.field(700, &R::P_Mobile),
+    t1_details.field(800, &R::P_Email).with_fallback(680, font_30),
+    t1_details.field(900, &R::P_Adress),
+    TextRow{1200, font_36, kB}.field(500, &R::P_Languages),
+    TextRow{1520, font_36, kB}.field(800, &R::L_Facebook),
+    TextRow{536, font_30, kB, Left, 1700, 50}.field(1065, &R::Profile),
+    // clang-format off
+    TextRow{410, font_36_B, kB}.label(
+        1410, "PROFESSIONAL SKILLS                                                    PERSONAL SKILLS"),
+    // clang-format on
+    t1_skills.field(1530, &R::S_Skill_1),
+    t1_skills.field(1610, &R::S_Skill_2),
+    t1_skills.field(1690, &R::S_Skill_3),
+    t1_skills.field(1770, &R::S_Skill_4),
+    t1_skills.field(1850, &R::S_Skill_5),
+    t1_skills.field(1930, &R::S_Skill_6),
+    t1_personal.label(1530, "Communication"),
+    t1_personal.label(1610, "Creativity"),
+    t1_personal.label(1690, "Teamwork"),
+    t1_personal.label(1770, "Hardwork"),
+    t1_personal.label(1850, "Leadership"),
+    // clang-format off
+    t1_table_heads.label(
+        2105, "EXPERIENCE           POSITION                                              ACHIEVEMENT "),
+    t1_table_heads.label(
+        2675, "EDUCATION            DEGREE                                                  SPECIALIZATION"),
+    // clang-format on
+    t1_dates.field(2210, &R::EX_Date_1),
+    t1_dates.field(2420, &R::EX_Date_2),
+    t1_dates.field(2780, &R::ED_Date_1),
+    t1_dates.field(3000, &R::ED_Date_2),
+    t1_positions.field(2210, &R::EX_Position_1),
+    t1_positions.field(2420, &R::EX_Position_2),
+    t1_positions.field(2780, &R::ED_Degree_1),
+    t1_positions.field(3000, &R::ED_Degree_2),
+    t1_places.field(2290, &R::EX_Place_1),
+    t1_places.field(2500, &R::EX_Place_2),
+    t1_places.field(2860, &R::ED_University_1),
+    t1_places.field(3080, &R::ED_University_2),
+    t1_achievements.field(2220, &R::EX_Achievement_1),
+    t1_achievements.field(2430, &R::EX_Achievement_2),
+    t1_achievements.field(2790, &R::ED_Specialization_1),
+    t1_achievements.field(3010, &R::ED_Specialization_2),
+    indicator(&R::SK01, blue_gray_box, 576, 1545),
+    indicator(&R::SK02, blue_gray_box, 576, 1625),
+    indicator(&R::SK03, blue_gray_box, 576, 1705),
+    indicator(&R::SK04, blue_gray_box, 576, 1785),
+    indicator(&R::SK05, blue_gray_box, 576, 1865),
+    indicator(&R::SK06, blue_gray_box, 576, 1945),
+    indicator(&R::SK_Communication, blue_gray_box, 1800, 1545),
+    indicator(&R::SK_Creative, blue_gray_box, 1800, 1625),
+    indicator(&R::SK_Teamwork, blue_gray_box, 1800, 1705),
+    indicator(&R::SK_Hardwork, blue_gray_box, 1800, 1785),
+    indicator(&R::SK_Leadership, blue_gray_box, 1800, 1865),
+    hobby_icons(),
+};
+
+// ---- template 2: white headings at x 115; name right-aligned; percentages beside skills ----
+constexpr TextRow t2_heads{115, font_39_B, kW};
+constexpr TextRow t2_skills_a{590, font_30, kB};
+constexpr TextRow t2_skills_b{1490, font_30, kB};
+constexpr TextRow t2_pct_a{1310, font_26, kB};
+constexpr TextRow t2_pct_b{2210, font_26, kB};
+constexpr TextRow t2_personal{1430, font_30, kB};
+constexpr TextRow t2_dates{576, font_30_B, kB, Left, 210, 50};
+constexpr TextRow t2_positions{936, font_30_B, kB};
+constexpr TextRow t2_places{936, font_26_B, kB};
+constexpr TextRow t2_achievements{936, font_26, kB, Left, 1400, 40};
+constexpr TextRow t2_details{576, font_30, kB};
+
+constexpr DrawItem kTemplate2[] = {
+    t2_heads.label(295, "TITEL"),
+    t2_heads.label(750, "OBJECTIVE"),
+    t2_heads.label(1085, "SKILLS"),
+    t2_heads.label(1511, "EXPERIENCE"),
+    t2_heads.label(2023, "EDUCATION"),
+    t2_heads.label(2510, "PERSONAL"),
+    t2_heads.label(3142, "HOBBIES"),
+    TextRow{1600, font_100_B, kB, Right}.field(350, &R::P_Name).with_fallback(260, font_60_B),
+    TextRow{1600, font_39, kB, Right}.field(500, &R::P_Specialty),
+    TextRow{590, font_30, kB, Left, 1740, 60}.field(784, &R::Profile),
+    t2_skills_a.field(1150, &R::S_Skill_1),
+    t2_skills_a.field(1220, &R::S_Skill_2),
+    t2_skills_a.field(1290, &R::S_Skill_3),
+    t2_skills_a.field(1360, &R::S_Skill_4),
+    t2_skills_b.field(1150, &R::S_Skill_5),
+    t2_skills_b.field(1220, &R::S_Skill_6),
+    t2_skills_b.field(1290, &R::S_Skill_7),
+    t2_skills_b.field(1360, &R::S_Skill_8),
+    t2_pct_a.percent(1150, &R::SK01),
+    t2_pct_a.percent(1220, &R::SK02),
+    t2_pct_a.percent(1290, &R::SK03),
+    t2_pct_a.percent(1360, &R::SK04),
+    t2_pct_b.percent(1150, &R::SK05),
+    t2_pct_b.percent(1220, &R::SK06),
+    t2_pct_b.percent(1290, &R::SK07),
+    t2_pct_b.percent(1360, &R::SK08),
+    t2_personal.label(2650, "Leadership"),
+    t2_personal.label(2720, "Creative"),
+    t2_personal.label(2790, "Teamwork"),
+    t2_personal.label(2860, "Communication"),
+    t2_personal.label(2920, "Hardwork"),
+    t2_pct_b.percent(2650, &R::SK_Leadership),
+    t2_pct_b.percent(2720, &R::SK_Creative),
+    t2_pct_b.percent(2790, &R::SK_Teamwork),
+    t2_pct_b.percent(2860, &R::SK_Communication),
+    t2_pct_b.percent(2920, &R::SK_Hardwork),
+    t2_dates.field(1570, &R::EX_Date_1),
+    t2_dates.field(1790, &R::EX_Date_2),
+    t2_dates.field(2050, &R::ED_Date_1),
+    t2_dates.field(2270, &R::ED_Date_2),
+    t2_positions.field(1570, &R::EX_Position_1),
+    t2_positions.field(1790, &R::EX_Position_2),
+    t2_positions.field(2050, &R::ED_Degree_1),
+    t2_positions.field(2270, &R::ED_Degree_2),
+    t2_places.field(1620, &R::EX_Place_1),
+    t2_places.field(1840, &R::EX_Place_2),
+    t2_places.field(2100, &R::ED_University_1),
+    t2_places.field(2320, &R::ED_University_2),
+    t2_achievements.field(1670, &R::EX_Achievement_1),
+    t2_achievements.field(1890, &R::EX_Achievement_2),
+    t2_achievements.field(2150, &R::ED_Specialization_1),
+    t2_achievements.field(2370, &R::ED_Specialization_2),
+    t2_details.prefixed(2550, "Birthday        : ", &R::P_Birthday),
+    t2_details.prefixed(2620, "Relationship :  ", &R::P_Relationship),
+    t2_details.prefixed(2690, "Nationality    :  ", &R::P_Nationality),
+    t2_details.prefixed(2760, "Languages   :  ", &R::P_Languages),
+    t2_details.prefixed(2830, "Phone : ", &R::P_Mobile),
+    t2_details.prefixed(2900, "Email : ", &R::P_Email),
+    t2_details.prefixed(2970, "Address : ", &R::P_Adress),
+    indicator(&R::SK01, sprite47, 930, 1160),
+    indicator(&R::SK02, sprite47, 930, 1230),
+    indicator(&R::SK03, sprite47, 930, 1300),
+    indicator(&R::SK04, sprite47, 930, 1370),
+    indicator(&R::SK05, sprite47, 1830, 1160),
+    indicator(&R::SK06, sprite47, 1830, 1230),
+    indicator(&R::SK07, sprite47, 1830, 1300),
+    indicator(&R::SK08, sprite47, 1830, 1370),
+    indicator(&R::SK_Leadership, sprite47, 1830, 2660),
+    indicator(&R::SK_Creative, sprite47, 1830, 2730),
+    indicator(&R::SK_Teamwork, sprite47, 1830, 2800),
+    indicator(&R::SK_Communication, sprite47, 1830, 2870),
+    indicator(&R::SK_Hardwork, sprite47, 1830, 2930),
+    hobby_icons(),
+};
+
+// ---- template 3: white name by the photo; orange and blue headings; two columns ----
+constexpr TextRow t3_left_heads{120, font_30_B, kOrange};
+constexpr TextRow t3_right_heads{960, font_30_B, kOrange};
+constexpr TextRow t3_details{120, font_30, kB};
+constexpr TextRow t3_contacts{240, font_30, kB};
+constexpr TextRow t3_positions{960, font_36_B, kB};
+constexpr TextRow t3_places{960, font_30, kB};
+constexpr TextRow t3_achievements{960, font_26, kB, Left, 1350, 50};
+constexpr TextRow t3_dates{2280, font_26_B, kB, Right};
+constexpr TextRow t3_ref1{960, font_26, kB};
+constexpr TextRow t3_ref2{1680, font_26, kB};
+
+constexpr DrawItem kTemplate3[] = {
+    TextRow{930, font_80_B, kW}.field(350, &R::P_Name),
+    TextRow{930, font_39, kW}.field(480, &R::P_Specialty),
+    t3_left_heads.label(1072, "PERSONAL"),
+    t3_left_heads.label(1568, "PROFESSIONAL SKILLS"),
+    t3_left_heads.label(2112, "PERSONAL SKILLS"),
+    TextRow{952, font_30_B, kOrange}.label(700, "PROFILE"),
+    t3_right_heads.label(1100, "EXPERIENCE"),
+    t3_right_heads.label(2100, "EDUCATION"),
+    TextRow{120, font_30_B, kSky}.label(2665, "CONTACTS"),
+    TextRow{960, font_30_B, kSky}.label(2800, "REFERENCES"),
+    TextRow{962, font_26, kB, Left, 1320, 50}.field(792, &R::Profile),
+    t3_details.prefixed(1150, "Birthday        : ", &R::P_Birthday),
+    t3_details.prefixed(1210, "Relationship :  ", &R::P_Relationship),
+    t3_details.prefixed(1270, "Nationality    :  ", &R::P_Nationality),
+    t3_details.prefixed(1330, "Languages   :  ", &R::P_Languages),
+    t3_details.field(1660, &R::S_Skill_1),
+    t3_details.field(1720, &R::S_Skill_2),
+    t3_details.field(1780, &R::S_Skill_3),
+    t3_details.field(1840, &R::S_Skill_4),
+    t3_details.field(1900, &R::S_Skill_5),
+    t3_details.field(1960, &R::S_Skill_6),
+    t3_details.label(2200, "Communication"),
+    t3_details.label(2260, "Creativity"),
+    t3_details.label(2320, "Teamwork"),
+    t3_details.label(2380, "Leadership"),
+    t3_details.label(2440, "Hardwork"),
+    t3_contacts.field(2780, &R::P_Mobile),
+    t3_contacts.field(2880, &R::P_Email),
+    t3_contacts.field(2980, &R::L_Facebook),
+    t3_contacts.field(3080, &R::P_Adress),
+    t3_positions.field(1200, &R::EX_Position_1),
+    t3_positions.field(1500, &R::EX_Position_2),
+    t3_positions.field(1800, &R::EX_Position_3),
+    t3_positions.field(2200, &R::ED_Degree_1),
+    t3_positions.field(2500, &R::ED_Degree_2),
+    t3_places.field(1260, &R::EX_Place_1),
+    t3_places.field(1560, &R::EX_Place_2),
+    t3_places.field(1860, &R::EX_Place_3),
+    t3_places.field(2260, &R::ED_University_1),
+    t3_places.field(2560, &R::ED_University_2),
+    t3_achievements.field(1320, &R::EX_Achievement_1),
+    t3_achievements.field(1620, &R::EX_Achievement_2),
+    t3_achievements.field(1920, &R::EX_Achievement_3),
+    t3_achievements.field(2320, &R::ED_Specialization_1),
+    t3_achievements.field(2620, &R::ED_Specialization_2),
+    t3_dates.field(1200, &R::EX_Date_1),
+    t3_dates.field(1500, &R::EX_Date_2),
+    t3_dates.field(1800, &R::EX_Date_3),
+    t3_dates.field(2200, &R::ED_Date_1),
+    t3_dates.field(2500, &R::ED_Date_2),
+    TextRow{960, font_26_B, kB}.field(2900, &R::R_Name_1),
+    t3_ref1.field(2950, &R::R_Position_1),
+    t3_ref1.prefixed(3000, "Phone : ", &R::R_Phone_1),
+    t3_ref1.prefixed(3050, "Email : ", &R::R_Mail_1),
+    TextRow{1680, font_26_B, kB}.field(2900, &R::R_Name_2),
+    t3_ref2.field(2950, &R::R_Position_2),
+    t3_ref2.prefixed(3000, "Phone : ", &R::R_Phone_2),
+    t3_ref2.prefixed(3050, "Email : ", &R::R_Mail_2),
+    indicator(&R::SK01, black_gray_box, 472, 1675, 0.7f, 1),
+    indicator(&R::SK02, black_gray_box, 472, 1735, 0.7f, 1),
+    indicator(&R::SK03, black_gray_box, 472, 1795, 0.7f, 1),
+    indicator(&R::SK04, black_gray_box, 472, 1855, 0.7f, 1),
+    indicator(&R::SK05, black_gray_box, 472, 1915, 0.7f, 1),
+    indicator(&R::SK06, black_gray_box, 472, 1975, 0.7f, 1),
+    indicator(&R::SK_Communication, black_gray_box, 472, 2220, 0.7f, 1),
+    indicator(&R::SK_Creative, black_gray_box, 472, 2280, 0.7f, 1),
+    indicator(&R::SK_Teamwork, black_gray_box, 472, 2340, 0.7f, 1),
+    indicator(&R::SK_Leadership, black_gray_box, 472, 2400, 0.7f, 1),
+    indicator(&R::SK_Hardwork, black_gray_box, 472, 2460, 0.7f, 1),
+    hobby_icons(),
+};
+
+// ---- template 4: white right-hand column; main column in ink; skill grid of three ----
+constexpr TextRow t4_right_heads{2030, font_39_B, kW, Center};
+constexpr TextRow t4_personal{1680, font_26, kW};
+constexpr TextRow t4_personal_pct{2010, font_26, kW};
+constexpr TextRow t4_info{1784, font_26, kW};
+constexpr TextRow t4_heads{170, font_39_B, kInk};
+constexpr TextRow t4_entries{170, font_30_B, kInk};
+constexpr TextRow t4_dates{170, font_30, kInk};
+constexpr TextRow t4_details{170, font_26, kInk, Left, 1300, 40};
+constexpr TextRow t4_skill_a{350, font_30, kInk, Center};
+constexpr TextRow t4_skill_b{815, font_30, kInk, Center};
+constexpr TextRow t4_skill_c{1280, font_30, kInk, Center};
+constexpr TextRow t4_pct_a{500, font_26, kInk};
+constexpr TextRow t4_pct_b{965, font_26, kInk};
+constexpr TextRow t4_pct_c{1430, font_26, kInk};
+constexpr TextRow t4_ref1{450, font_30, kInk, Center};
+constexpr TextRow t4_ref2{1150, font_30, kInk, Center};
+
+constexpr DrawItem kTemplate4[] = {
+    t4_right_heads.label(900, "ABOUT ME"),
+    t4_right_heads.label(1640, "PERSONAL SKILLS"),
+    t4_right_heads.label(2384, "PERSONAL INFORMATIONS"),
+    t4_right_heads.label(3010, "HOBBIES"),
+    TextRow{1680, font_26, kW, Left, 700, 50}.field(1000, &R::Profile),
+    t4_personal.label(1780, "CREATIVE"),
+    t4_personal.label(1860, "LOADERSHIP"),
+    t4_personal.label(1940, "TEAM WORK"),
+    t4_personal.label(2020, "COMMUNICATION"),
+    t4_personal.label(2100, "HARD WORK"),
+    t4_personal_pct.percent(1780, &R::SK_Creative),
+    t4_personal_pct.percent(1860, &R::SK_Leadership),
+    t4_personal_pct.percent(1940, &R::SK_Teamwork),
+    t4_personal_pct.percent(2020, &R::SK_Communication),
+    t4_personal_pct.percent(2100, &R::SK_Hardwork),
+    t4_info.field(2470, &R::P_Birthday),
+    t4_info.field(2528, &R::P_Nationality),
+    t4_info.field(2586, &R::P_Mobile),
+    t4_info.field(2644, &R::P_Email),
+    t4_info.field(2702, &R::L_Facebook),
+    t4_info.field(2760, &R::P_Adress),
+    TextRow{1470, font_80_B, kInk, Right}.field(130, &R::P_Name),
+    TextRow{1470, font_39, kInk, Right}.field(250, &R::P_Specialty),
+    t4_heads.label(490, "EDUCATION"),
+    t4_heads.label(1460, "WORK EXPERIENCE"),
+    t4_heads.label(2540, "PROFESSIONAL SKILLS"),
+    t4_heads.label(3050, "REFERENCES"),
+    t4_entries.joined(616, &R::ED_Degree_1, &R::ED_University_1),
+    t4_entries.joined(872, &R::ED_Degree_2, &R::ED_University_2),
+    t4_entries.joined(1120, &R::ED_Degree_3, &R::ED_University_3),
+    t4_entries.joined(1600, &R::EX_Place_1, &R::EX_Position_1),
+    t4_entries.joined(1880, &R::EX_Place_2, &R::EX_Position_2),
+    t4_entries.joined(2184, &R::EX_Place_3, &R::EX_Position_3),
+    t4_dates.field(672, &R::ED_Date_1),
+    t4_dates.field(928, &R::ED_Date_2),
+    t4_dates.field(1176, &R::ED_Date_3),
+    t4_dates.field(1656, &R::EX_Date_1),
+    t4_dates.field(1936, &R::EX_Date_2),
+    t4_dates.field(2240, &R::EX_Date_3),
+    t4_details.field(736, &R::ED_Specialization_1),
+    t4_details.field(984, &R::ED_Specialization_2),
+    t4_details.field(1240, &R::ED_Specialization_3),
+    t4_details.field(1704, &R::EX_Achievement_1),
+    t4_details.field(1992, &R::EX_Achievement_2),
+    t4_details.field(2296, &R::EX_Achievement_3),
+    t4_skill_a.field(2700, &R::S_Skill_1),
+    t4_skill_a.field(2840, &R::S_Skill_4),
+    t4_skill_b.field(2700, &R::S_Skill_2),
+    t4_skill_b.field(2840, &R::S_Skill_5),
+    t4_skill_c.field(2700, &R::S_Skill_3),
+    t4_skill_c.field(2840, &R::S_Skill_6),
+    t4_pct_a.percent(2650, &R::SK01),
+    t4_pct_a.percent(2790, &R::SK04),
+    t4_pct_b.percent(2650, &R::SK02),
+    t4_pct_b.percent(2790, &R::SK05),
+    t4_pct_c.percent(2650, &R::SK03),
+    t4_pct_c.percent(2790, &R::SK06),
+    TextRow{450, font_30_B, kInk, Center}.field(3150, &R::R_Name_1),
+    t4_ref1.field(3200, &R::R_Position_1),
+    t4_ref1.field(3250, &R::R_Phone_1),
+    t4_ref1.field(3300, &R::R_Mail_1),
+    TextRow{1150, font_30_B, kInk, Center}.field(3150, &R::R_Name_2),
+    t4_ref2.field(3200, &R::R_Position_2),
+    t4_ref2.field(3250, &R::R_Phone_2),
+    t4_ref2.field(3300, &R::R_Mail_2),
+    indicator(&R::SK01, white_empty_box, 200, 2660, 1, 1, kB),
+    indicator(&R::SK02, white_empty_box, 665, 2660, 1, 1, kB),
+    indicator(&R::SK03, white_empty_box, 1130, 2660, 1, 1, kB),
+    indicator(&R::SK04, white_empty_box, 200, 2800, 1, 1, kB),
+    indicator(&R::SK05, white_empty_box, 665, 2800, 1, 1, kB),
+    indicator(&R::SK06, white_empty_box, 1130, 2800, 1, 1, kB),
+    indicator(&R::SK_Creative, white_empty_box, 2110, 1790, 0.9f, 1),
+    indicator(&R::SK_Leadership, white_empty_box, 2110, 1870, 0.9f, 1),
+    indicator(&R::SK_Teamwork, white_empty_box, 2110, 1950, 0.9f, 1),
+    indicator(&R::SK_Communication, white_empty_box, 2110, 2030, 0.9f, 1),
+    indicator(&R::SK_Hardwork, white_empty_box, 2110, 2110, 0.9f, 1),
+    hobby_icons(),
+};
+
+// ---- template 5: white left column centred at x 430; entries in black on the right ----
+// The two reference mails switch to the smaller font together when either is too wide.
+constexpr TextRow t5_left_heads{430, font_40_B, kW, Center};
+constexpr TextRow t5_skills{128, font_30, kW};
+constexpr TextRow t5_pct{710, font_26, kW};
+constexpr TextRow t5_details{260, font_30, kW};
+constexpr TextRow t5_right_heads{1130, font_50_B, kNavy};
+constexpr TextRow t5_entries{1400, font_36, kB};
+constexpr TextRow t5_dates{1000, font_26_B, kB};
+constexpr TextRow t5_specs{1400, font_26, kB, Left, 960, 40};
+constexpr TextRow t5_ref1{1190, font_30, kB};
+constexpr TextRow t5_ref2{1820, font_30, kB};
+
+constexpr DrawItem kTemplate5[] = {
+    TextRow{1600, font_40_B, kW, Center}.label(245, "ABOUT ME"),
+    t5_left_heads.label(1175, "PROFESSIONAL SKILLS"),
+    t5_left_heads.label(1650, "PERSONAL SKILLS"),
+    t5_left_heads.label(2115, "PERSONAL"),
+    t5_left_heads.label(2995, "HOBBIES"),
+    TextRow{430, font_80_B, kW, Center}.field(856, &R::P_Name).with_fallback(700, font_50_B),
+    TextRow{430, font_39, kW, Center}.field(990, &R::P_Specialty),
+    TextRow{984, font_30, kW, Left, 1350, 65}.field(400, &R::Profile),
+    t5_skills.field(1275, &R::S_Skill_1),
+    t5_skills.field(1330, &R::S_Skill_2),
+    t5_skills.field(1385, &R::S_Skill_3),
+    t5_skills.field(1440, &R::S_Skill_4),
+    t5_skills.field(1495, &R::S_Skill_5),
+    t5_skills.label(1750, "Communication"),
+    t5_skills.label(1805, "Creativity"),
+    t5_skills.label(1860, "Teamwork"),
+    t5_skills.label(1915, "Leadership"),
+    t5_skills.label(1970, "Hardwork"),
+    t5_pct.percent(1275, &R::SK01),
+    t5_pct.percent(1330, &R::SK02),
+    t5_pct.percent(1385, &R::SK03),
+    t5_pct.percent(1440, &R::SK04),
+    t5_pct.percent(1495, &R::SK05),
+    t5_pct.percent(1750, &R::SK_Communication),
+    t5_pct.percent(1805, &R::SK_Creative),
+    t5_pct.percent(1860, &R::SK_Teamwork),
+    t5_pct.percent(1915, &R::SK_Leadership),
+    t5_pct.percent(1970, &R::SK_Hardwork),
+    t5_details.field(2220, &R::P_Birthday),
+    t5_details.field(2300, &R::P_Relationship),
+    t5_details.field(2380, &R::P_Languages),
+    t5_details.field(2460, &R::P_Nationality),
+    t5_details.field(2540, &R::P_Mobile),
+    t5_details.field(2620, &R::P_Email).with_fallback(568, font_23),
+    t5_details.field(2780, &R::P_Adress),
+    TextRow{260, font_26, kW}.field(2700, &R::L_Facebook),
+    t5_right_heads.label(930, "EDUCATION"),
+    t5_right_heads.label(2090, "PROFESSIONAL EXPERIENCE"),
+    t5_right_heads.label(2910, "REFERENCE"),
+    t5_entries.field(1075, &R::ED_Degree_1),
+    t5_entries.field(1145, &R::ED_University_1),
+    t5_entries.field(1425, &R::ED_Degree_2),
+    t5_entries.field(1495, &R::ED_University_2),
+    t5_entries.field(1775, &R::ED_Degree_3),
+    t5_entries.field(1845, &R::ED_University_3),
+    t5_entries.field(2260, &R::EX_Position_1),
+    t5_entries.field(2330, &R::EX_Place_1),
+    t5_entries.field(2610, &R::EX_Position_2),
+    t5_entries.field(2680, &R::EX_Place_2),
+    t5_dates.field(1090, &R::ED_Date_1),
+    t5_dates.field(1440, &R::ED_Date_2),
+    t5_dates.field(1790, &R::ED_Date_3),
+    t5_dates.field(2275, &R::EX_Date_1),
+    t5_dates.field(2625, &R::EX_Date_2),
+    t5_specs.field(1240, &R::ED_Specialization_1),
+    t5_specs.field(1590, &R::ED_Specialization_2),
+    t5_specs.field(1940, &R::ED_Specialization_3),
+    t5_specs.field(2420, &R::EX_Achievement_1),
+    t5_specs.field(2770, &R::EX_Achievement_2),
+    TextRow{1100, font_36_B, kB}.field(3040, &R::R_Name_1),
+    TextRow{1100, font_30, kB}.field(3100, &R::R_Position_1),
+    t5_ref1.field(3170, &R::R_Phone_1),
+    t5_ref1.field(3230, &R::R_Mail_1).with_fallback(500, font_23, &R::R_Mail_2),
+    TextRow{1730, font_36_B, kB}.field(3040, &R::R_Name_2),
+    TextRow{1730, font_30, kB}.field(3100, &R::R_Position_2),
+    t5_ref2.field(3170, &R::R_Phone_2),
+    t5_ref2.field(3230, &R::R_Mail_2).with_fallback(500, font_23, &R::R_Mail_1),
+    indicator(&R::SK01, blue_white_box, 470, 1290, 0.45f, 1),
+    indicator(&R::SK02, blue_white_box, 470, 1345, 0.45f, 1),
+    indicator(&R::SK03, blue_white_box, 470, 1400, 0.45f, 1),
+    indicator(&R::SK04, blue_white_box, 470, 1455, 0.45f, 1),
+    indicator(&R::SK05, blue_white_box, 470, 1510, 0.45f, 1),
+    indicator(&R::SK_Communication, blue_white_box, 470, 1765, 0.45f, 1),
+    indicator(&R::SK_Creative, blue_white_box, 470, 1820, 0.45f, 1),
+    indicator(&R::SK_Teamwork, blue_white_box, 470, 1875, 0.45f, 1),
+    indicator(&R::SK_Leadership, blue_white_box, 470, 1930, 0.45f, 1),
+    indicator(&R::SK_Hardwork, blue_white_box, 470, 1985, 0.45f, 1),
+    hobby_icons(),
+};
+
+// ---- template 6: white left column at x 68; black name and entries on the right ----
+// Each reference line is a bold label and a value prefixed by 15 spaces, drawn at one point.
+constexpr TextRow t6_contacts{190, font_30, kW};
+constexpr TextRow t6_left_heads{68, font_36_B, kW};
+constexpr TextRow t6_left{68, font_30, kW};
+constexpr TextRow t6_ref_labels{68, font_26_B, kW};
+constexpr TextRow t6_ref_values{68, font_26, kW};
+constexpr TextRow t6_right_heads{930, font_36_B, kW};
+constexpr TextRow t6_titles{930, font_26_B, kB};
+constexpr TextRow t6_dates{930, font_26, kB};
+constexpr TextRow t6_places{1430, font_26, kB};
+constexpr TextRow t6_details{1430, font_26, kB, Left, 950, 40};
+constexpr const char* kFifteenSpaces = "               ";
+
+constexpr DrawItem kTemplate6[] = {
+    t6_contacts.field(970, &R::P_Mobile),
+    t6_contacts.field(1115, &R::L_Facebook),
+    t6_contacts.field(1260, &R::P_Email),
+    t6_left_heads.label(1440, "PERSONAL"),
+    t6_left_heads.label(1840, "PERSONAL SKILLS"),
+    t6_left_heads.label(2340, "PROFESSIONAL SKILLS"),
+    t6_left_heads.label(2834, "REFERENCES"),
+    t6_left.prefixed(1535, "Birthday        : ", &R::P_Birthday),
+    t6_left.prefixed(1593, "Relationship :  ", &R::P_Relationship),
+    t6_left.prefixed(1651, "Nationality    :  ", &R::P_Nationality),
+    t6_left.prefixed(1710, "Languages   :  ", &R::P_Languages),
+    t6_left.label(1930, "Communication"),
+    t6_left.label(1987, "Creativity"),
+    t6_left.label(2044, "Teamwork"),
+    t6_left.label(2101, "Leadership"),
+    t6_left.label(2158, "Hardwork"),
+    t6_left.field(2430, &R::S_Skill_1),
+    t6_left.field(2488, &R::S_Skill_2),
+    t6_left.field(2546, &R::S_Skill_3),
+    t6_left.field(2604, &R::S_Skill_4),
+    t6_left.field(2662, &R::S_Skill_5),
+    t6_left.field(2720, &R::S_Skill_6),
+    t6_ref_labels.field(2930, &R::R_Name_1),
+    t6_ref_labels.label(3040, "Phone  : "),
+    t6_ref_labels.label(3090, "Email   : "),
+    t6_ref_labels.field(3170, &R::R_Name_2),
+    t6_ref_labels.label(3280, "Phone  :"),
+    t6_ref_labels.label(3330, "Email   :"),
+    t6_ref_values.field(2990, &R::R_Position_1),
+    t6_ref_values.prefixed(3040, kFifteenSpaces, &R::R_Phone_1),
+    t6_ref_values.prefixed(3090, kFifteenSpaces, &R::R_Mail_1),
+    t6_ref_values.field(3230, &R::R_Position_2),
+    t6_ref_values.prefixed(3280, kFifteenSpaces, &R::R_Phone_2),
+    t6_ref_values.prefixed(3330, kFifteenSpaces, &R::R_Mail_2),
+    t6_right_heads.label(772, "EXPERIENCE"),
+    t6_right_heads.label(2050, "EDUCATION"),
+    t6_right_heads.label(3075, "HOBBIES"),
+    TextRow{930, font_80_B, kB}.field(115, &R::P_Name),
+    TextRow{930, font_39_B, kB}.field(256, &R::P_Specialty),
+    TextRow{930, font_30, kB, Left, 1440, 65}.field(360, &R::Profile),
+    t6_titles.field(910, &R::EX_Position_1),
+    t6_titles.field(1195, &R::EX_Position_2),
+    t6_titles.field(1480, &R::EX_Position_3),
+    t6_titles.field(1765, &R::EX_Position_4),
+    t6_titles.field(2190, &R::ED_University_1),
+    t6_titles.field(2465, &R::ED_University_2),
+    t6_titles.field(2750, &R::ED_University_3),
+    t6_dates.field(980, &R::EX_Date_1),
+    t6_dates.field(1265, &R::EX_Date_2),
+    t6_dates.field(1550, &R::EX_Date_3),
+    t6_dates.field(1835, &R::EX_Date_4),
+    t6_dates.field(2260, &R::ED_Date_1),
+    t6_dates.field(2528, &R::ED_Date_2),
+    t6_dates.field(2816, &R::ED_Date_3),
+    t6_places.field(910, &R::EX_Place_1),
+    t6_places.field(1195, &R::EX_Place_2),
+    t6_places.field(1480, &R::EX_Place_3),
+    t6_places.field(1765, &R::EX_Place_4),
+    t6_places.field(2190, &R::ED_Degree_1),
+    t6_places.field(2465, &R::ED_Degree_2),
+    t6_places.field(2750, &R::ED_Degree_3),
+    t6_details.field(980, &R::EX_Achievement_1),
+    t6_details.field(1265, &R::EX_Achievement_2),
+    t6_details.field(1550, &R::EX_Achievement_3),
+    t6_details.field(1835, &R::EX_Achievement_4),
+    t6_details.field(2260, &R::ED_Specialization_1),
+    t6_details.field(2528, &R::ED_Specialization_2),
+    t6_details.field(2816, &R::ED_Specialization_3),
+    indicator(&R::SK_Communication, blue_gray_box, 424, 1946, 0.7f, 1),
+    indicator(&R::SK_Creative, blue_gray_box, 424, 2006, 0.7f, 1),
+    indicator(&R::SK_Teamwork, blue_gray_box, 424, 2066, 0.7f, 1),
+    indicator(&R::SK_Leadership, blue_gray_box, 424, 2122, 0.7f, 1),
+    indicator(&R::SK_Hardwork, blue_gray_box, 424, 2180, 0.7f, 1),
+    indicator(&R::SK01, blue_gray_box, 424, 2436, 0.7f, 1),
+    indicator(&R::SK02, blue_gray_box, 424, 2496, 0.7f, 1),
+    indicator(&R::SK03, blue_gray_box, 424, 2556, 0.7f, 1),
+    indicator(&R::SK04, blue_gray_box, 424, 2612, 0.7f, 1),
+    indicator(&R::SK05, blue_gray_box, 424, 2672, 0.7f, 1),
+    indicator(&R::SK06, blue_gray_box, 424, 2732, 0.7f, 1),
+    hobby_icons(),
+};
+
+// ---- template 7: slate left column centred at x 450; white right column ----
+// Drawn in its own order: the text rows; the professional indicators with their percentages over
+// them (white on the filled part from level 2, black otherwise); the personal-skill labels and
+// percentages; the personal indicators; the hobby icons.
+constexpr TextRow t7_left_heads{450, font_50_B, kSlate, Center};
+constexpr TextRow t7_left_centred{450, font_39, kSlate, Center};
+constexpr TextRow t7_contact{250, font_30, kSlate};
+constexpr TextRow t7_refs{150, font_30, kSlate};
+constexpr TextRow t7_right_heads{1155, font_50_B, kW};
+constexpr TextRow t7_places{1155, font_39, kW};
+constexpr TextRow t7_positions{2350, font_39_B, kW, Right};
+constexpr TextRow t7_dates{1155, font_36_B, kCrimson};
+constexpr TextRow t7_details{1155, font_26, kW, Left, 1100, 45};
+constexpr TextRow t7_skill_pct{450, font_26, kB, Center};
+constexpr TextRow t7_personal{150, font_30, kB};
+constexpr TextRow t7_personal_pct_a{400, font_26, kB};
+constexpr TextRow t7_personal_pct_b{810, font_26, kB};
+
+constexpr DrawItem kTemplate7[] = {
+    t7_left_heads.label(1000, "CONTACT"),
+    t7_left_heads.label(1430, "PROFESSIONAL SKILLS"),
+    t7_left_heads.label(2390, "PERSONAL SKILLS"),
+    t7_left_heads.label(2830, "REFERENCES"),
+    t7_left_centred.field(1110, &R::P_Adress),
+    t7_left_centred.field(1540, &R::S_Skill_1),
+    t7_left_centred.field(1700, &R::S_Skill_2),
+    t7_left_centred.field(1860, &R::S_Skill_3),
+    t7_left_centred.field(2020, &R::S_Skill_4),
+    t7_left_centred.field(2180, &R::S_Skill_5),
+    t7_contact.field(1210, &R::P_Birthday),
+    t7_contact.field(1270, &R::P_Mobile),
+    t7_contact.field(1330, &R::P_Email),
+    t7_refs.field(2940, &R::R_Name_1),
+    t7_refs.field(3000, &R::R_Position_1),
+    t7_refs.field(3060, &R::R_Phone_1),
+    t7_refs.field(3160, &R::R_Name_2),
+    t7_refs.field(3220, &R::R_Position_2),
+    t7_refs.field(3280, &R::R_Phone_2),
+    TextRow{2240, font_80_B, kW, Right}.field(220, &R::P_Name),
+    TextRow{2240, font_39, kW, Right}.field(390, &R::P_Specialty),
+    TextRow{1050, font_50_B, kW}.label(800, "PERSONAL INFORMATION"),
+    TextRow{1056, font_26, kW, Left, 1300, 45}.field(910, &R::Profile),
+    TextRow{1360, font_30, kW}.field(1150, &R::L_Facebook),
+    TextRow{1440, font_30, kW}.field(1240, &R::L_Twitter),
+    TextRow{1530, font_30, kW}.field(1330, &R::L_Skype),
+    t7_right_heads.label(1500, "WORK EXPERIENCE"),
+    t7_right_heads.label(2300, "EDUCATION"),
+    t7_right_heads.label(3100, "HOBBIES"),
+    t7_places.field(1620, &R::EX_Place_1),
+    t7_places.field(1920, &R::EX_Place_2),
+    t7_places.field(2420, &R::ED_University_1),
+    t7_places.field(2720, &R::ED_University_2),
+    t7_positions.field(1690, &R::EX_Position_1),
+    t7_positions.field(1990, &R::EX_Position_2),
+    t7_positions.field(2490, &R::ED_Degree_1),
+    t7_positions.field(2790, &R::ED_Degree_2),
+    t7_dates.field(1690, &R::EX_Date_1),
+    t7_dates.field(1990, &R::EX_Date_2),
+    t7_dates.field(2490, &R::ED_Date_1),
+    t7_dates.field(2790, &R::ED_Date_2),
+    t7_details.field(1760, &R::EX_Achievement_1),
+    t7_details.field(2060, &R::EX_Achievement_2),
+    t7_details.field(2560, &R::ED_Specialization_1),
+    t7_details.field(2860, &R::ED_Specialization_2),
+    indicator(&R::SK01, faruz_white_bc, 450, 1640),
+    indicator(&R::SK02, faruz_white_bc, 450, 1800),
+    indicator(&R::SK03, faruz_white_bc, 450, 1960),
+    indicator(&R::SK04, faruz_white_bc, 450, 2120),
+    indicator(&R::SK05, faruz_white_bc, 450, 2280),
+    t7_skill_pct.percent(1620, &R::SK01).coloured_by_level(),
+    t7_skill_pct.percent(1780, &R::SK02).coloured_by_level(),
+    t7_skill_pct.percent(1940, &R::SK03).coloured_by_level(),
+    t7_skill_pct.percent(2100, &R::SK04).coloured_by_level(),
+    t7_skill_pct.percent(2260, &R::SK05).coloured_by_level(),
+    t7_personal.label(2500, "Creativity                   Teamwork"),
+    t7_personal.label(2640, "Leadership                 Hardwork"),
+    t7_personal_pct_a.percent(2555, &R::SK_Creative),
+    t7_personal_pct_b.percent(2555, &R::SK_Teamwork),
+    t7_personal_pct_a.percent(2695, &R::SK_Leadership),
+    t7_personal_pct_b.percent(2695, &R::SK_Hardwork),
+    indicator(&R::SK_Creative, faruz_white_bc, 255, 2580, 0.4f, 0.4f),
+    indicator(&R::SK_Teamwork, faruz_white_bc, 655, 2580, 0.4f, 0.4f),
+    indicator(&R::SK_Leadership, faruz_white_bc, 255, 2720, 0.4f, 0.4f),
+    indicator(&R::SK_Hardwork, faruz_white_bc, 655, 2720, 0.4f, 0.4f),
+    hobby_icons(),
+};
+
+// ---- template 8: white left column (one reference, no mail); black entries on the right ----
+constexpr TextRow t8_left_heads{216, font_36, kW};
+constexpr TextRow t8_details{215, font_30, kW};
+constexpr TextRow t8_personal{225, font_30, kW};
+constexpr TextRow t8_links{215, font_26, kW};
+constexpr TextRow t8_right_heads{970, font_50_B, kB};
+constexpr TextRow t8_skills_a{976, font_30, kB};
+constexpr TextRow t8_skills_b{1728, font_30, kB};
+constexpr TextRow t8_titles{1344, font_40_B, kB};
+constexpr TextRow t8_places{1344, font_30_B, kB};
+constexpr TextRow t8_dates{930, font_30_B, kB, Left, 215, 60};
+constexpr TextRow t8_details_right{1344, font_26, kB, Left, 950, 40};
+
+constexpr DrawItem kTemplate8[] = {
+    TextRow{120, font_100_B, kW}.field(870, &R::P_Name).with_fallback(1167, font_60_B),
+    TextRow{120, font_39, kW}.field(1020, &R::P_Specialty),
+    t8_left_heads.label(1275, "PERSONAL"),
+    t8_left_heads.label(1930, "PERSONAL SKILLS"),
+    t8_left_heads.label(2375, "LINKS"),
+    t8_left_heads.label(2960, "REFERANCE"),
+    t8_details.field(1390, &R::P_Birthday),
+    t8_details.field(1460, &R::P_Relationship),
+    t8_details.field(1530, &R::P_Nationality),
+    t8_details.field(1600, &R::P_Languages),
+    t8_details.field(1670, &R::P_Mobile),
+    t8_details.field(1740, &R::P_Email),
+    t8_details.field(1810, &R::P_Adress),
+    t8_personal.label(2045, "Creativity"),
+    t8_personal.label(2115, "Teamwork"),
+    t8_personal.label(2185, "Leadership"),
+    t8_personal.label(2255, "Hardwork"),
+    t8_links.field(2490, &R::L_Website),
+    t8_links.field(2560, &R::L_Skype),
+    t8_links.field(2630, &R::L_Twitter),
+    t8_links.field(2700, &R::L_Behance),
+    t8_links.field(2770, &R::L_Facebook),
+    t8_links.field(2840, &R::L_Linkedin),
+    t8_personal.field(3075, &R::R_Name_1),
+    t8_personal.field(3145, &R::R_Position_1),
+    t8_personal.field(3215, &R::R_Phone_1),
+    t8_right_heads.label(264, "PROFESSIONAL SKILLS"),
+    t8_right_heads.label(1170, "EXPERIENCE"),
+    t8_right_heads.label(2120, "EDUCATION"),
+    t8_skills_a.field(432, &R::S_Skill_1),
+    t8_skills_a.field(504, &R::S_Skill_2),
+    t8_skills_a.field(576, &R::S_Skill_3),
+    t8_skills_a.field(648, &R::S_Skill_4),
+    t8_skills_b.field(432, &R::S_Skill_5),
+    t8_skills_b.field(504, &R::S_Skill_6),
+    t8_skills_b.field(576, &R::S_Skill_7),
+    t8_skills_b.field(648, &R::S_Skill_8),
+    TextRow{1328, font_26, kB, Left, 1027, 42}.field(860, &R::Profile),
+    t8_titles.field(1325, &R::EX_Position_1),
+    t8_titles.field(1590, &R::EX_Position_2),
+    t8_titles.field(1855, &R::EX_Position_3),
+    t8_titles.field(2280, &R::ED_Degree_1),
+    t8_titles.field(2545, &R::ED_Degree_2),
+    t8_titles.field(2810, &R::ED_Degree_3),
+    t8_places.field(1400, &R::EX_Place_1),
+    t8_places.field(1665, &R::EX_Place_2),
+    t8_places.field(1930, &R::EX_Place_3),
+    t8_places.field(2355, &R::ED_University_1),
+    t8_places.field(2620, &R::ED_University_2),
+    t8_places.field(2885, &R::ED_University_3),
+    t8_dates.field(1340, &R::EX_Date_1),
+    t8_dates.field(1605, &R::EX_Date_2),
+    t8_dates.field(1870, &R::EX_Date_3),
+    t8_dates.field(2295, &R::ED_Date_1),
+    t8_dates.field(2560, &R::ED_Date_2),
+    t8_dates.field(2825, &R::ED_Date_3),
+    t8_details_right.field(1450, &R::EX_Achievement_1),
+    t8_details_right.field(1715, &R::EX_Achievement_2),
+    t8_details_right.field(1980, &R::EX_Achievement_3),
+    t8_details_right.field(2405, &R::ED_Specialization_1),
+    t8_details_right.field(2670, &R::ED_Specialization_2),
+    t8_details_right.field(2935, &R::ED_Specialization_3),
+    TextRow{896, font_30_B, kB}.label(3110, "HOBBIES"),
+    indicator(&R::SK01, black_empty_bc, 1312, 440),
+    indicator(&R::SK02, black_empty_bc, 1312, 510),
+    indicator(&R::SK03, black_empty_bc, 1312, 581),
+    indicator(&R::SK04, black_empty_bc, 1312, 653),
+    indicator(&R::SK05, black_empty_bc, 2056, 440),
+    indicator(&R::SK06, black_empty_bc, 2056, 510),
+    indicator(&R::SK07, black_empty_bc, 2056, 581),
+    indicator(&R::SK08, black_empty_bc, 2056, 653),
+    indicator(&R::SK_Creative, white_empty_bc, 512, 2060),
+    indicator(&R::SK_Teamwork, white_empty_bc, 512, 2130),
+    indicator(&R::SK_Leadership, white_empty_bc, 512, 2200),
+    indicator(&R::SK_Hardwork, white_empty_bc, 512, 2270),
+    hobby_icons(),
+};
+
+// ---- template 9: white left column; links in a stair; circular indicators ----
+constexpr TextRow t9_left_heads{170, font_40_B, kW};
+constexpr TextRow t9_labels{170, font_36_B, kW};
+constexpr TextRow t9_contact{450, font_36, kW, Center};
+constexpr TextRow t9_ref_names{450, font_36_B, kW, Center};
+constexpr TextRow t9_dates{950, font_26, kW, Left, 215, 40};
+constexpr TextRow t9_right_heads{1000, font_39, kB};
+constexpr TextRow t9_titles{1288, font_30_B, kB};
+constexpr TextRow t9_places{1288, font_30, kB};
+constexpr TextRow t9_details{1288, font_23, kB, Left, 1150, 40};
+constexpr TextRow t9_col_a{1085, font_30, kB, Center};
+constexpr TextRow t9_col_b{1435, font_30, kB, Center};
+constexpr TextRow t9_col_c{1785, font_30, kB, Center};
+constexpr TextRow t9_col_d{2135, font_30, kB, Center};
+
+constexpr DrawItem kTemplate9[] = {
+    TextRow{1150, font_80_B, kW, Center}.field(162, &R::P_Name).with_fallback(772, font_60_B),
+    TextRow{1080, font_39_B, kW, Center}.field(365, &R::P_Specialty),
+    TextRow{1540, font_23, kW}.field(315, &R::L_Website),
+    TextRow{1600, font_23, kW}.field(360, &R::L_Skype),
+    TextRow{1660, font_23, kW}.field(405, &R::L_Twitter),
+    TextRow{1720, font_23, kW}.field(450, &R::L_Behance),
+    TextRow{1780, font_23, kW}.field(495, &R::L_Facebook),
+    TextRow{1840, font_23, kW}.field(540, &R::L_Linkedin),
+    TextRow{900, font_36_B, kW}.label(630, "PROFILE"),
+    TextRow{900, font_23, kW, Left, 1440, 40}.field(720, &R::Profile),
+    t9_left_heads.label(980, "PERSONAL"),
+    t9_left_heads.label(1534, "CONTACT"),
+    t9_left_heads.label(1954, "PERSONAL SKILLS"),
+    t9_left_heads.label(2576, "REFERENCES"),
+    t9_labels.label(1100, "Birth :"),
+    t9_labels.label(1170, "Relationship : "),
+    t9_labels.label(1240, "Nationality : "),
+    t9_labels.label(1310, "Lang. : "),
+    t9_labels.label(1380, "Gender : "),
+    TextRow{305, font_36, kW}.field(1100, &R::P_Birthday),
+    TextRow{500, font_36, kW}.field(1170, &R::P_Relationship),
+    TextRow{460, font_36, kW}.field(1240, &R::P_Nationality),
+    TextRow{330, font_36, kW}.field(1310, &R::P_Languages),
+    TextRow{400, font_36, kW}.gender(1380),
+    t9_contact.field(1650, &R::P_Mobile),
+    t9_contact.field(1720, &R::P_Email),
+    t9_contact.field(1790, &R::P_Adress),
+    TextRow{130, font_23, kW}.label(2270, " Leadership       Creative        Teamwork"),
+    TextRow{170, font_23, kW}.label(2500, "  Communication    Hardwork"),
+    TextRow{220, font_36, kW, Center}.percent(2150, &R::SK_Leadership),
+    TextRow{430, font_36, kW, Center}.percent(2150, &R::SK_Creative),
+    TextRow{640, font_36, kW, Center}.percent(2150, &R::SK_Teamwork),
+    TextRow{325, font_36, kW, Center}.percent(2380, &R::SK_Communication),
+    TextRow{535, font_36, kW, Center}.percent(2380, &R::SK_Hardwork),
+    t9_ref_names.field(2696, &R::R_Name_1),
+    t9_ref_names.field(2976, &R::R_Name_2),
+    t9_contact.field(2765, &R::R_Position_1),
+    t9_contact.field(2835, &R::R_Phone_1),
+    t9_contact.field(3045, &R::R_Position_2),
+    t9_contact.field(3115, &R::R_Phone_2),
+    t9_dates.field(1120, &R::EX_Date_1),
+    t9_dates.field(1310, &R::EX_Date_2),
+    t9_dates.field(1500, &R::EX_Date_3),
+    t9_dates.field(1690, &R::EX_Date_4),
+    t9_dates.field(2850, &R::ED_Date_1),
+    t9_dates.field(3040, &R::ED_Date_2),
+    t9_right_heads.label(1000, "PROFESSIONAL EXPERIENCE"),
+    t9_right_heads.label(1900, "PROFESSIONAL SKILLS"),
+    t9_right_heads.label(2704, "EDUCATION"),
+    t9_titles.field(1125, &R::EX_Position_1),
+    t9_titles.field(1315, &R::EX_Position_2),
+    t9_titles.field(1505, &R::EX_Position_3),
+    t9_titles.field(1695, &R::EX_Position_4),
+    t9_titles.field(2855, &R::ED_Degree_1),
+    t9_titles.field(3045, &R::ED_Degree_2),
+    t9_places.field(1175, &R::EX_Place_1),
+    t9_places.field(1365, &R::EX_Place_2),
+    t9_places.field(1555, &R::EX_Place_3),
+    t9_places.field(1745, &R::EX_Place_4),
+    t9_places.field(2905, &R::ED_University_1),
+    t9_places.field(3095, &R::ED_University_2),
+    t9_details.field(1220, &R::EX_Achievement_1),
+    t9_details.field(1410, &R::EX_Achievement_2),
+    t9_details.field(1600, &R::EX_Achievement_3),
+    t9_details.field(1790, &R::EX_Achievement_4),
+    t9_details.field(2950, &R::ED_Specialization_1),
+    t9_details.field(3140, &R::ED_Specialization_2),
+    t9_col_a.percent(2090, &R::SK01),
+    t9_col_a.percent(2410, &R::SK05),
+    t9_col_b.percent(2090, &R::SK02),
+    t9_col_b.percent(2410, &R::SK06),
+    t9_col_c.percent(2090, &R::SK03),
+    t9_col_c.percent(2410, &R::SK07),
+    t9_col_d.percent(2090, &R::SK04),
+    t9_col_d.percent(2410, &R::SK08),
+    t9_col_a.field(2240, &R::S_Skill_1),
+    t9_col_a.field(2560, &R::S_Skill_5),
+    t9_col_b.field(2240, &R::S_Skill_2),
+    t9_col_b.field(2560, &R::S_Skill_6),
+    t9_col_c.field(2240, &R::S_Skill_3),
+    t9_col_c.field(2560, &R::S_Skill_7),
+    t9_col_d.field(2240, &R::S_Skill_4),
+    t9_col_d.field(2560, &R::S_Skill_8),
+    indicator(&R::SK01, gray_white_c, 970, 2000),
+    indicator(&R::SK02, gray_white_c, 1320, 2000),
+    indicator(&R::SK03, gray_white_c, 1670, 2000),
+    indicator(&R::SK04, gray_white_c, 2020, 2000),
+    indicator(&R::SK05, gray_white_c, 970, 2320),
+    indicator(&R::SK06, gray_white_c, 1320, 2320),
+    indicator(&R::SK07, gray_white_c, 1670, 2320),
+    indicator(&R::SK08, gray_white_c, 2020, 2320),
+    indicator(&R::SK_Leadership, gray_blue_c, 144, 2100, 0.7f, 0.7f),
+    indicator(&R::SK_Creative, gray_blue_c, 350, 2100, 0.7f, 0.7f),
+    indicator(&R::SK_Teamwork, gray_blue_c, 556, 2100, 0.7f, 0.7f),
+    indicator(&R::SK_Communication, gray_blue_c, 247, 2330, 0.7f, 0.7f),
+    indicator(&R::SK_Hardwork, gray_blue_c, 453, 2330, 0.7f, 0.7f),
+    hobby_icons(),
+};
+
+// ---- template 10: white texts over the full-width photo; no levels ----
+constexpr TextRow t10_links{1850, font_26, kW};
+constexpr TextRow t10_big{128, font_60, kW};
+constexpr TextRow t10_ex_dates{190, font_40_B, kW, Left, 200, 60};
+constexpr TextRow t10_ed_dates{1470, font_40_B, kW, Left, 200, 60};
+constexpr TextRow t10_ex_titles{424, font_30_B, kW};
+constexpr TextRow t10_ed_titles{1704, font_30_B, kW};
+constexpr TextRow t10_ex_places{424, font_30, kW};
+constexpr TextRow t10_ed_places{1704, font_30, kW};
+constexpr TextRow t10_ex_details{424, font_26, kW, Left, 650, 40};
+constexpr TextRow t10_ed_details{1704, font_26, kW, Left, 650, 40};
+constexpr TextRow t10_contact_labels{128, font_30_B, kW};
+constexpr TextRow t10_personal_labels{1812, font_30_B, kW};
+
+constexpr DrawItem kTemplate10[] = {
+    t10_links.field(250, &R::L_Website),
+    t10_links.field(330, &R::L_Behance),
+    t10_links.field(410, &R::L_Facebook),
+    t10_links.field(490, &R::L_Twitter),
+    t10_links.field(570, &R::L_Skype),
+    t10_links.field(650, &R::L_Linkedin),
+    TextRow{136, font_100_B, kW, Left, 700, 120}.field(130, &R::P_Name),
+    t10_big.field(580, &R::P_Specialty),
+    t10_big.field(820, &R::S_Skill_1),
+    t10_big.field(910, &R::S_Skill_2),
+    t10_big.field(1000, &R::S_Skill_3),
+    t10_big.field(1090, &R::S_Skill_4),
+    t10_big.field(1180, &R::S_Skill_5),
+    t10_big.field(1270, &R::S_Skill_6),
+    t10_big.field(1360, &R::S_Skill_7),
+    t10_big.field(1450, &R::S_Skill_8),
+    TextRow{128, font_80_B, kW}.label(1620, "EXPERIENCE"),
+    TextRow{1408, font_80_B, kW}.label(1620, "EDUCATION"),
+    TextRow{190, font_40_B, kW, Left, 180, 60}.field(1800, &R::EX_Date_1),
+    t10_ex_dates.field(2112, &R::EX_Date_2),
+    t10_ex_dates.field(2440, &R::EX_Date_3),
+    t10_ed_dates.field(1800, &R::ED_Date_1),
+    t10_ed_dates.field(2112, &R::ED_Date_2),
+    t10_ed_dates.field(2440, &R::ED_Date_3),
+    t10_ex_titles.field(1785, &R::EX_Position_1),
+    t10_ex_titles.field(2105, &R::EX_Position_2),
+    t10_ex_titles.field(2435, &R::EX_Position_3),
+    t10_ed_titles.field(1785, &R::ED_Degree_1),
+    t10_ed_titles.field(2105, &R::ED_Degree_2),
+    t10_ed_titles.field(2435, &R::ED_Degree_3),
+    t10_ex_places.field(1840, &R::EX_Place_1),
+    t10_ex_places.field(2160, &R::EX_Place_2),
+    t10_ex_places.field(2490, &R::EX_Place_3),
+    t10_ed_places.field(1840, &R::ED_University_1),
+    t10_ed_places.field(2160, &R::ED_University_2),
+    t10_ed_places.field(2490, &R::ED_University_3),
+    t10_ex_details.field(1900, &R::EX_Achievement_1),
+    t10_ex_details.field(2220, &R::EX_Achievement_2),
+    t10_ex_details.field(2548, &R::EX_Achievement_3),
+    t10_ed_details.field(1900, &R::ED_Specialization_1),
+    t10_ed_details.field(2220, &R::ED_Specialization_2),
+    t10_ed_details.field(2548, &R::ED_Specialization_3),
+    TextRow{128, font_50_B, kW}.label(2880, "contact"),
+    TextRow{1050, font_50_B, kW}.label(2880, "objective"),
+    TextRow{1806, font_50_B, kW}.label(2880, "personal"),
+    t10_contact_labels.label(2990, "mobil : "),
+    t10_contact_labels.label(3050, "email : "),
+    TextRow{270, font_30, kW}.field(2990, &R::P_Mobile),
+    TextRow{128, font_30, kW}.field(3110, &R::P_Email).with_fallback(550, font_26),
+    TextRow{1230, font_26, kW, Center, 1040, 60}.field(2984, &R::Profile),
+    t10_personal_labels.label(2990, "birth : "),
+    t10_personal_labels.label(3050, "relationship : "),
+    t10_personal_labels.label(3110, "nationality : "),
+    t10_personal_labels.label(3170, "languages : "),
+    t10_personal_labels.label(3230, "address : "),
+    TextRow{1920, font_30, kW}.field(2990, &R::P_Birthday),
+    TextRow{2070, font_30, kW}.field(3050, &R::P_Relationship),
+    TextRow{2050, font_30, kW}.field(3110, &R::P_Nationality),
+    TextRow{2060, font_30, kW}.field(3170, &R::P_Languages),
+    TextRow{2000, font_30, kW, Left, 380, 60}.field(3230, &R::P_Adress),
+    hobby_icons(),
+};
+
+constexpr std::array<std::span<const DrawItem>, kTemplateCount> kLayouts = {
+    kTemplate1, kTemplate2, kTemplate3, kTemplate4, kTemplate5,
+    kTemplate6, kTemplate7, kTemplate8, kTemplate9, kTemplate10,
+};
+
+}  // namespace
+
+std::span<const DrawItem> template_layout(int tamplate) {
+  return kLayouts[size_t(clamp_template(tamplate) - 1)];
+}
+
+}  // namespace resumaro

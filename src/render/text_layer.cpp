@@ -1,0 +1,131 @@
+#include "render/text_layer.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "render/template_layouts.h"
+#include "render/template_number.h"
+
+namespace resumaro {
+
+namespace {
+
+const std::string& field_text(const CvRecord& cv, TextField field) {
+  static const std::string kEmpty;
+  return field ? cv.*field : kEmpty;
+}
+
+int level_of(const CvRecord& cv, LevelField level) { return level ? clamp_level(cv.*level) : 0; }
+
+// The text an item draws, or nothing (an empty field, a gender value other than 1 and 2).
+std::optional<std::string> item_text(const CvRecord& cv, const DrawItem& item) {
+  switch (item.kind) {
+    case ItemKind::Label:
+      return std::string(item.text);
+    case ItemKind::Field: {
+      const std::string& t = field_text(cv, item.field);
+      if (t.empty()) return std::nullopt;
+      return t;
+    }
+    case ItemKind::PrefixedField:
+      return std::string(item.text) + field_text(cv, item.field);
+    case ItemKind::JoinedFields:
+      return field_text(cv, item.field) + " - " + field_text(cv, item.field2);
+    case ItemKind::GenderText:
+      if (cv.male == 1) return std::string("Male");
+      if (cv.male == 2) return std::string("Female");
+      return std::nullopt;
+    case ItemKind::LevelPercent:
+      return std::to_string(level_percent(level_of(cv, item.level))) + "%";
+    case ItemKind::LevelIndicator:
+    case ItemKind::HobbyIcons:
+      break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+ImageOrigin indicator_origin(ImageAsset image) {
+  if (image == ImageAsset::faruz_white_bc) return {0.5f, 0.5f};
+  return {};
+}
+
+Text::Text(const CvRecord& cv, int tamplate, PageImages images)
+    : cv_(cv),
+      layout_(template_layout(tamplate)),
+      hobby_layout_(hobby_layout(tamplate)),
+      hobby_icons_(hobby_flow(cv, tamplate)),
+      images_(std::move(images)) {}
+
+void Text::draw(Canvas& canvas) const {
+  for (const DrawItem& item : layout_) {
+    switch (item.kind) {
+      case ItemKind::LevelIndicator:
+        draw_indicator(canvas, item);
+        break;
+      case ItemKind::HobbyIcons:
+        draw_hobbies(canvas);
+        break;
+      default:
+        draw_text_item(canvas, item);
+        break;
+    }
+  }
+}
+
+void Text::draw_text_item(Canvas& canvas, const DrawItem& item) const {
+  std::optional<std::string> text = item_text(cv_, item);
+  if (!text) return;
+
+  TextStyle style;
+  style.font = item.font;
+  if (item.fallback.limit > 0) {
+    bool too_wide = canvas.text_width(item.font, *text) > item.fallback.limit;
+    if (!too_wide && item.fallback.also)
+      too_wide = canvas.text_width(item.font, cv_.*item.fallback.also) > item.fallback.limit;
+    if (too_wide) style.font = item.fallback.font;
+  }
+  style.color = item.color;
+  if (item.percent_colour == PercentColour::WhiteAboveOne)
+    style.color = level_of(cv_, item.level) > 1 ? kWhite : kBlack;
+  style.align = item.align;
+  style.wrap_width = item.wrap_width;
+  style.line_pitch = item.line_pitch;
+  canvas.draw_text(item.x, item.y, *text, style);
+}
+
+void Text::draw_indicator(Canvas& canvas, const DrawItem& item) const {
+  const Image* image = images_.get(item.image);
+  if (!image || image->frame_count() < 1) return;
+  ImageDraw how;
+  // Frame = level; a level read from a file outside 0-4, or an image with fewer frames, is
+  // clamped so no frame past the strip is ever asked for.
+  how.frame = std::min(level_of(cv_, item.level), image->frame_count() - 1);
+  ImageOrigin origin = indicator_origin(item.image);
+  how.x = item.x - origin.fx * float(image->width()) * item.xscale;
+  how.y = item.y - origin.fy * float(image->height()) * item.yscale;
+  how.xscale = item.xscale;
+  how.yscale = item.yscale;
+  how.tint = item.tint;
+  canvas.draw_image(*image, how);
+}
+
+void Text::draw_hobbies(Canvas& canvas) const {
+  const Image* icons = images_.get(ImageAsset::H_White);
+  if (!icons) return;
+  for (const HobbyIcon& icon : hobby_icons_) {
+    if (icon.hobby > icons->frame_count()) continue;
+    ImageDraw how;
+    how.x = icon.x;
+    how.y = icon.y;
+    how.frame = icon.hobby - 1;
+    how.xscale = how.yscale = hobby_layout_.sc;
+    how.tint = hobby_layout_.color;
+    how.alpha = hobby_layout_.Trans;
+    canvas.draw_image(*icons, how);
+  }
+}
+
+}  // namespace resumaro

@@ -1,0 +1,45 @@
+// Text layer: the template's draw items (texts, level percentages, level indicators) and the
+// hobby icons, drawn in the layout's order above the background and the photo. The hobby places
+// are computed once at creation; texts and levels are read from the record at each draw.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "document/cv_record.h"
+#include "platform/graphics.h"
+#include "render/draw_item.h"
+#include "render/hobby_flow.h"
+#include "render/page_images.h"
+
+namespace resumaro {
+
+class Text {
+ public:
+  // `tamplate` 1-10; other numbers are clamped. `cv` must outlive the layer.
+  Text(const CvRecord& cv, int tamplate, PageImages images);
+  void draw(Canvas& canvas) const;
+  const std::vector<HobbyIcon>& hobby_icons() const { return hobby_icons_; }
+
+ private:
+  void draw_text_item(Canvas& canvas, const DrawItem& item) const;
+  void draw_indicator(Canvas& canvas, const DrawItem& item) const;
+  void draw_hobbies(Canvas& canvas) const;
+
+  const CvRecord& cv_;
+  std::span<const DrawItem> layout_;
+  HobbyLayout hobby_layout_;
+  std::vector<HobbyIcon> hobby_icons_;
+  PageImages images_;
+};
+
+// Where a level indicator image's origin lies, as a fraction of its frame: the layouts give the
+// point at which the origin goes. Every indicator has its origin at the top-left corner except
+// the round bars of template 7, which are centred on their point (the skill name and the
+// percentage are centred on the same x).
+struct ImageOrigin {
+  float fx = 0, fy = 0;
+};
+ImageOrigin indicator_origin(ImageAsset image);
+
+}  // namespace resumaro

@@ -1,0 +1,288 @@
+// resumaro-render run as a program: a saved slot becomes the same page the renderer draws in
+// process, written as a 2480 x 3508 RGB PNG marked 300 dpi; every failure exits 2 with one line.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app_driver.h"
+#include "document/slot_files.h"
+#include "document/template_map.h"
+#include "platform/file_system.h"
+#include "platform/png_writer.h"
+#include "recording_canvas.h"
+#include "render/page_images.h"
+#include "render/page_renderer.h"
+#include "render/sample_cv.h"
+
+namespace resumaro {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+  int status;
+  std::string out, err;
+};
+
+std::string quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Runs the tool with `args` (already quoted) under `env_prefix`, capturing both streams.
+ToolRun run_tool(const std::string& args, const testing::TempDir& tmp,
+                 const std::string& env_prefix = "") {
+  std::string out = tmp.path() + "stdout.txt", err = tmp.path() + "stderr.txt";
+  std::string cmd = env_prefix + quote(RESUMARO_RENDER_TOOL) + " " + args + " >" + quote(out) +
+                    " 2>" + quote(err);
+  int raw = std::system(cmd.c_str());
+  return ToolRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
+}
+
+uint32_t be32(const std::string& b, size_t at) {
+  return uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 |
+         uint32_t(uint8_t(b[at + 2])) << 8 | uint32_t(uint8_t(b[at + 3]));
+}
+
+struct PngFacts {
+  uint32_t width = 0, height = 0;
+  int depth = 0, colour_type = -1;
+  bool has_phys = false;
+  uint32_t ppm_x = 0, ppm_y = 0;
+  int unit = -1;
+};
+
+PngFacts png_facts(const std::string& bytes) {
+  PngFacts f;
+  if (bytes.size() < 33 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return f;
+  size_t at = 8;
+  while (at + 8 <= bytes.size()) {
+    uint32_t len = be32(bytes, at);
+    std::string type = bytes.substr(at + 4, 4);
+    size_t data = at + 8;
+    if (data + len > bytes.size()) break;
+    if (type == "IHDR") {
+      f.width = be32(bytes, data);
+      f.height = be32(bytes, data + 4);
+      f.depth = uint8_t(bytes[data + 8]);
+      f.colour_type = uint8_t(bytes[data + 9]);
+    } else if (type == "pHYs") {
+      f.has_phys = true;
+      f.ppm_x = be32(bytes, data);
+      f.ppm_y = be32(bytes, data + 4);
+      f.unit = uint8_t(bytes[data + 8]);
+    }
+    at = data + len + 4;  // and the CRC
+  }
+  return f;
+}
+
+void expect_page_png(const std::string& path) {
+  ASSERT_TRUE(fs::exists(path)) << path;
+  PngFacts f = png_facts(slurp(path));
+  EXPECT_EQ(f.width, 2480u);
+  EXPECT_EQ(f.height, 3508u);
+  EXPECT_EQ(f.depth, 8);
+  EXPECT_EQ(f.colour_type, 2) << "RGB, no alpha";
+  EXPECT_TRUE(f.has_phys);
+  EXPECT_EQ(f.ppm_x, 11811u);
+  EXPECT_EQ(f.ppm_y, 11811u);
+  EXPECT_EQ(f.unit, 1) << "pixels per metre";
+}
+
+Bitmap photo_bitmap() {
+  Bitmap b{300, 200, std::vector<uint8_t>(300 * 200 * 4)};
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 300; ++x) {
+      uint8_t* p = b.at(x, y);
+      p[0] = uint8_t(x < 150 ? 220 : 20);
+      p[1] = uint8_t(y < 100 ? 40 : 180);
+      p[2] = 90;
+      p[3] = 255;
+    }
+  return b;
+}
+
+// A storage folder with slot 2 saved (sample CV with a photo) and the map giving it template 3.
+struct SavedSlot : ::testing::Test {
+  testing::TempDir tmp;
+  std::string data;
+  CvRecord cv = sample_cv();
+  DiskFileSystem disk;
+
+  void SetUp() override {
+    data = tmp.path() + "data";
+    fs::create_directory(data);
+    ASSERT_TRUE(write_png(photo_bitmap(), data + "/CV2Profilpicture.png"));
+    set_fitted_photo(cv, std::make_shared<testing::FakeImage>("photo", 300, 200, 1));
+    AppState state;
+    state.CVchoise = 2;
+    state.CV_Tamplate = 3;
+    SlotStore store(data, disk);
+    ASSERT_TRUE(store.Save(cv, state));
+    TemplateMap map(data, disk);
+    map.initialise();
+    ASSERT_TRUE(map.write_open_slot(state));
+  }
+
+  std::string args(const std::string& extra) { return "--data-dir " + quote(data) + " " + extra; }
+
+  // The page drawn in this process, as the tool should have drawn it.
+  Bitmap in_process(const CvRecord& record, int tamplate) {
+    Graphics& g = testing::shared_host().graphics();
+    ImagePtr page = g.create_target(2480, 3508);
+    g.set_target(page);
+    g.clear(kWhite);
+    PageRenderer(record, tamplate, page_images_from(g, tamplate)).draw(g);
+    Bitmap b = g.read_pixels(RectI{0, 0, 2480, 3508});
+    g.set_target(nullptr);
+    return b;
+  }
+
+  Bitmap decoded(const std::string& png) {
+    Graphics& g = testing::shared_host().graphics();
+    ImagePtr img = g.load_image_file(png);
+    EXPECT_TRUE(img);
+    if (!img) return {};
+    ImagePtr page = g.create_target(2480, 3508);
+    g.set_target(page);
+    g.clear(kBlack);
+    g.draw_image(*img, ImageDraw{});
+    Bitmap b = g.read_pixels(RectI{0, 0, 2480, 3508});
+    g.set_target(nullptr);
+    return b;
+  }
+
+  // Fraction of sampled pixels that differ by more than 3 in a channel.
+  double differing(const Bitmap& a, const Bitmap& b) {
+    int bad = 0, n = 0;
+    for (int y = 0; y < 3508; y += 5)
+      for (int x = 0; x < 2480; x += 5, ++n)
+        for (int c = 0; c < 3; ++c)
+          if (std::abs(a.at(x, y)[c] - b.at(x, y)[c]) > 3) {
+            ++bad;
+            break;
+          }
+    return double(bad) / n;
+  }
+};
+
+TEST_F(SavedSlot, RendersTheSlotInItsMappedTemplateLikeTheRendererInProcess) {
+  std::string out = tmp.path() + "page.png";
+  ToolRun r = run_tool(args("--slot 2 --out " + quote(out)), tmp);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  expect_page_png(out);
+
+  CvRecord expected = cv;
+  Graphics& g = testing::shared_host().graphics();
+  set_fitted_photo(expected, g.load_image_file(data + "/CV2Profilpicture.png"));
+  Bitmap tool = decoded(out);
+  ASSERT_EQ(tool.width, 2480);
+  EXPECT_LT(differing(tool, in_process(expected, 3)), 0.001);
+  // and not merely some page: without the photo, or in another template, it differs
+  CvRecord no_photo = cv;
+  no_photo.sprite = nullptr;
+  EXPECT_GT(differing(tool, in_process(no_photo, 3)), 0.01);
+  EXPECT_GT(differing(tool, in_process(expected, 4)), 0.01);
+}
+
+TEST_F(SavedSlot, TemplateOptionOverridesTheMap) {
+  std::string out = tmp.path() + "page.png";
+  ToolRun r = run_tool(args("--slot 2 --template 9 --out " + quote(out)), tmp);
+  ASSERT_EQ(r.status, 0) << r.err;
+  CvRecord expected = cv;
+  set_fitted_photo(
+      expected, testing::shared_host().graphics().load_image_file(data + "/CV2Profilpicture.png"));
+  EXPECT_LT(differing(decoded(out), in_process(expected, 9)), 0.001);
+}
+
+TEST_F(SavedSlot, RunsWithoutADisplayOrDriverSettings) {
+  std::string out = tmp.path() + "page.png";
+  ToolRun r = run_tool(args("--slot 2 --out " + quote(out)), tmp,
+                       "env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER -u DISPLAY -u WAYLAND_DISPLAY ");
+  EXPECT_EQ(r.status, 0) << r.err;
+  expect_page_png(out);
+}
+
+TEST_F(SavedSlot, EveryFailureExitsTwoWithOneLineAndWritesNothing) {
+  std::string out = tmp.path() + "never.png";
+  std::string o = " --out " + quote(out);
+  struct Case {
+    const char* what;
+    std::string args;
+    const char* says;  // part of the message
+  };
+  const Case cases[] = {
+      {"slot 0", args("--slot 0" + o), "outside 1-4"},
+      {"slot 5", args("--slot 5" + o), "outside 1-4"},
+      {"slot not a number", args("--slot two" + o), "whole number"},
+      {"template 0", args("--slot 2 --template 0" + o), "outside 1-10"},
+      {"template 11", args("--slot 2 --template 11" + o), "outside 1-10"},
+      {"slot without a save file", args("--slot 3" + o), "CV3save.sav"},
+      {"missing data folder", "--data-dir " + quote(tmp.path() + "nowhere") + " --slot 2" + o,
+       "CV2save.sav"},
+      {"no --out", args("--slot 2"), "--out"},
+      {"no --slot", args("") + o, "--slot"},
+      {"no --data-dir", "--slot 2" + o, "--data-dir"},
+      {"unknown option", args("--slot 2 --colour" + o), "--colour"},
+      {"value missing", args("--slot"), "needs a value"},
+      {"output folder missing",
+       args("--slot 2 --out " + quote(tmp.path() + "no/such/dir/page.png")), "cannot write"},
+  };
+  for (const Case& c : cases) {
+    ToolRun r = run_tool(c.args, tmp);
+    EXPECT_EQ(r.status, 2) << c.what << ": " << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << c.what << ": " << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.what << ": " << r.err;
+    EXPECT_FALSE(fs::exists(out)) << c.what;
+  }
+}
+
+TEST_F(SavedSlot, MissingMapNeedsATemplateAndABrokenPhotoFails) {
+  std::string out = tmp.path() + "page.png";
+  fs::remove(TemplateMap(data, disk).path());
+  ToolRun r = run_tool(args("--slot 2 --out " + quote(out)), tmp);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("--template"), std::string::npos) << r.err;
+  EXPECT_EQ(run_tool(args("--slot 2 --template 2 --out " + quote(out)), tmp).status, 0);
+
+  std::ofstream(data + "/CV2Profilpicture.png", std::ios::binary) << "not a picture";
+  fs::remove(out);
+  r = run_tool(args("--slot 2 --template 2 --out " + quote(out)), tmp);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("CV2Profilpicture.png"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(out));
+}
+
+TEST(RenderTool, HelpExplainsAndExitsZero) {
+  testing::TempDir tmp;
+  ToolRun r = run_tool("--help", tmp);
+  EXPECT_EQ(r.status, 0);
+  for (const char* word : {"--data-dir", "--slot", "--out", "--template", "--sample", "300 dpi"})
+    EXPECT_NE(r.out.find(word), std::string::npos) << word;
+}
+
+TEST(RenderTool, SampleModeWritesAPage) {
+  testing::TempDir tmp;
+  std::string out = tmp.path() + "sample.png";
+  ToolRun r = run_tool("--sample --template 5 --out " + quote(out), tmp);
+  ASSERT_EQ(r.status, 0) << r.err;
+  expect_page_png(out);
+}
+
+}  // namespace
+}  // namespace resumaro

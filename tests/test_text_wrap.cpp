@@ -1,0 +1,74 @@
+// The line breaker of wrapped texts, with one unit of width per byte.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/text_wrap.h"
+
+namespace resumaro {
+namespace {
+
+float bytes(std::string_view s) { return float(s.size()); }
+
+struct WrapCase {
+  const char* name;
+  std::string text;
+  float width;
+  std::vector<std::string> lines;
+};
+
+class WrapLines : public ::testing::TestWithParam<WrapCase> {};
+
+TEST_P(WrapLines, BreaksAsExpected) {
+  const WrapCase& c = GetParam();
+  EXPECT_EQ(wrap_lines(c.text, c.width, bytes), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WrapLines,
+    ::testing::Values(
+        WrapCase{"empty_text_has_no_lines", "", 10, {}},
+        WrapCase{"fitting_text_is_one_line_as_typed", "  two  words ", 100, {"  two  words "}},
+        WrapCase{"greedy_fill", "aa bb cc dd", 5, {"aa bb", "cc dd"}},
+        WrapCase{"exactly_the_width_fits", "aaa bb", 6, {"aaa bb"}},
+        WrapCase{"one_past_the_width_breaks", "aaa bbb", 6, {"aaa", "bbb"}},
+        WrapCase{"break_drops_one_space_of_a_run", "aa   bb", 4, {"aa", "  bb"}},
+        WrapCase{"long_word_stands_alone", "a verylongword b", 5, {"a", "verylongword", "b"}},
+        WrapCase{"long_first_word_stands_alone", "verylongword a b", 5, {"verylongword", "a b"}},
+        WrapCase{"single_long_word", "supercalifragilistic", 3, {"supercalifragilistic"}},
+        WrapCase{"line_break_ends_a_line", "ab\ncd ef", 100, {"ab", "cd ef"}},
+        WrapCase{"empty_line_between_breaks", "ab\n\ncd", 100, {"ab", "", "cd"}},
+        WrapCase{"never_cuts_inside_a_character",
+                 "h\xc3\xa9llo w\xc3\xb6rld",
+                 6,
+                 {"h\xc3\xa9llo", "w\xc3\xb6rld"}},
+        WrapCase{"zero_width_puts_each_word_alone", "a b c", 0, {"a", "b", "c"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// For single-spaced prose: the lines give back the text, each is within the width or one word,
+// and none could have taken the next line's first word.
+TEST(WrapLines, GreedyLinesReassembleTheText) {
+  const std::string text =
+      "Led the redesign of a booking app used by two million travellers and cut support calls "
+      "by a third while mentoring four junior designers";
+  for (float width : {12.f, 20.f, 33.f, 57.f, 80.f}) {
+    std::vector<std::string> lines = wrap_lines(text, width, bytes);
+    std::string joined;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (i) joined += ' ';
+      joined += lines[i];
+      bool one_word = lines[i].find(' ') == std::string::npos;
+      EXPECT_TRUE(bytes(lines[i]) <= width || one_word) << width << ": " << lines[i];
+      if (i + 1 < lines.size()) {
+        std::string next_word = lines[i + 1].substr(0, lines[i + 1].find(' '));
+        EXPECT_GT(bytes(lines[i] + " " + next_word), width) << width << ": " << lines[i];
+      }
+    }
+    EXPECT_EQ(joined, text) << width;
+  }
+}
+
+}  // namespace
+}  // namespace resumaro

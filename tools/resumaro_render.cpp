@@ -1,0 +1,236 @@
+// resumaro-render: draws a CV slot's page headless, exactly as the app's export does, and writes
+// it as a 2480 x 3508 RGB PNG marked 300 dpi. Also renders the built-in sample CV.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "document/cv_record.h"
+#include "document/slot_files.h"
+#include "document/template_map.h"
+#include "platform/file_system.h"
+#include "platform/png_writer.h"
+#include "platform/sdl/sdl_graphics.h"
+#include "render/page_downscale.h"
+#include "render/page_images.h"
+#include "render/page_renderer.h"
+#include "render/photo_placement.h"
+#include "render/sample_cv.h"
+
+namespace {
+
+using namespace resumaro;
+
+constexpr int kExitFailure = 2;
+constexpr int kPageDpi = 300;
+
+constexpr const char* kUsage =
+    "Usage:\n"
+    "  resumaro-render --data-dir DIR --slot N --out FILE.png [--template T]\n"
+    "  resumaro-render --sample [--blank] [--no-photo] --out FILE.png [--template T]\n"
+    "                  [--width W]\n"
+    "\n"
+    "Draws a CV page as the app's export does and writes it as an RGB PNG of 2480 x 3508\n"
+    "pixels with a pHYs chunk of 300 dpi (A4 when printed).\n"
+    "\n"
+    "  --data-dir DIR  the app's private storage folder (holds CV<N>save.sav, the photo\n"
+    "                  CV<N>Profilpicture.png and the slot template map)\n"
+    "  --slot N        the CV slot, 1-4; its save file must exist\n"
+    "  --template T    the template, 1-10; by default the slot's entry in the template map\n"
+    "  --sample        draw the built-in sample CV (with its sample photo) instead of a slot;\n"
+    "                  the template defaults to 1\n"
+    "  --blank         with --sample: draw an empty CV instead (no photo)\n"
+    "  --no-photo      with --sample: leave the photo out\n"
+    "  --out FILE.png  where to write the page (replaced whole, or left as it was)\n"
+    "  --width W       write the page scaled down to W pixels wide (1-2480; the height keeps\n"
+    "                  the page's proportions), each pixel the average of the page pixels it\n"
+    "                  covers; no dpi is recorded (the carousel's thumbnails)\n"
+    "  --help          show this text\n"
+    "\n"
+    "Runs without a display. Exit status: 0 written; 2 on any failure (missing or unreadable\n"
+    "input, a slot outside 1-4, a template outside 1-10, an output that cannot be written),\n"
+    "with one line on stderr saying why.\n";
+
+struct Options {
+  std::string data_dir, out;
+  std::optional<int> slot, tamplate, width;
+  bool sample = false, blank = false, no_photo = false;
+};
+
+[[noreturn]] void fail(const std::string& message) {
+  std::fprintf(stderr, "resumaro-render: %s\n", message.c_str());
+  std::exit(kExitFailure);
+}
+
+// A whole decimal number and nothing else.
+std::optional<int> parse_int(std::string_view text) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  int value = 0;
+  size_t i = 0;
+  bool negative = text[0] == '-';
+  if (negative) i = 1;
+  if (i == text.size()) return std::nullopt;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    value = value * 10 + (text[i] - '0');
+  }
+  return negative ? -value : value;
+}
+
+Options parse(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) fail(std::string(arg) + " needs a value (see --help)");
+      return argv[++i];
+    };
+    auto number = [&](const char* what) {
+      std::string v = value();
+      std::optional<int> n = parse_int(v);
+      if (!n) fail(std::string(what) + " must be a whole number, not \"" + v + "\"");
+      return *n;
+    };
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      std::exit(0);
+    } else if (arg == "--data-dir") {
+      o.data_dir = value();
+    } else if (arg == "--slot") {
+      o.slot = number("--slot");
+    } else if (arg == "--template") {
+      o.tamplate = number("--template");
+    } else if (arg == "--width") {
+      o.width = number("--width");
+    } else if (arg == "--out") {
+      o.out = value();
+    } else if (arg == "--sample") {
+      o.sample = true;
+    } else if (arg == "--blank") {
+      o.blank = true;
+    } else if (arg == "--no-photo") {
+      o.no_photo = true;
+    } else {
+      fail("unknown argument \"" + std::string(arg) + "\" (see --help)");
+    }
+  }
+  if (o.out.empty()) fail("--out FILE.png is required (see --help)");
+  if (o.tamplate && (*o.tamplate < 1 || *o.tamplate > kTemplateCount))
+    fail("template " + std::to_string(*o.tamplate) + " is outside 1-10");
+  if (o.width && (*o.width < 1 || *o.width > int(kPageWidth)))
+    fail("width " + std::to_string(*o.width) + " is outside 1-2480");
+  if (o.sample) {
+    if (o.slot || !o.data_dir.empty()) fail("--sample takes no --slot or --data-dir");
+  } else {
+    if (o.blank || o.no_photo) fail("--blank and --no-photo go with --sample");
+    if (o.data_dir.empty()) fail("--data-dir DIR is required (or --sample; see --help)");
+    if (!o.slot) fail("--slot N is required (see --help)");
+    if (!is_slot(*o.slot)) fail("slot " + std::to_string(*o.slot) + " is outside 1-4");
+  }
+  return o;
+}
+
+// The slot's template from the slot template map, as the app reads it on opening the slot.
+int template_from_map(const std::string& dir, int slot, FileSystem& fs) {
+  TemplateMap map(dir, fs);
+  if (!fs.exists(map.path())) fail("no slot template map " + map.path() + " (give --template T)");
+  std::optional<std::string> bytes = fs.read(map.path(), size_t(1) << 20);
+  if (!bytes) fail("cannot read the slot template map " + map.path());
+  TemplateMapRead read = parse_template_map(*bytes);
+  // The app reads a damaged entry as template 1; so does the export, but say so.
+  if (read.damaged)
+    std::fprintf(stderr, "resumaro-render: warning: %s is damaged; damaged entries read as 1\n",
+                 map.path().c_str());
+  return read.templates[size_t(slot - 1)];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o = parse(argc, argv);
+
+  // No display needed: the software renderer draws into memory.
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+
+  std::string error;
+  GraphicsOptions graphics_options;
+  graphics_options.asset_dir = default_asset_dir();
+  graphics_options.only_page_assets = true;
+  std::unique_ptr<Graphics> graphics = create_headless_graphics(graphics_options, error);
+  if (!graphics) fail(error);
+
+  CvRecord cv;
+  int tamplate = o.tamplate.value_or(1);
+  DiskFileSystem fs;
+  if (o.sample) {
+    if (!o.blank) {
+      cv = sample_cv();
+      if (!o.no_photo) set_fitted_photo(cv, graphics->image_from_bitmap(sample_photo(), "sample"));
+    }
+  } else {
+    SlotStore store(o.data_dir, fs);
+    int slot = *o.slot;
+    if (!store.has_save(slot)) fail("no save file " + store.save_path(slot));
+    if (!o.tamplate) tamplate = template_from_map(o.data_dir, slot, fs);
+    AppState state;
+    state.CVchoise = slot;
+    state.CV_Tamplate = tamplate;
+    bool photo_failed = false;
+    auto load_photo = [&](const std::string& path) {
+      ImagePtr photo = graphics->load_image_file(path);
+      photo_failed = !photo;
+      return photo;
+    };
+    if (!store.Load(cv, state, load_photo))
+      fail("cannot read the save file " + store.save_path(slot));
+    if (photo_failed) fail("cannot read the photo file " + store.photo_path(slot));
+  }
+
+  // The art is decoded before the page target exists: decoding a full-page background briefly
+  // takes two more pages of memory, and the peak stays lower without the target beside them.
+  PageRenderer renderer(cv, tamplate, page_images_from(*graphics, tamplate));
+  const int width = int(kPageWidth), height = int(kPageHeight);
+  ImagePtr page = graphics->create_target(width, height);
+  if (!page)
+    fail("cannot create a " + std::to_string(width) + " x " + std::to_string(height) +
+         " render target");
+  graphics->set_target(page);
+  graphics->clear(kWhite);
+  renderer.draw(*graphics);
+  PngOptions png;
+  png.drop_alpha = true;
+  if (o.width && *o.width != width) {
+    // A reduced page is a picture of the page, not the page: no print size.
+    Bitmap pixels = graphics->read_pixels(RectI{0, 0, width, height});
+    if (pixels.width != width) fail("cannot read the rendered page back");
+    pixels = downscale_area(pixels, *o.width, proportional_height(pixels, *o.width));
+    if (!write_png(pixels, o.out, png)) fail("cannot write " + o.out);
+    return 0;
+  }
+  // The full page is read back in bands, so no whole copy of it is held beside the target.
+  png.dpi = kPageDpi;
+  constexpr int kBandRows = 128;
+  Bitmap band;
+  int band_top = -1;
+  bool read_failed = false;
+  auto row = [&](int y) -> const uint8_t* {
+    if (band_top < 0 || y >= band_top + band.height) {
+      band_top = y;
+      band = graphics->read_pixels(RectI{0, y, width, std::min(kBandRows, height - y)});
+      if (band.width != width) {
+        read_failed = true;
+        return nullptr;
+      }
+    }
+    return band.at(0, y - band_top);
+  };
+  if (!write_png_rows(width, height, row, o.out, png))
+    fail(read_failed ? std::string("cannot read the rendered page back") : "cannot write " + o.out);
+  return 0;
+}
