@@ -85,16 +85,26 @@ InputEvent touch_event(InputEvent::Kind kind, float x, float y, int finger) {
 
 void AppDriver::press(float x, float y, int finger) {
   queued_.push_back(touch_event(InputEvent::Kind::Down, x, y, finger));
+  queued_.back().ctrl = ctrl_;
 }
 void AppDriver::move(float x, float y, int finger) {
   queued_.push_back(touch_event(InputEvent::Kind::Move, x, y, finger));
+  queued_.back().ctrl = ctrl_;
 }
 void AppDriver::release(float x, float y, int finger) {
   queued_.push_back(touch_event(InputEvent::Kind::Up, x, y, finger));
+  queued_.back().ctrl = ctrl_;
 }
 void AppDriver::wheel(float notches, float x, float y) {
   InputEvent e = touch_event(InputEvent::Kind::Wheel, x, y, 0);
   e.wheel = notches;
+  e.ctrl = ctrl_;
+  queued_.push_back(e);
+}
+void AppDriver::key(KeyCode key) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::Key;
+  e.key = key;
   queued_.push_back(e);
 }
 void AppDriver::tap(float x, float y, int finger) {

@@ -76,6 +76,10 @@ class AppDriver {
   void move(float x, float y, int finger = 0);
   void release(float x, float y, int finger = 0);
   void wheel(float notches, float x, float y);
+  // A key going down (Enter, Escape), delivered with the next frame.
+  void key(KeyCode key);
+  // Ctrl held (or not) on the touch and wheel events queued from now on (desktop gestures).
+  void hold_ctrl(bool held) { ctrl_ = held; }
   // Press, then release at the same point on the next frame.
   void tap(float x, float y, int finger = 0);
   void reply(ReplyRecord record) { app_->engine().replies().post(std::move(record)); }
@@ -100,6 +104,7 @@ class AppDriver {
   RecordingDevice device_;
   std::unique_ptr<App> app_;
   std::vector<InputEvent> queued_;
+  bool ctrl_ = false;
 };
 
 }  // namespace resumaro::testing

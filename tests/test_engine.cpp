@@ -191,6 +191,23 @@ TEST(Engine, ComponentsAddedAndRemovedDuringAFrame) {
   EXPECT_TRUE(screen->components().empty());
 }
 
+// Adds a child component when it is created.
+class Parent final : public Component {
+ public:
+  Parent(Log& log) : log_(log) {}
+  void on_create() override { screen->add<Probe>(log_, "child"); }
+
+ private:
+  Log& log_;
+};
+
+TEST(Engine, AComponentAddedWhileTheScreenStartsIsCreatedOnce) {
+  World w;
+  w.build = [&](Screen& s) { s.add<Parent>(w.log); };
+  w.engine.start(1);
+  EXPECT_EQ(only(w.log, "child"), Log{"child.create"});
+}
+
 TEST(Engine, ViewMapsCanvasTouchesToWorldUnits) {
   World w;
   w.build = [&](Screen& s) {
@@ -204,6 +221,21 @@ TEST(Engine, ViewMapsCanvasTouchesToWorldUnits) {
   EXPECT_EQ(only(w.log, "press"), Log{"page.press"});
   EXPECT_NEAR(w.engine.touches()[0].x, 1240, 0.01);
   EXPECT_NEAR(w.engine.touches()[0].y, 2066.25, 0.01);
+}
+
+TEST(Engine, AStillFingerFollowsTheViewAsItMoves) {
+  World w;
+  Screen* screen = nullptr;
+  w.build = [&](Screen& s) {
+    s.view = RectF{0, 0, 2480, 4408};
+    screen = &s;
+  };
+  w.engine.start(1);
+  w.engine.frame({ev(InputEvent::Kind::Down, 360, 640)});
+  screen->view = RectF{100, 200, 620, 1102};  // zoomed and panned; the finger has not moved
+  w.engine.frame({});
+  EXPECT_NEAR(w.engine.touches()[0].x, 100 + 360 * 620 / 720.0, 0.01);
+  EXPECT_NEAR(w.engine.touches()[0].y, 200 + 640 * 1102 / 1280.0, 0.01);
 }
 
 }  // namespace

@@ -7,13 +7,23 @@ namespace resumaro {
 App::App(AppConfig config, Graphics& gfx, Audio& audio, DeviceServices& device)
     : config_(std::move(config)),
       gfx_(gfx),
+      slots_(config_.storage_dir, files_),
+      template_map_(config_.storage_dir, files_),
       engine_([this](int id) { return build_screen(ScreenId(id), ctx_, hooks_); }, gfx),
-      ctx_{cv_, state_, config_, gfx, audio, device, engine_, *this} {
+      dialogs_(gfx, engine_.replies()),
+      ctx_{cv_,     state_, config_,  gfx,    audio,  device,
+           engine_, *this,  dialogs_, files_, slots_, template_map_} {
   engine_.before_draw = [this](Screen& s) {
     gfx_.set_target(nullptr);
     if (s.view) gfx_.set_view(*s.view);
   };
-  engine_.after_draw = [this](Canvas&) { gfx_.reset_view(); };
+  // The dialogs are drawn over every screen in canvas units and take the input while open.
+  engine_.after_draw = [this](Canvas& canvas) {
+    gfx_.reset_view();
+    dialogs_.draw(canvas);
+  };
+  engine_.input_filter = [this](const InputEvent& e) { return dialogs_.filter(e); };
+  hooks_.initialise_storage = [this] { template_map_.initialise(); };
 }
 
 App::~App() = default;

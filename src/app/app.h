@@ -6,8 +6,11 @@
 #include <memory>
 #include <vector>
 
+#include "app/app_dialogs.h"
 #include "app/screen_table.h"
 #include "document/cv_record.h"
+#include "document/slot_files.h"
+#include "document/template_map.h"
 #include "engine/engine.h"
 #include "screens/app_context.h"
 
@@ -30,6 +33,7 @@ class App final : public Navigator {
   AppState& state() { return state_; }
   Engine& engine() { return engine_; }
   AppContext& context() { return ctx_; }
+  AppDialogs& dialogs() { return dialogs_; }
   const AppConfig& config() const { return config_; }
   ScreenId screen_id() { return ScreenId(engine_.screen().id()); }
 
@@ -38,7 +42,11 @@ class App final : public Navigator {
   Graphics& gfx_;
   CvRecord cv_;
   AppState state_;
+  DiskFileSystem files_;
+  SlotStore slots_;           // in config_.storage_dir
+  TemplateMap template_map_;  // in config_.storage_dir
   Engine engine_;
+  AppDialogs dialogs_;
   AppContext ctx_;
   ScreenHooks hooks_;
 };

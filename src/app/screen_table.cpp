@@ -2,8 +2,11 @@
 
 #include "app/startup_screens.h"
 #include "app/transition.h"
+#include "screens/chooser/chooser_screen.h"
 #include "screens/end_room_click.h"
+#include "screens/home/home_screen.h"
 #include "screens/placeholder.h"
+#include "screens/preview/preview_screen.h"
 
 namespace resumaro {
 
@@ -29,12 +32,12 @@ std::unique_ptr<Screen> build_screen(ScreenId id, AppContext& ctx, const ScreenH
       return s;
     case ScreenId::Rm_MainMenu:
       s = make(id, 720, 1280);
-      s->add<Placeholder>("CV slots", rgb(0x1D3557));
+      add_home_screen(*s, ctx);
       s->add<EndRoomClick>(ctx.audio);
       break;
     case ScreenId::Choise_Tamplate:
       s = make(id, 720, 1280);
-      s->add<Placeholder>("Choose a template", rgb(0x264653));
+      add_template_chooser(*s, ctx);
       s->add<EndRoomClick>(ctx.audio);
       break;
     case ScreenId::get_info_personality:
@@ -46,9 +49,7 @@ std::unique_ptr<Screen> build_screen(ScreenId id, AppContext& ctx, const ScreenH
       s->add<Placeholder>(screen_name(id), rgb(0x3A506B));
       break;
     case ScreenId::Rm_Tamplate:
-      s = make(id, kPreviewWorldWidth, kPreviewWorldHeight);
-      s->view = RectF{0, 0, kPreviewWorldWidth, kPreviewWorldHeight};
-      s->add<Placeholder>("Preview", rgb(0x5C677D));
+      s = make_preview_screen(ctx);  // 2480 x 4408 with the view {0, 0, 2480, 4408}
       s->add<EndRoomClick>(ctx.audio);
       break;
     case ScreenId::kCount:

@@ -24,8 +24,10 @@ void Screen::each(F&& f) {
 }
 
 void Screen::start() {
+  // Components that another one adds from its on_create are created by adopt(), once.
+  size_t n = components_.size();
   running_ = true;
-  for (size_t i = 0; i < components_.size(); ++i) components_[i]->on_create();
+  for (size_t i = 0; i < n; ++i) components_[i]->on_create();
 }
 
 void Screen::end() {
@@ -87,7 +89,7 @@ void Engine::apply_input(const InputEvent& e) {
   switch (e.kind) {
     case InputEvent::Kind::Down: {
       if (find_touch(e.finger)) break;  // a second Down for a held finger is ignored
-      touches_.push_back(Touch{e.finger, x, y, e.raw_x, e.raw_y, x, y, true});
+      touches_.push_back(Touch{e.finger, x, y, e.raw_x, e.raw_y, x, y, e.x, e.y, e.ctrl, true});
       Touch t = touches_.back();
       s.each([&](Component& c) {
         if (hits(c, x, y)) c.on_press(t);
@@ -100,6 +102,9 @@ void Engine::apply_input(const InputEvent& e) {
         t->y = y;
         t->raw_x = e.raw_x;
         t->raw_y = e.raw_y;
+        t->canvas_x = e.x;
+        t->canvas_y = e.y;
+        t->ctrl = e.ctrl;
       }
       break;
     }
@@ -111,6 +116,9 @@ void Engine::apply_input(const InputEvent& e) {
       t.y = y;
       t.raw_x = e.raw_x;
       t.raw_y = e.raw_y;
+      t.canvas_x = e.x;
+      t.canvas_y = e.y;
+      t.ctrl = e.ctrl;
       t.down = false;
       std::erase_if(touches_, [&](auto& k) { return k.id == e.finger; });
       std::erase_if(hover_, [&](auto& h) { return h.first == e.finger; });
@@ -123,11 +131,16 @@ void Engine::apply_input(const InputEvent& e) {
     case InputEvent::Kind::Wheel:
       s.each([&](Component& c) { c.on_wheel(e.wheel, x, y); });
       break;
+    case InputEvent::Kind::Key:  // keys are for the app's dialogs (input_filter), not components
+      break;
   }
 }
 
 void Engine::track_held() {
   Screen& s = *screen_;
+  // A finger that holds still stays over the same canvas point while the view moves under it:
+  // its screen position follows the current view.
+  for (Touch& t : touches_) s.canvas_to_screen(t.canvas_x, t.canvas_y, t.x, t.y);
   for (const Touch& t : touches_) {
     auto it = std::find_if(hover_.begin(), hover_.end(), [&](auto& h) { return h.first == t.id; });
     if (it == hover_.end()) {

@@ -9,7 +9,8 @@
 //     An Up calls on_release of every component whose hit area holds the release point (wherever
 //     the touch began), then on_release_anywhere of every component, then forgets the touch.
 //     A Wheel calls on_wheel of every component.
-//  2. Held touches: for each touch still down, on_leave for components it has left since the last
+//  2. Held touches: each touch still down takes its screen position anew from its canvas
+//     position through the current view; then on_leave for components it has left since the last
 //     frame, on_enter for those it has entered, then on_held for every component under it.
 //  3. Replies: every reply record posted since the last frame goes to on_reply of every component.
 //  4. Step: on_step of every component.
@@ -46,6 +47,9 @@ struct Touch {
   float x = 0, y = 0;
   float raw_x = 0, raw_y = 0;
   float start_x = 0, start_y = 0;
+  // Position on the 720 x 1280 canvas as the platform delivered it, whatever the view does.
+  float canvas_x = 0, canvas_y = 0;
+  bool ctrl = false;  // Ctrl held at the last event of this touch (desktop gestures)
   bool down = false;
 };
 

@@ -23,6 +23,15 @@ enum class ImageAsset : uint16_t {
   H_White,
   // start-up screens
   logo, pen, title_back,
+  // home screen
+  home_back, home_delete, home_share_url, home_share_app,
+  // the app's dialogs (the button: frame 0 Yes/OK, frame 1 No)
+  dlg_panel, dlg_button,
+  // template chooser: background, page dot, swipe arrow; thumbnails of the ten templates drawn
+  // from the sample CV at build time (cmake/Thumbnails.cmake)
+  car_back, car_dot, car_arrow,
+  spr_item_1, spr_item_2, spr_item_3, spr_item_4, spr_item_5,
+  spr_item_6, spr_item_7, spr_item_8, spr_item_9, spr_item_10,
   kCount
 };
 
@@ -81,6 +90,25 @@ inline constexpr ImageSpec kImageTable[] = {
     {ImageAsset::logo, "logo", AssetKind::Svg, "logo.svg", 3840, 320, 12},
     {ImageAsset::pen, "pen", AssetKind::Svg, "pen.svg", 240, 560, 1},
     {ImageAsset::title_back, "title_back", AssetKind::Svg, "title_back.svg", 720, 1280, 1},
+    {ImageAsset::home_back, "home_back", AssetKind::Svg, "home_back.svg", 720, 1280, 1},
+    {ImageAsset::home_delete, "home_delete", AssetKind::Svg, "home_delete.svg", 64, 64, 1},
+    {ImageAsset::home_share_url, "home_share_url", AssetKind::Svg, "home_share_url.svg", 210, 60, 1},
+    {ImageAsset::home_share_app, "home_share_app", AssetKind::Svg, "home_share_app.svg", 60, 60, 1},
+    {ImageAsset::dlg_panel, "dlg_panel", AssetKind::Svg, "dlg_panel.svg", 600, 300, 1},
+    {ImageAsset::dlg_button, "dlg_button", AssetKind::Svg, "dlg_button.svg", 460, 76, 2},
+    {ImageAsset::car_back, "car_back", AssetKind::Svg, "car_back.svg", 720, 1280, 1},
+    {ImageAsset::car_dot, "car_dot", AssetKind::Svg, "car_dot.svg", 32, 32, 1},
+    {ImageAsset::car_arrow, "car_arrow", AssetKind::Svg, "car_arrow.svg", 28, 48, 1},
+    {ImageAsset::spr_item_1, "spr_item_1", AssetKind::Png, "spr_item_1.png", 480, 679, 1},
+    {ImageAsset::spr_item_2, "spr_item_2", AssetKind::Png, "spr_item_2.png", 480, 679, 1},
+    {ImageAsset::spr_item_3, "spr_item_3", AssetKind::Png, "spr_item_3.png", 480, 679, 1},
+    {ImageAsset::spr_item_4, "spr_item_4", AssetKind::Png, "spr_item_4.png", 480, 679, 1},
+    {ImageAsset::spr_item_5, "spr_item_5", AssetKind::Png, "spr_item_5.png", 480, 679, 1},
+    {ImageAsset::spr_item_6, "spr_item_6", AssetKind::Png, "spr_item_6.png", 480, 679, 1},
+    {ImageAsset::spr_item_7, "spr_item_7", AssetKind::Png, "spr_item_7.png", 480, 679, 1},
+    {ImageAsset::spr_item_8, "spr_item_8", AssetKind::Png, "spr_item_8.png", 480, 679, 1},
+    {ImageAsset::spr_item_9, "spr_item_9", AssetKind::Png, "spr_item_9.png", 480, 679, 1},
+    {ImageAsset::spr_item_10, "spr_item_10", AssetKind::Png, "spr_item_10.png", 480, 679, 1},
 };
 static_assert(std::size(kImageTable) == size_t(ImageAsset::kCount), "one row per image asset");
 

@@ -5,7 +5,11 @@
 #include <string>
 
 #include "document/cv_record.h"
+#include "document/slot_files.h"
+#include "document/template_map.h"
 #include "engine/engine.h"
+#include "platform/dialogs.h"
+#include "platform/file_system.h"
 #include "platform/graphics_service.h"
 #include "platform/services.h"
 #include "screens/screen_ids.h"
@@ -41,6 +45,10 @@ struct AppContext {
   DeviceServices& device;
   Engine& engine;
   Navigator& nav;
+  Dialogs& dialogs;           // question dialog and modal message
+  FileSystem& files;          // files of the private storage
+  SlotStore& slots;           // the four slots' files
+  TemplateMap& template_map;  // the slot template map
 };
 
 }  // namespace resumaro

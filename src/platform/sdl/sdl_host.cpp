@@ -170,6 +170,18 @@ class SdlHost final : public Host {
         case SDL_FINGERUP:
           finger_event(e.tfinger, e.type, out);
           break;
+        case SDL_KEYDOWN: {
+          SDL_Keycode k = e.key.keysym.sym;
+          KeyCode key = k == SDLK_RETURN || k == SDLK_KP_ENTER ? KeyCode::Enter
+                        : k == SDLK_ESCAPE                     ? KeyCode::Escape
+                                                               : KeyCode::None;
+          if (key == KeyCode::None || e.key.repeat) break;
+          InputEvent ev;
+          ev.kind = InputEvent::Kind::Key;
+          ev.key = key;
+          out.push_back(ev);
+          break;
+        }
         default: break;
       }
     }

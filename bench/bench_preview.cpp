@@ -1,0 +1,128 @@
+// Figures of whole app frames on the headless host (software renderer, one core):
+//  - PreviewFrameWhileZooming: one frame of the preview `Rm_Tamplate` showing the sample CV while
+//    two fingers pinch, so the view changes every frame (pan, pinch, the three page layers drawn
+//    through the new view, the band);
+//  - CarouselFrameWhileSwiping: one frame of the template chooser while a finger drags the strip.
+// Each is run in several repetitions; the median is the figure. Nothing here fails.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/app.h"
+#include "platform/sdl/sdl_host.h"
+#include "render/sample_cv.h"
+
+namespace resumaro {
+namespace {
+
+class SilentAudio final : public Audio {
+ public:
+  void play(SoundAsset) override {}
+};
+
+class IdleDevice final : public DeviceServices {
+ public:
+  void disable_power_saving() override {}
+  void set_system_ui_visibility(int) override {}
+  bool open_url(const std::string&) override { return true; }
+};
+
+Host& host() {
+  static std::unique_ptr<Host> h = [] {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    HostOptions options;
+    options.headless = true;
+    std::string error;
+    auto made = create_sdl_host(options, error);
+    if (!made) {
+      std::fprintf(stderr, "bench_preview: %s\n", error.c_str());
+      std::exit(1);
+    }
+    return made;
+  }();
+  return *h;
+}
+
+std::string temp_storage() {
+  char dir[] = "/tmp/resumaro-bench-XXXXXX";
+  if (!mkdtemp(dir)) return "/tmp/";
+  return std::string(dir) + "/";
+}
+
+// The app on screen `to`, with the sample CV (and its photo) open in slot 1 on `tamplate`.
+std::unique_ptr<App> app_on(ScreenId to, int tamplate, SilentAudio& audio, IdleDevice& device) {
+  AppConfig config;
+  config.storage_dir = temp_storage();
+  auto app = std::make_unique<App>(config, host().graphics(), audio, device);
+  app->start();
+  app->frame({});
+  app->cv() = sample_cv();
+  set_fitted_photo(app->cv(), host().graphics().image_from_bitmap(sample_photo(), "sample photo"));
+  app->state().CVchoise = 1;
+  app->state().CV_Tamplate = tamplate;
+  app->cv().Sxx = 600.0 * (2 - tamplate);
+  app->go_to(to);
+  for (int i = 0; i < 60; ++i) app->frame({});  // first use decodes the art; the slide ends
+  return app;
+}
+
+InputEvent touch(InputEvent::Kind kind, int finger, float x, float y) {
+  InputEvent e;
+  e.kind = kind;
+  e.finger = finger;
+  e.x = e.raw_x = x;
+  e.y = e.raw_y = y;
+  return e;
+}
+
+void PreviewFrameWhileZooming(benchmark::State& state) {
+  SilentAudio audio;
+  IdleDevice device;
+  auto app = app_on(ScreenId::Rm_Tamplate, int(state.range(0)), audio, device);
+  app->frame({touch(InputEvent::Kind::Down, 0, 200, 500)});
+  app->frame({touch(InputEvent::Kind::Down, 1, 260, 560)});
+  int step = 0;
+  for (auto _ : state) {
+    // The second finger goes out and back: the zoom changes in every frame.
+    int k = step++ % 120;
+    float spread = float(k < 60 ? k : 120 - k) * 6;
+    app->frame({touch(InputEvent::Kind::Move, 1, 260 + spread, 560 + spread)});
+  }
+  app->frame({touch(InputEvent::Kind::Up, 1, 260, 560), touch(InputEvent::Kind::Up, 0, 200, 500)});
+}
+BENCHMARK(PreviewFrameWhileZooming)
+    ->Arg(1)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(240)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+
+void CarouselFrameWhileSwiping(benchmark::State& state) {
+  SilentAudio audio;
+  IdleDevice device;
+  auto app = app_on(ScreenId::Choise_Tamplate, 5, audio, device);
+  app->frame({touch(InputEvent::Kind::Down, 0, 360, 560)});
+  int step = 0;
+  for (auto _ : state) {
+    // Left and right at speed 20, so the strip swings about template 5 and neighbours show.
+    int k = step++ % 60;
+    float dx = k < 30 ? -80.f : 80.f;
+    app->frame({touch(InputEvent::Kind::Move, 0, 360 + dx, 560)});
+  }
+  app->frame({touch(InputEvent::Kind::Up, 0, 360, 560)});
+}
+BENCHMARK(CarouselFrameWhileSwiping)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(240)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+}  // namespace resumaro
+
+BENCHMARK_MAIN();

@@ -1,0 +1,43 @@
+// The carousel's swipe sensor: the touch area of the template chooser. It follows the touch
+// that pressed it, turns the finger's distance from its press point into the strip speed, snaps
+// a gliding strip into the first rest position it reaches, and confirms the current template
+// when a touch is released without having dragged.
+#pragma once
+
+#include "engine/engine.h"
+#include "screens/app_context.h"
+#include "screens/chooser/carousel.h"
+
+namespace resumaro {
+
+class CarouselStrip;
+
+class SwipeSensor final : public Component {
+ public:
+  explicit SwipeSensor(AppContext& ctx) : ctx_(ctx) {}
+  // The strip whose speed this sensor sets; created after the sensor so that each frame the
+  // sensor's work comes first.
+  void attach(CarouselStrip& strip) { strip_ = &strip; }
+
+  void on_create() override;
+  void on_step() override;
+  void on_press(const Touch& t) override;
+  void on_release(const Touch& t) override;
+  // Every press and release counts, wherever it lands (the letterbox included), so a touch
+  // can never stay held after the finger is lifted.
+  std::optional<RectF> hit_area() const override { return RectF{-1e6f, -1e6f, 2e6f, 2e6f}; }
+
+  CarouselValues& values() { return values_; }
+  const CarouselValues& values() const { return values_; }
+
+ private:
+  void confirm();
+
+  AppContext& ctx_;
+  CarouselStrip* strip_ = nullptr;
+  CarouselValues values_;
+  int finger_ = -1;         // the touch that pressed the sensor; other fingers are ignored
+  bool confirmed_ = false;  // the screen is being left: confirm once
+};
+
+}  // namespace resumaro

@@ -1,0 +1,116 @@
+#include "screens/home/slot_board.h"
+
+#include <algorithm>
+
+namespace resumaro {
+
+void SlotBoard::on_create() {
+  AppState& st = ctx_.state;
+  st.SaveChang = 0;
+  ctx_.cv.Sxx = 600;
+  ctx_.cv.changTamp = 0;
+  st.cv = 0;
+  st.msg = -1;
+
+  HomeState& h = *home_;
+  h = HomeState{};
+  for (int n = 1; n <= kSlotCount; ++n) {
+    SlotView& v = h.slot(n);
+    const SlotGeometry& g = slot_geometry(n);
+    v.CVx = v.movePixelsCVx = g.home_x;
+    v.CVy = v.movePixelsCVy = g.home_y;
+    v.saved = ctx_.slots.has_save(n);
+    if (v.saved && ctx_.slots.has_icon(n)) {
+      // A thumbnail that cannot be loaded leaves the slot shown, with its label and no picture.
+      v.spriteCV = ctx_.gfx.load_image_file(ctx_.slots.icon_path(n));
+      v.icon = 1;
+      v.IconName = ctx_.slots.read_name(n).value_or(ctx_.cv.P_Name);
+    }
+  }
+}
+
+void SlotBoard::on_step() {
+  // A press whose touch vanished without a release of its own (taken by a dialog that opened
+  // meanwhile) must not leave a picture hanging in the air.
+  HomeState& h = *home_;
+  if (!h.isClicked) return;
+  const auto& touches = ctx_.engine.touches();
+  bool held = std::any_of(touches.begin(), touches.end(), [&](const Touch& t) { return t.id == h.finger; });
+  if (!held) end_press();
+}
+
+void SlotBoard::on_draw(Canvas& canvas) {
+  const HomeState& h = *home_;
+  TextStyle label;
+  label.font = kLabelFont;
+  label.color = kBlack;
+  label.align = Align::Center;
+  // A long name is shrunk to fit between the neighbouring labels.
+  constexpr float kLabelRoom = 330;
+  for (int n = 1; n <= kSlotCount; ++n) {
+    const SlotView& v = h.slot(n);
+    if (v.icon != 1) continue;
+    if (v.spriteCV) {
+      ImageDraw how;
+      how.x = v.movePixelsCVx;
+      how.y = v.movePixelsCVy;
+      how.xscale = how.yscale = kPictureScale;
+      canvas.draw_image(*v.spriteCV, how);
+    }
+    const SlotGeometry& g = slot_geometry(n);
+    float width = canvas.text_width(kLabelFont, v.IconName);
+    label.scale = width > kLabelRoom ? kLabelRoom / width : 1;
+    canvas.draw_text(g.label_x, g.label_y, v.IconName, label);
+  }
+  if (h.any_cv()) {
+    TextStyle hint;
+    hint.font = kLabelFont;
+    hint.color = kWhite;
+    hint.align = Align::Center;
+    canvas.draw_text(kHintX, kHintY, kHintText, hint);
+  }
+}
+
+void SlotBoard::end_press() {
+  HomeState& h = *home_;
+  h.Sclick = h.Dclick = h.isClicked = h.move = 0;
+  h.clickPositionCVx = h.clickPositionCVy = 0;
+  h.finger = -1;
+  for (SlotView& v : h.slots) {
+    v.CVx = v.movePixelsCVx;
+    v.CVy = v.movePixelsCVy;
+  }
+}
+
+void SlotBoard::on_release_anywhere(const Touch& t) {
+  HomeState& h = *home_;
+  int source = h.move;
+  h.Sclick = h.Dclick = h.isClicked = 0;
+  for (SlotView& v : h.slots) {
+    v.CVx = v.movePixelsCVx;
+    v.CVy = v.movePixelsCVy;
+  }
+  // The drop is judged by where the finger was lifted, not by where the picture is.
+  for (int target = 1; target <= kSlotCount; ++target) {
+    if (!in_drop_rect(target, t.x, t.y)) continue;
+    if (is_slot(source) && source != target && h.slot(source).icon == 1 && h.slot(target).icon == 0)
+      copy_slot(source, target);
+  }
+  end_press();
+}
+
+void SlotBoard::copy_slot(int from, int to) {
+  HomeState& h = *home_;
+  // Failed copies are not reported; the board shows the copy either way until the screen
+  // restarts and reads the files again.
+  ctx_.slots.copy_slot_files(from, to);
+  ctx_.template_map.copy(from, to, ctx_.state);
+  SlotView& target = h.slot(to);
+  const SlotView& source = h.slot(from);
+  target.spriteCV = source.spriteCV;  // shared: it stays while either slot shows it
+  target.IconName = source.IconName;
+  target.icon = 1;
+  target.saved = ctx_.slots.has_save(to);
+}
+
+}  // namespace resumaro

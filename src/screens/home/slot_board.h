@@ -1,0 +1,37 @@
+// The slot board of the home screen: loads the slots when the screen starts, draws their
+// pictures, names and the hint, and handles every release on the screen (the drop that copies a
+// slot, and the reset of the press).
+#pragma once
+
+#include <memory>
+
+#include "engine/engine.h"
+#include "screens/app_context.h"
+#include "screens/home/home_state.h"
+
+namespace resumaro {
+
+class SlotBoard final : public Component {
+ public:
+  SlotBoard(AppContext& ctx, std::shared_ptr<HomeState> home)
+      : ctx_(ctx), home_(std::move(home)) {
+    depth = 50;
+  }
+
+  void on_create() override;
+  void on_step() override;
+  void on_draw(Canvas& canvas) override;
+  // Runs after the release handlers of the slot and delete controls of the same release.
+  void on_release_anywhere(const Touch& t) override;
+
+  const HomeState& home() const { return *home_; }
+
+ private:
+  void end_press();
+  void copy_slot(int from, int to);
+
+  AppContext& ctx_;
+  std::shared_ptr<HomeState> home_;
+};
+
+}  // namespace resumaro

@@ -1,0 +1,284 @@
+// The preview's viewport on the real app: one-finger pan with its clamps, two-finger pinch with
+// its limits and reference distance, the freeze flag, and the desktop wheel and Ctrl+drag zoom.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app_driver.h"
+#include "render/sample_cv.h"
+#include "screens/preview/preview_screen.h"
+
+namespace resumaro::testing {
+namespace {
+
+// The sample CV on the preview, as opening a saved slot shows it.
+PreviewScreen& open_preview(AppDriver& d, int tamplate = 3) {
+  d.to_home();
+  d.cv() = sample_cv();
+  d.state().CVchoise = 1;
+  d.state().CV_Tamplate = tamplate;
+  d.app().go_to(ScreenId::Rm_Tamplate);
+  EXPECT_TRUE(d.run_until(ScreenId::Rm_Tamplate));
+  d.run(30);  // the slide is over
+  return dynamic_cast<PreviewScreen&>(d.app().engine().screen());
+}
+
+// Presses the first finger at `a` and the second at `b`, then spreads the second to `b2`.
+void pinch(AppDriver& d, float ax, float ay, float bx, float by, float b2x, float b2y) {
+  d.press(ax, ay, 0);
+  d.run();
+  d.press(bx, by, 1);
+  d.run();
+  d.move(b2x, b2y, 1);
+  d.run();
+}
+
+void release_both(AppDriver& d, float x, float y) {
+  d.release(x, y, 1);
+  d.release(x, y, 0);
+  d.run();
+}
+
+TEST(Preview, StartsOnTheWholeWorldWithThePreviewStateSetUp) {
+  AppDriver d;
+  PreviewScreen& p = open_preview(d);
+  const PreviewState& s = p.state();
+  EXPECT_EQ(s.view, (RectF{0, 0, 2480, 4408}));
+  EXPECT_EQ(*p.view, s.view);
+  EXPECT_EQ(s.full_w, 2480);
+  EXPECT_EQ(s.full_h, 4408);
+  EXPECT_EQ(s.v_scale, 1);
+  EXPECT_EQ(s.pinch_reference, 0);
+  EXPECT_EQ(s.Pause, 0);
+  EXPECT_EQ(s.SDN, 0);
+  EXPECT_EQ(s.Y_static, 0);
+  EXPECT_EQ(s.GalleryB, 1);
+  EXPECT_EQ(s.SocialB, 1);
+}
+
+TEST(Preview, DrawsThePageOnTopAndTheDarkBandBelow) {
+  AppDriver d;
+  open_preview(d, 1);
+  // Below the page (world y > 3508, canvas y > 1019) the plain band; on the page, not the band.
+  auto band = d.pixel(360, 1200);
+  EXPECT_NEAR(band[0], 0x22, 3);
+  EXPECT_NEAR(band[1], 0x2B, 3);
+  EXPECT_NEAR(band[2], 0x3A, 3);
+  int page_pixels_like_band = 0;
+  for (int y = 20; y < 1000; y += 50) {
+    auto p = d.pixel(360, y);
+    if (std::abs(p[0] - 0x22) <= 3 && std::abs(p[1] - 0x2B) <= 3 && std::abs(p[2] - 0x3A) <= 3)
+      ++page_pixels_like_band;
+  }
+  EXPECT_LT(page_pixels_like_band, 5);
+}
+
+TEST(Preview, PanAtZoomOneCannotMoveTheView) {
+  AppDriver d;
+  PreviewScreen& p = open_preview(d);
+  d.press(360, 640);
+  d.run();
+  for (auto [x, y] : {std::pair{100.f, 100.f}, {700.f, 1200.f}, {-300.f, 2000.f}}) {
+    d.move(x, y);
+    d.run();
+    EXPECT_EQ(p.state().view, (RectF{0, 0, 2480, 4408}));
+  }
+  d.release(0, 0);
+  d.run();
+}
+
+// Distances only count as a ratio: twice the starting distance halves v_scale; pinching in never
+// goes above 1, spreading to four times or more stops at 0.25.
+TEST(Preview, PinchFollowsTheDistanceRatioWithinItsLimits) {
+  struct Case {
+    float spread;  // final distance / distance at the second press
+    double v_scale;
+  } cases[] = {{2, 0.5}, {4, 0.25}, {6, 0.25}, {0.5, 1}, {0.01, 1}, {1.6, 0.625}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spread);
+    AppDriver d;
+    PreviewState& s = open_preview(d).state();
+    pinch(d, 100, 600, 200, 600, 100 + 100 * c.spread, 600);
+    EXPECT_NEAR(s.v_scale, c.v_scale, 1e-9);
+    EXPECT_NEAR(s.pinch_reference, 100, 1e-9);
+    EXPECT_FLOAT_EQ(s.view.w, float(2480 * c.v_scale));
+    EXPECT_FLOAT_EQ(s.view.h, float(4408 * c.v_scale));
+  }
+}
+
+TEST(Preview, ASecondPinchStartsFromTheCurrentZoom) {
+  AppDriver d;
+  PreviewState& s = open_preview(d).state();
+  pinch(d, 100, 600, 200, 600, 300, 600);  // 0.5
+  release_both(d, 300, 600);
+  pinch(d, 100, 600, 150, 600, 200, 600);  // reference 50 * 0.5; twice the distance: 0.25
+  EXPECT_NEAR(s.pinch_reference, 25, 1e-9);
+  EXPECT_NEAR(s.v_scale, 0.25, 1e-9);
+}
+
+// The pan runs before the pinch: the zoom settles around the first finger, one frame late.
+TEST(Preview, PinchZoomSettlesAroundTheFirstFinger) {
+  AppDriver d;
+  PreviewState& s = open_preview(d).state();
+  d.press(300, 500, 0);
+  d.run();
+  float grab_x = world_x(s.view, 300), grab_y = world_y(s.view, 500);
+  d.press(400, 500, 1);
+  d.run();
+  d.move(600, 500, 1);  // three times the distance
+  d.run();
+  // The pinch runs after the pan: in its frame the view shrinks about its top-left corner...
+  EXPECT_EQ(s.view.x, 0);
+  EXPECT_EQ(s.view.y, 0);
+  // ... and in the next the pan puts the grabbed point back under the first finger.
+  d.run();
+  EXPECT_NEAR(s.v_scale, 1.0 / 3, 1e-6);
+  EXPECT_NEAR(world_x(s.view, 300), grab_x, 0.01);
+  EXPECT_NEAR(world_y(s.view, 500), grab_y, 0.01);
+}
+
+TEST(Preview, SecondTouchOnTheFirstTouchsPointZoomsStraightInUntilPressedAnew) {
+  AppDriver d;
+  PreviewState& s = open_preview(d).state();
+  pinch(d, 300, 300, 300, 300, 300, 300);
+  EXPECT_EQ(s.pinch_reference, 0);
+  EXPECT_EQ(s.v_scale, 0.25);
+  d.move(600, 1000, 1);  // any spread: the reference is 0
+  d.run(3);
+  EXPECT_EQ(s.v_scale, 0.25);
+  d.release(600, 1000, 1);
+  d.run();
+  d.press(400, 300, 1);  // 100 from the first finger: reference 100 * 0.25
+  d.run();
+  d.move(350, 300, 1);  // half the distance: zoom out to twice the size
+  d.run();
+  EXPECT_NEAR(s.pinch_reference, 25, 1e-9);
+  EXPECT_NEAR(s.v_scale, 0.5, 1e-9);
+}
+
+TEST(Preview, PanKeepsTheGrabbedPointUnderTheFingerAndClampsToTheWorld) {
+  AppDriver d;
+  PreviewScreen& p = open_preview(d);
+  PreviewState& s = p.state();
+  pinch(d, 100, 600, 200, 600, 300, 600);  // 0.5: the view is 1240 x 2204
+  release_both(d, 300, 600);
+  d.press(400, 700);
+  d.run();
+  float gx = s.grab_x, gy = s.grab_y;
+  d.move(300, 500);
+  d.run();
+  EXPECT_NEAR(world_x(s.view, 300), gx, 0.01);
+  EXPECT_NEAR(world_y(s.view, 500), gy, 0.01);
+  // Dragged far the other way the view stops at the world's edges.
+  d.move(-5000, -5000);
+  d.run();
+  EXPECT_FLOAT_EQ(s.view.x, 2480 - s.view.w);
+  EXPECT_FLOAT_EQ(s.view.y, 4408 - s.view.h);
+  d.move(5000, 5000);
+  d.run();
+  EXPECT_EQ(s.view.x, 0);
+  EXPECT_EQ(s.view.y, 0);
+  // The engine maps touches through the view written back to the screen.
+  EXPECT_EQ(*p.view, s.view);
+  d.move(720, 1280);
+  d.run();
+  const Touch& t = d.app().engine().touches().at(0);
+  EXPECT_NEAR(t.x, s.view.x + s.view.w, 0.01);
+  EXPECT_NEAR(t.y, s.view.y + s.view.h, 0.01);
+}
+
+TEST(Preview, ZoomingOutWithOnlyTheSecondFingerCanPassTheEdgeUntilTheFirstIsHeldAgain) {
+  AppDriver d;
+  PreviewState& s = open_preview(d).state();
+  pinch(d, 100, 600, 200, 600, 500, 600);  // 0.25
+  d.move(-5000, -5000, 0);                 // pan to the bottom-right corner
+  d.run();
+  ASSERT_FLOAT_EQ(s.view.x + s.view.w, 2480);
+  d.release(-5000, -5000, 0);
+  d.run();
+  d.move(-4700, -5000, 1);  // close to the lifted first finger's last point: zoom out
+  d.run();
+  EXPECT_GT(s.v_scale, 0.25);
+  EXPECT_GT(s.view.x + s.view.w, 2480);
+  EXPECT_GT(s.view.y + s.view.h, 4408);
+  d.press(360, 640, 0);
+  d.run();
+  EXPECT_LE(s.view.x + s.view.w, 2480.01f);
+  EXPECT_LE(s.view.y + s.view.h, 4408.01f);
+}
+
+TEST(Preview, PauseFreezesPanAndPinch) {
+  AppDriver d;
+  PreviewState& s = open_preview(d).state();
+  pinch(d, 100, 600, 200, 600, 300, 600);
+  release_both(d, 300, 600);
+  RectF before = s.view;
+  s.Pause = 1;
+  d.press(400, 700, 0);
+  d.run();
+  d.move(100, 100, 0);
+  d.run();
+  d.press(500, 700, 1);
+  d.run();
+  d.move(700, 700, 1);
+  d.run(3);
+  d.wheel(3, 360, 640);
+  d.run();
+  EXPECT_EQ(s.view, before);
+  EXPECT_EQ(s.v_scale, 0.5);
+  // Unfrozen, a finger still held grabs afresh instead of jumping to an old grab point.
+  s.Pause = 0;
+  d.release(700, 700, 1);
+  d.run();
+  EXPECT_EQ(s.view.x, before.x);
+  EXPECT_EQ(s.view.y, before.y);
+}
+
+// Desktop: the wheel zooms as a pinch would, keeping the world point under the pointer.
+TEST(Preview, WheelZoomKeepsThePointUnderThePointer) {
+  AppDriver d;
+  PreviewState& s = open_preview(d).state();
+  struct Step {
+    float notches, x, y;
+  } steps[] = {{1, 200, 300}, {2, 600, 1100}, {1, 360, 640}, {-1, 300, 700}, {-1, 420, 600}};
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.notches);
+    double scale = s.v_scale;
+    float wx = world_x(s.view, st.x), wy = world_y(s.view, st.y);
+    d.wheel(st.notches, st.x, st.y);
+    d.run();
+    EXPECT_NEAR(s.v_scale, scale * std::pow(0.85, st.notches), 1e-9);
+    EXPECT_NEAR(world_x(s.view, st.x), wx, 0.01);
+    EXPECT_NEAR(world_y(s.view, st.y), wy, 0.01);
+  }
+  d.wheel(30, 100, 100);
+  d.run();
+  EXPECT_EQ(s.v_scale, 0.25);
+  d.wheel(-30, 100, 100);
+  d.run();
+  EXPECT_EQ(s.v_scale, 1);
+  EXPECT_EQ(s.view, (RectF{0, 0, 2480, 4408}));
+}
+
+TEST(Preview, CtrlDragZoomsAboutThePressPointInsteadOfPanning) {
+  AppDriver d;
+  PreviewState& s = open_preview(d).state();
+  d.hold_ctrl(true);
+  d.press(300, 600);
+  d.run();
+  float wx = world_x(s.view, 300), wy = world_y(s.view, 600);
+  d.move(320, 200);  // 400 up: half the size
+  d.run();
+  EXPECT_NEAR(s.v_scale, 0.5, 1e-6);
+  EXPECT_NEAR(world_x(s.view, 300), wx, 0.01);
+  EXPECT_NEAR(world_y(s.view, 600), wy, 0.01);
+  d.move(320, 1400);  // far down: back out to the limit
+  d.run();
+  EXPECT_EQ(s.v_scale, 1);
+  d.release(320, 1400);
+  d.hold_ctrl(false);
+  d.run();
+}
+
+}  // namespace
+}  // namespace resumaro::testing
