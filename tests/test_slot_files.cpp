@@ -22,6 +22,7 @@
 #include "document/slot_files.h"
 #include "platform/ini.h"
 #include "platform/png_writer.h"
+#include "file_helpers.h"
 
 namespace resumaro {
 namespace {
@@ -29,32 +30,13 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "resumaro-slots-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const std::string& path() const { return path_; }
+using testing::read_bytes;
+using testing::write_bytes;
 
- private:
-  std::string path_;
+// Temporary folders of these tests are named after them.
+struct TempFolder : testing::TempFolder {
+  TempFolder() : testing::TempFolder("resumaro-slots") {}
 };
-
-std::string read_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-void write_bytes(const std::string& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-}
 
 // Every file of a folder with its bytes.
 std::map<std::string, std::string> snapshot(const std::string& folder) {

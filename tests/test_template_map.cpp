@@ -13,6 +13,7 @@
 #include "document/slot_files.h"
 #include "document/template_map.h"
 #include "platform/protected_map.h"
+#include "file_helpers.h"
 
 namespace resumaro {
 namespace {
@@ -20,32 +21,13 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "resumaro-map-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const std::string& path() const { return path_; }
+using testing::read_bytes;
+using testing::write_bytes;
 
- private:
-  std::string path_;
+// Temporary folders of these tests are named after them.
+struct TempFolder : testing::TempFolder {
+  TempFolder() : testing::TempFolder("resumaro-map") {}
 };
-
-std::string read_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-void write_bytes(const std::string& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-}
 
 // The map as its file holds it; nullopt when the file is missing or damaged.
 std::optional<ProtectedMap> stored(const TemplateMap& map) {
