@@ -6,6 +6,7 @@
 
 #include "app_driver.h"
 #include "render/sample_cv.h"
+#include "screens/preview/preview_page.h"
 #include "screens/preview/preview_screen.h"
 
 namespace resumaro::testing {
@@ -71,6 +72,36 @@ TEST(Preview, DrawsThePageOnTopAndTheDarkBandBelow) {
       ++page_pixels_like_band;
   }
   EXPECT_LT(page_pixels_like_band, 5);
+}
+
+// The page is drawn once into a picture; what the preview shows must be that page as the export
+// draws it, at full size and at the half size used for views of the whole width.
+TEST(Preview, ShowsThePageAsTheExportDrawsIt) {
+  AppDriver d;
+  open_preview(d, 5);
+  auto* page = d.find<PreviewPage>();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(page->full_page());
+  Graphics& g = d.gfx();
+  ImagePtr direct = g.create_target(2480, 3508);
+  g.set_target(direct);
+  g.fill_rect(RectF{0, 0, 2480, 3508}, kWhite);
+  page->renderer()->draw(g);
+  Bitmap expected = g.read_pixels(RectI{0, 0, 2480, 3508});
+  g.set_target(page->full_page());
+  Bitmap cached = g.read_pixels(RectI{0, 0, 2480, 3508});
+  g.set_target(nullptr);
+  ASSERT_EQ(cached.rgba.size(), expected.rgba.size());
+  int off = 0;
+  for (size_t i = 0; i < cached.rgba.size(); i += 4)
+    for (int c = 0; c < 3; ++c) off += std::abs(cached.rgba[i + c] - expected.rgba[i + c]) > 3;
+  EXPECT_EQ(off, 0);
+  // At zoom 1 the screen shows the page reduced: a dark band of the background stays dark and the
+  // white paper stays white (template 5: navy left column, light right side).
+  d.run();
+  auto column = d.pixel(60, 700), paper = d.pixel(600, 700);
+  EXPECT_LT(column[0] + column[1] + column[2], 3 * 120);
+  EXPECT_GT(paper[0] + paper[1] + paper[2], 3 * 200);
 }
 
 TEST(Preview, PanAtZoomOneCannotMoveTheView) {

@@ -29,8 +29,9 @@ class Graphics : public Canvas {
   virtual ImagePtr load_image_file(const std::string& path) = 0;
   virtual ImagePtr image_from_bitmap(const Bitmap& bitmap, const std::string& name) = 0;
 
-  // Off-screen target of the given size; draw into it after set_target().
-  virtual ImagePtr create_target(int width, int height) = 0;
+  // Off-screen target of the given size; draw into it after set_target(). An `opaque` target is
+  // drawn elsewhere as a solid picture, ignoring its alpha (for a fully painted page).
+  virtual ImagePtr create_target(int width, int height, bool opaque = false) = 0;
   // Directs drawing into `target`, or into the screen canvas when null. Resets the view.
   virtual void set_target(const ImagePtr& target) = 0;
   // Maps the world rectangle `view` onto the whole current target (identity by default).

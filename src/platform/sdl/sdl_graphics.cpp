@@ -211,12 +211,15 @@ ImagePtr SdlGraphics::image_from_bitmap(const Bitmap& bitmap, const std::string&
   return texture_from_surface(s, 1, name);
 }
 
-ImagePtr SdlGraphics::create_target(int width, int height) {
+ImagePtr SdlGraphics::create_target(int width, int height, bool opaque) {
   SDL_Texture* tex =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, width, height);
   if (!tex) return nullptr;
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  return std::make_shared<SdlImage>(tex, width, height, 1, "target");
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  auto image = std::make_shared<SdlImage>(tex, width, height, 1, "target");
+  image->opaque = opaque;
+  return image;
 }
 
 void SdlGraphics::begin_frame() { set_target(nullptr); }

@@ -64,7 +64,7 @@ class SdlGraphics final : public Graphics {
   const ImagePtr& asset(ImageAsset id) override;
   ImagePtr load_image_file(const std::string& path) override;
   ImagePtr image_from_bitmap(const Bitmap& bitmap, const std::string& name) override;
-  ImagePtr create_target(int width, int height) override;
+  ImagePtr create_target(int width, int height, bool opaque) override;
   void set_target(const ImagePtr& target) override;
   void set_view(const RectF& view) override;
   void reset_view() override;
