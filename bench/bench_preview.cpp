@@ -28,6 +28,7 @@ class IdleDevice final : public DeviceServices {
   void disable_power_saving() override {}
   void set_system_ui_visibility(int) override {}
   bool open_url(const std::string&) override { return true; }
+  void set_share_anchor(const RectI&) override {}
 };
 
 Host& host() {

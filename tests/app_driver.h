@@ -24,9 +24,11 @@ class RecordingDevice final : public DeviceServices {
     urls.push_back(url);
     return true;
   }
+  void set_share_anchor(const RectI& area) override { anchors.push_back(area); }
   int power_saving_calls = 0;
   std::vector<int> ui_flags;
   std::vector<std::string> urls;
+  std::vector<RectI> anchors;
 };
 
 class RecordingAudio final : public Audio {

@@ -35,14 +35,17 @@ class Probe final : public Component {
   void on_draw(Canvas&) override { log_.push_back(name_ + ".draw"); }
   void on_press(const Touch&) override { log_.push_back(name_ + ".press"); }
   void on_release(const Touch& t) override {
-    log_.push_back(name_ + ".release@" + std::to_string(int(t.x)) + "," + std::to_string(int(t.start_x)));
+    log_.push_back(name_ + ".release@" + std::to_string(int(t.x)) + "," +
+                   std::to_string(int(t.start_x)));
   }
   void on_held(const Touch&) override { log_.push_back(name_ + ".held"); }
   void on_enter(const Touch&) override { log_.push_back(name_ + ".enter"); }
   void on_leave(const Touch&) override { log_.push_back(name_ + ".leave"); }
   void on_release_anywhere(const Touch&) override { log_.push_back(name_ + ".anywhere"); }
   void on_timer(int i) override { log_.push_back(name_ + ".timer" + std::to_string(i)); }
-  void on_reply(const ReplyRecord& r) override { log_.push_back(name_ + ".reply:" + r.get("type")); }
+  void on_reply(const ReplyRecord& r) override {
+    log_.push_back(name_ + ".reply:" + r.get("type"));
+  }
   std::optional<RectF> hit_area() const override { return area_; }
 
  private:
@@ -175,6 +178,57 @@ TEST(Engine, TimersFireAfterExactlyTheirFrameCount) {
   EXPECT_EQ(only(w.log, "timer"), Log{"a.timer2"});
   for (int i = 0; i < 30; ++i) w.engine.frame({});
   EXPECT_EQ(only(w.log, "timer").size(), 1u);
+}
+
+// A timer started by a press counts from the next frame: with 3 it fires in the third frame after
+// the press, not in the press frame's own countdown.
+struct PressTimer final : Component {
+  explicit PressTimer(Log& log) : log_(log) {}
+  std::optional<RectF> hit_area() const override { return RectF{0, 0, 100, 100}; }
+  void on_press(const Touch&) override { set_timer(1, 3); }
+  void on_timer(int i) override { log_.push_back("timer" + std::to_string(i)); }
+  Log& log_;
+};
+
+TEST(Engine, ATimerStartedDuringAFrameCountsFromTheNextFrame) {
+  World w;
+  w.build = [&](Screen& s) { s.add<PressTimer>(w.log); };
+  w.engine.start(1);
+  w.engine.frame({ev(InputEvent::Kind::Down, 10, 10)});
+  w.engine.frame({});
+  w.engine.frame({});
+  EXPECT_TRUE(only(w.log, "timer").empty());
+  w.engine.frame({});
+  EXPECT_EQ(only(w.log, "timer"), Log{"timer1"});
+}
+
+// A modal overlay (the app's dialogs) takes the input: a touch held when it opens is dropped, the
+// screen sees nothing until it closes, and a new press afterwards enters afresh.
+TEST(Engine, AModalOverlayDropsHeldTouchesAndTheNextPressEntersAfresh) {
+  World w;
+  bool modal = false;
+  w.engine.input_filter = [&](const InputEvent&) { return modal; };
+  w.engine.modal_open = [&] { return modal; };
+  w.build = [&](Screen& s) { s.add<Probe>(w.log, "a", RectF{0, 0, 100, 100}); };
+  w.engine.start(1);
+  w.engine.frame({ev(InputEvent::Kind::Down, 10, 10)});
+  modal = true;
+  w.log.clear();
+  for (int i = 0; i < 5; ++i) w.engine.frame({});
+  EXPECT_EQ(only(w.log, "a.held").size(), 0u);
+  EXPECT_EQ(only(w.log, "a.leave"), Log{"a.leave"});
+  EXPECT_TRUE(w.engine.touches().empty());
+  w.engine.frame({ev(InputEvent::Kind::Up, 10, 10)});
+  EXPECT_TRUE(only(w.log, "release").empty());
+
+  // A press and release taken by the overlay leave no trace either.
+  w.engine.frame({ev(InputEvent::Kind::Down, 10, 10)});
+  w.engine.frame({ev(InputEvent::Kind::Up, 10, 10)});
+  modal = false;
+  w.log.clear();
+  w.engine.frame({ev(InputEvent::Kind::Down, 10, 10)});
+  EXPECT_EQ(only(w.log, "a.enter"), Log{"a.enter"});
+  EXPECT_EQ(only(w.log, "a.press"), Log{"a.press"});
 }
 
 TEST(Engine, ComponentsAddedAndRemovedDuringAFrame) {

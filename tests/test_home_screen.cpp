@@ -67,7 +67,8 @@ class HomeScreen : public ::testing::Test {
       ASSERT_TRUE(store().Save(cv, st));
     }
     if (s.icon) {
-      ASSERT_TRUE(write_png(solid(kThumbnailWidth, kThumbnailHeight, s.color), store().icon_path(s.slot)));
+      ASSERT_TRUE(
+          write_png(solid(kThumbnailWidth, kThumbnailHeight, s.color), store().icon_path(s.slot)));
     }
     if (s.photo) {
       ASSERT_TRUE(write_png(solid(40, 30, rgb(0x30C030)), store().photo_path(s.slot)));
@@ -122,7 +123,8 @@ class HomeScreen : public ::testing::Test {
   void drag(int from, float to_x, float to_y) {
     float x = cx(from), y = cy(from);
     std::vector<std::pair<float, float>> path;
-    for (int i = 1; i <= 8; ++i) path.push_back({x + (to_x - x) * float(i) / 8, y + (to_y - y) * float(i) / 8});
+    for (int i = 1; i <= 8; ++i)
+      path.push_back({x + (to_x - x) * float(i) / 8, y + (to_y - y) * float(i) / 8});
     gesture(x, y, path);
   }
 
@@ -213,7 +215,9 @@ TEST_F(HomeScreen, WanderingPressIsATapUnlessAnOccupiedSlotMovedPastFiftyUnits) 
     make({1, "Ada"});
     start();
     float x = cx(c.slot), y = cy(c.slot);
-    gesture(x, y, {{x + c.dx / 2, y + c.dy / 2}, {x + c.dx, y + c.dy}, {x + c.dx / 2, y + c.dy / 2}, {x, y}});
+    gesture(
+        x, y,
+        {{x + c.dx / 2, y + c.dy / 2}, {x + c.dx, y + c.dy}, {x + c.dx / 2, y + c.dy / 2}, {x, y}});
     EXPECT_EQ(d->screen() != ScreenId::Rm_MainMenu, c.opens);
     if (c.opens) {
       EXPECT_EQ(d->state().CVchoise, c.slot);
@@ -475,7 +479,8 @@ TEST_F(HomeScreen, DeleteAsksThenRemovesTheFilesAndPictureAndKeepsTheMapEntry) {
   d->tap(badge.x + badge.w / 2, badge.y + badge.h / 2);
   ASSERT_TRUE(d->app().dialogs().is_open());
   const auto& buttons = d->app().dialogs().top().buttons;
-  auto yes = std::find_if(buttons.begin(), buttons.end(), [](auto& b) { return b.answer == AppDialogs::Answer::Yes; });
+  auto yes = std::find_if(buttons.begin(), buttons.end(),
+                          [](auto& b) { return b.answer == AppDialogs::Answer::Yes; });
   ASSERT_NE(yes, buttons.end());
   RectF r = yes->rect;
   d->tap(r.x + r.w / 2, r.y + r.h / 2);
@@ -563,6 +568,7 @@ TEST_F(HomeScreen, ShareControlsHandTheConfiguredAddressesToTheShareSheet) {
   EXPECT_TRUE(d->device().urls.empty());
   d->tap(kShareLinkArea.x + 100, kShareLinkArea.y + 30);
   EXPECT_EQ(d->device().urls, std::vector<std::string>{config.maker_site_url});
+  EXPECT_EQ(d->device().anchors, std::vector<RectI>{link->anchor()});
 
   // The share-app control: the click at once, the share sheet five frames later.
   d->device().urls.clear();
@@ -572,7 +578,7 @@ TEST_F(HomeScreen, ShareControlsHandTheConfiguredAddressesToTheShareSheet) {
   d->release(kShareAppArea.x + 30, kShareAppArea.y + 30);
   d->run();
   EXPECT_EQ(d->audio().count(SoundAsset::klick_snd), clicks + 1);
-  d->run(3);
+  d->run(4);
   EXPECT_TRUE(d->device().urls.empty());
   d->run(1);
   EXPECT_EQ(d->device().urls, std::vector<std::string>{config.app_download_url});

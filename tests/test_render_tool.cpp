@@ -268,6 +268,20 @@ TEST_F(SavedSlot, MissingMapNeedsATemplateAndABrokenPhotoFails) {
   EXPECT_FALSE(fs::exists(out));
 }
 
+TEST_F(SavedSlot, ADamagedMapWarnsOnSuccessAndStaysOneLineOnFailure) {
+  std::string out = tmp.path() + "page.png";
+  std::ofstream(TemplateMap(data, disk).path(), std::ios::binary) << "not a map";
+  ToolRun r = run_tool(args("--slot 2 --out " + quote(out)), tmp);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.err.find("damaged"), std::string::npos) << r.err;
+  EXPECT_TRUE(fs::exists(out));
+
+  r = run_tool(args("--slot 2 --out " + quote(tmp.path() + "no/such/dir/page.png")), tmp);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
+}
+
 TEST(RenderTool, HelpExplainsAndExitsZero) {
   testing::TempDir tmp;
   ToolRun r = run_tool("--help", tmp);

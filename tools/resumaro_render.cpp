@@ -135,6 +135,13 @@ Options parse(int argc, char** argv) {
   return o;
 }
 
+std::string damaged_map_warning;
+
+int done() {
+  if (!damaged_map_warning.empty()) std::fprintf(stderr, "%s\n", damaged_map_warning.c_str());
+  return 0;
+}
+
 // The slot's template from the slot template map, as the app reads it on opening the slot.
 int template_from_map(const std::string& dir, int slot, FileSystem& fs) {
   TemplateMap map(dir, fs);
@@ -142,10 +149,11 @@ int template_from_map(const std::string& dir, int slot, FileSystem& fs) {
   std::optional<std::string> bytes = fs.read(map.path(), size_t(1) << 20);
   if (!bytes) fail("cannot read the slot template map " + map.path());
   TemplateMapRead read = parse_template_map(*bytes);
-  // The app reads a damaged entry as template 1; so does the export, but say so.
+  // The app reads a damaged entry as template 1; so does the export, but say so (once the page
+  // is written: a failing run prints its one error line only).
   if (read.damaged)
-    std::fprintf(stderr, "resumaro-render: warning: %s is damaged; damaged entries read as 1\n",
-                 map.path().c_str());
+    damaged_map_warning =
+        "resumaro-render: warning: " + map.path() + " is damaged; damaged entries read as 1";
   return read.templates[size_t(slot - 1)];
 }
 
@@ -211,7 +219,7 @@ int main(int argc, char** argv) {
     if (pixels.width != width) fail("cannot read the rendered page back");
     pixels = downscale_area(pixels, *o.width, proportional_height(pixels, *o.width));
     if (!write_png(pixels, o.out, png)) fail("cannot write " + o.out);
-    return 0;
+    return done();
   }
   // The full page is read back in bands, so no whole copy of it is held beside the target.
   png.dpi = kPageDpi;
@@ -232,5 +240,5 @@ int main(int argc, char** argv) {
   };
   if (!write_png_rows(width, height, row, o.out, png))
     fail(read_failed ? std::string("cannot read the rendered page back") : "cannot write " + o.out);
-  return 0;
+  return done();
 }

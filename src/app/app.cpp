@@ -23,6 +23,7 @@ App::App(AppConfig config, Graphics& gfx, Audio& audio, DeviceServices& device)
     dialogs_.draw(canvas);
   };
   engine_.input_filter = [this](const InputEvent& e) { return dialogs_.filter(e); };
+  engine_.modal_open = [this] { return dialogs_.is_open(); };
   hooks_.initialise_storage = [this] { template_map_.initialise(); };
 }
 
@@ -34,8 +35,10 @@ void App::frame(const std::vector<InputEvent>& input) { engine_.frame(input); }
 
 void App::slide_to(ScreenId to, Slide direction) {
   tran_end(gfx_, state_);
-  if (direction == Slide::fromleft) state_.fromleft = 1;
-  else state_.fromright = 1;
+  if (direction == Slide::fromleft)
+    state_.fromleft = 1;
+  else
+    state_.fromright = 1;
   engine_.go_to(int(to));
 }
 

@@ -80,7 +80,10 @@ bool hits(const Component& c, float x, float y) {
 void Engine::apply_input(const InputEvent& e) {
   if (input_filter && input_filter(e)) {
     // A consumed Up still ends the touch, so the screen never sees a touch stuck down.
-    if (e.kind == InputEvent::Kind::Up) std::erase_if(touches_, [&](auto& t) { return t.id == e.finger; });
+    if (e.kind == InputEvent::Kind::Up) {
+      std::erase_if(touches_, [&](auto& t) { return t.id == e.finger; });
+      std::erase_if(hover_, [&](auto& h) { return h.first == e.finger; });
+    }
     return;
   }
   Screen& s = *screen_;
@@ -136,6 +139,20 @@ void Engine::apply_input(const InputEvent& e) {
   }
 }
 
+void Engine::drop_touches() {
+  Screen& s = *screen_;
+  for (const Touch& t : touches_) {
+    auto it = std::find_if(hover_.begin(), hover_.end(), [&](auto& h) { return h.first == t.id; });
+    if (it == hover_.end()) continue;
+    s.each([&](Component& c) {
+      if (std::find(it->second.begin(), it->second.end(), c.serial_) != it->second.end())
+        c.on_leave(t);
+    });
+  }
+  touches_.clear();
+  hover_.clear();
+}
+
 void Engine::track_held() {
   Screen& s = *screen_;
   // A finger that holds still stays over the same canvas point while the view moves under it:
@@ -151,7 +168,9 @@ void Engine::track_held() {
     s.each([&](Component& c) {
       if (hits(c, t.x, t.y)) now.push_back(c.serial_);
     });
-    auto was = [&](uint64_t id) { return std::find(it->second.begin(), it->second.end(), id) != it->second.end(); };
+    auto was = [&](uint64_t id) {
+      return std::find(it->second.begin(), it->second.end(), id) != it->second.end();
+    };
     auto is = [&](uint64_t id) { return std::find(now.begin(), now.end(), id) != now.end(); };
     s.each([&](Component& c) {
       if (was(c.serial_) && !is(c.serial_)) c.on_leave(t);
@@ -168,7 +187,9 @@ void Engine::track_held() {
 
 void Engine::frame(const std::vector<InputEvent>& input) {
   Screen& s = *screen_;
+  s.each([](Component& c) { c.started_now_.fill(false); });
   for (const InputEvent& e : input) apply_input(e);
+  if (modal_open && modal_open() && !touches_.empty()) drop_touches();
   track_held();
   for (const ReplyRecord& r : replies_.take()) s.each([&](Component& c) { c.on_reply(r); });
   s.each([](Component& c) { c.on_step(); });
@@ -186,6 +207,7 @@ void Engine::frame(const std::vector<InputEvent>& input) {
   s.each([](Component& c) {
     for (int i = 0; i < Component::kTimers; ++i) {
       int& left = c.timers_[size_t(i)];
+      if (c.started_now_[size_t(i)]) continue;
       if (left > 0 && --left == 0) {
         left = -1;
         c.on_timer(i);

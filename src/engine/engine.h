@@ -9,14 +9,16 @@
 //     An Up calls on_release of every component whose hit area holds the release point (wherever
 //     the touch began), then on_release_anywhere of every component, then forgets the touch.
 //     A Wheel calls on_wheel of every component.
-//  2. Held touches: each touch still down takes its screen position anew from its canvas
+//  2. Held touches: while a modal overlay is open (modal_open) every touch is dropped first. Then
+//     each touch still down takes its screen position anew from its canvas
 //     position through the current view; then on_leave for components it has left since the last
 //     frame, on_enter for those it has entered, then on_held for every component under it.
 //  3. Replies: every reply record posted since the last frame goes to on_reply of every component.
 //  4. Step: on_step of every component.
 //  5. Draw: the screen's background colour, then on_draw of every component, highest depth first
 //     (ties in creation order); then the engine's overlay drawer (the app's dialogs).
-//  6. Timers: every running timer counts down by one; those reaching zero call on_timer.
+//  6. Timers: every running timer counts down by one; those reaching zero call on_timer. A timer
+//     started earlier in this same frame waits for the next one.
 //  7. Screen change: when one was requested during the frame, the old screen's components get
 //     on_destroy and are freed, and the new screen is built and its components get on_create.
 //     The new screen's first frame is the next one.
@@ -76,8 +78,13 @@ class Component {
   // Area that receives touches, in the screen's coordinates; none by default.
   virtual std::optional<RectF> hit_area() const { return std::nullopt; }
 
-  // Starts (or restarts) timer `timer` to fire after `frames` frames; frames <= 0 stops it.
-  void set_timer(int timer, int frames) { timers_.at(size_t(timer)) = frames > 0 ? frames : -1; }
+  // Starts (or restarts) timer `timer` to fire after `frames` frames; frames <= 0 stops it. A timer
+  // started during a frame's input, reply, step or draw first counts down in the next frame, so
+  // it fires `frames` frames after the one that started it.
+  void set_timer(int timer, int frames) {
+    timers_.at(size_t(timer)) = frames > 0 ? frames : -1;
+    started_now_[size_t(timer)] = true;
+  }
   int timer_left(int timer) const { return timers_.at(size_t(timer)); }
 
   int depth = 0;  // larger is drawn first (further back)
@@ -87,6 +94,7 @@ class Component {
   friend class Screen;
   friend class Engine;
   std::array<int, kTimers> timers_{-1, -1, -1, -1};
+  std::array<bool, kTimers> started_now_{};  // set during the current frame, before its timers
   bool removed_ = false;
   uint64_t serial_ = 0;
 };
@@ -163,9 +171,14 @@ class Engine {
   OverlayDrawer after_draw;                  // drawn over every screen, in canvas units
   // Input taken by a modal overlay (a dialog) instead of the screen; return true to consume.
   std::function<bool(const InputEvent&)> input_filter;
+  // True while that overlay is open: touches still held from before it opened are dropped (the
+  // components they are over get on_leave, none gets a release), so the screen under a dialog
+  // sees no touch at all.
+  std::function<bool()> modal_open;
 
  private:
   void apply_input(const InputEvent& e);
+  void drop_touches();
   void track_held();
   void switch_screen();
   Touch* find_touch(int id);

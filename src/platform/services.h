@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/asset_table.h"
+#include "platform/graphics.h"
 
 namespace resumaro {
 
@@ -23,6 +24,8 @@ class DeviceServices {
   virtual void set_system_ui_visibility(int flags) = 0;
   // Hands a web address to the system (the share sheet on phones, the browser on desktop).
   virtual bool open_url(const std::string& url) = 0;
+  // Where the share sheet points from when it opens as a pop-over (tablets); desktop ignores it.
+  virtual void set_share_anchor(const RectI& area) = 0;
 };
 
 }  // namespace resumaro

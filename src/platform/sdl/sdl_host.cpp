@@ -24,7 +24,8 @@ class SdlAudio final : public Audio {
   }
   bool init(const std::string& dir, std::string& error) {
     open_ = Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 1024) == 0;
-    if (!open_) std::fprintf(stderr, "resumaro: no sound device (%s); running silent\n", Mix_GetError());
+    if (!open_)
+      std::fprintf(stderr, "resumaro: no sound device (%s); running silent\n", Mix_GetError());
     for (const SoundSpec& s : kSoundTable) {
       std::string path = dir + "/sounds/" + s.file;
       SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
@@ -58,6 +59,7 @@ class SdlDevice final : public DeviceServices {
   void disable_power_saving() override { SDL_DisableScreenSaver(); }
   void set_system_ui_visibility(int) override {}  // desktop windows have no system bars
   bool open_url(const std::string& url) override { return SDL_OpenURL(url.c_str()) == 0; }
+  void set_share_anchor(const RectI&) override {}  // the browser opens no pop-over
 };
 
 class SdlHost final : public Host {
@@ -75,6 +77,8 @@ class SdlHost final : public Host {
     frame_ms_ = 1000.0 / std::max(1, options.frame_rate);
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // No screen reacts to a hardware back key; on Android it would otherwise close the app.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (options.headless) {
       SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
       SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
@@ -88,10 +92,12 @@ class SdlHost final : public Host {
     // With no display SDL may fall back to an invisible driver; a desktop user would then see
     // nothing at all, so say how to run it instead (unless such a driver was asked for).
     const char* driver = SDL_GetCurrentVideoDriver();
-    bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    bool invisible =
+        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
     if (!options.headless && invisible && !std::getenv("SDL_VIDEODRIVER")) {
-      error = "no display found. Resumaro needs a graphical session; without one, run it under a "
-              "virtual display: xvfb-run -s '-screen 0 1280x1400x24' build/resumaro";
+      error =
+          "no display found. Resumaro needs a graphical session; without one, run it under a "
+          "virtual display: xvfb-run -s '-screen 0 1280x1400x24' build/resumaro";
       return false;
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
@@ -118,7 +124,8 @@ class SdlHost final : public Host {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
       }
-      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+      renderer_ =
+          SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
       if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!renderer_) {
@@ -143,13 +150,15 @@ class SdlHost final : public Host {
     bool open = true;
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
-        case SDL_QUIT: open = false; break;
+        case SDL_QUIT:
+          open = false;
+          break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
           if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-          out.push_back(mouse_event(e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::Down
-                                                                  : InputEvent::Kind::Up,
-                                    e.button.x, e.button.y));
+          out.push_back(mouse_event(
+              e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::Down : InputEvent::Kind::Up,
+              e.button.x, e.button.y));
           mouse_down_ = e.type == SDL_MOUSEBUTTONDOWN;
           break;
         case SDL_MOUSEMOTION:
@@ -182,7 +191,12 @@ class SdlHost final : public Host {
           out.push_back(ev);
           break;
         }
-        default: break;
+        case SDL_DROPFILE:
+        case SDL_DROPTEXT:
+          SDL_free(e.drop.file);  // nothing takes dropped files; SDL hands us the string to free
+          break;
+        default:
+          break;
       }
     }
     return open;
@@ -203,8 +217,10 @@ class SdlHost final : public Host {
     if (headless_) return;
     next_frame_ += frame_ms_;
     double now = double(SDL_GetTicks64());
-    if (next_frame_ > now) SDL_Delay(Uint32(next_frame_ - now));
-    else if (now - next_frame_ > 250) next_frame_ = now;  // fell far behind: do not race
+    if (next_frame_ > now)
+      SDL_Delay(Uint32(next_frame_ - now));
+    else if (now - next_frame_ > 250)
+      next_frame_ = now;  // fell far behind: do not race
   }
 
   std::string storage_dir() override {
@@ -264,7 +280,7 @@ class SdlHost final : public Host {
     int ww = kCanvasWidth, wh = kCanvasHeight;
     if (window_) SDL_GetWindowSize(window_, &ww, &wh);
     InputEvent ev;
-    ev.kind = type == SDL_FINGERDOWN   ? InputEvent::Kind::Down
+    ev.kind = type == SDL_FINGERDOWN ? InputEvent::Kind::Down
               : type == SDL_FINGERUP ? InputEvent::Kind::Up
                                      : InputEvent::Kind::Move;
     ev.finger = id;

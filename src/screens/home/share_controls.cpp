@@ -12,6 +12,7 @@ RectI ShareLinkControl::anchor() const {
 
 void ShareLinkControl::on_release(const Touch&) {
   if (!armed_) return;
+  ctx_.device.set_share_anchor(anchor());
   ctx_.device.open_url(ctx_.config.maker_site_url);
 }
 
@@ -30,8 +31,8 @@ void ShareLinkControl::on_draw(Canvas& canvas) {
   // Centred in the part of the pill right of the link icon (which ends at x 53).
   constexpr float kTextLeft = 56, kTextRight = 8;
   float lh = canvas.line_height(caption.font) * caption.scale;
-  canvas.draw_text(r.x + kTextLeft + (r.w - kTextLeft - kTextRight) / 2, std::round(r.y + (r.h - lh) / 2),
-                   "Share URL", caption);
+  canvas.draw_text(r.x + kTextLeft + (r.w - kTextLeft - kTextRight) / 2,
+                   std::round(r.y + (r.h - lh) / 2), "Share URL", caption);
 }
 
 void ShareAppControl::on_release(const Touch&) {

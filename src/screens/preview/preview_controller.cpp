@@ -70,9 +70,9 @@ void PreviewController::on_step() {
       state_.view.w = float(state_.full_w * state_.v_scale);
       state_.view.h = float(state_.full_h * state_.v_scale);
     }
+    follower_x_ += follower_dx_;
+    follower_y_ += follower_dy_;
   }
-  follower_x_ += follower_dx_;
-  follower_y_ += follower_dy_;
   write_view();
 }
 
