@@ -1,24 +1,57 @@
 // Resumaro on desktop (and, through SDL, on phones): the window, the frame loop.
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "app/app.h"
 #include "platform/sdl/sdl_host.h"
 
+namespace {
+
+constexpr int kMinFps = 10, kMaxFps = 240;
+
+std::optional<int> whole_number(const char* text) {
+  char* end = nullptr;
+  errno = 0;
+  long v = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || errno != 0 || v < INT32_MIN || v > INT32_MAX)
+    return std::nullopt;
+  return int(v);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  resumaro::HostOptions options;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       std::printf(
           "Resumaro: write a CV and turn it into a finished A4 page.\n"
-          "Usage: resumaro\n"
+          "Usage: resumaro [--fps N]\n"
           "Opens the app's window (720 x 1280, resizable). The left mouse button is a touch;\n"
           "the mouse wheel or Ctrl+drag zooms the preview. CVs are kept in the private storage\n"
-          "folder ($XDG_DATA_HOME/Resumaro, by default ~/.local/share/Resumaro).\n");
+          "folder ($XDG_DATA_HOME/Resumaro, by default ~/.local/share/Resumaro).\n"
+          "  --fps N   frames per second, %d-%d (default %d); animations and timers count frames\n",
+          kMinFps, kMaxFps, options.frame_rate);
       return 0;
     }
+    if (std::strcmp(argv[i], "--fps") == 0) {
+      std::optional<int> fps = i + 1 < argc ? whole_number(argv[++i]) : std::nullopt;
+      if (!fps || *fps < kMinFps || *fps > kMaxFps) {
+        std::fprintf(stderr, "resumaro: --fps needs a whole number from %d to %d\n", kMinFps,
+                     kMaxFps);
+        return 2;
+      }
+      options.frame_rate = *fps;
+      continue;
+    }
+    std::fprintf(stderr, "resumaro: unknown option %s (see --help)\n", argv[i]);
+    return 2;
   }
-  resumaro::HostOptions options;
   std::string error;
   auto host = resumaro::create_sdl_host(options, error);
   if (!host) {

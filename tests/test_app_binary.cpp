@@ -55,5 +55,18 @@ TEST(AppBinary, MissingAssetEndsWithOneMessageNamingTheFile) {
   EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
 }
 
+TEST(AppBinary, BadOptionsExitTwoWithOneLine) {
+  TempDir home;
+  for (const char* args : {"--fps", "--fps 0", "--fps 241", "--fps sixty", "--colour"}) {
+    RunResult r = run(std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_DATA_HOME=") +
+                      home.path() + " timeout 20 " RESUMARO_APP_BINARY " " + args);
+    EXPECT_EQ(r.status, 2) << args << ": " << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << args << ": " << r.output;
+  }
+  RunResult help = run(RESUMARO_APP_BINARY " --help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.output.find("--fps"), std::string::npos) << help.output;
+}
+
 }  // namespace
 }  // namespace resumaro::testing
