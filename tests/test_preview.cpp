@@ -104,6 +104,31 @@ TEST(Preview, ShowsThePageAsTheExportDrawsIt) {
   EXPECT_GT(paper[0] + paper[1] + paper[2], 3 * 200);
 }
 
+// When the system drops the render targets' pixels (here: the page picture painted black, as a
+// lost target may read), the preview draws its page picture anew before the next frame shows it.
+TEST(Preview, RedrawsThePagePictureWhenTheTargetsWereLost) {
+  AppDriver d;
+  open_preview(d, 5);
+  auto* page = d.find<PreviewPage>();
+  ASSERT_NE(page, nullptr);
+  ImagePtr before = page->full_page();
+  ASSERT_TRUE(before);
+  Graphics& g = d.gfx();
+  g.set_target(before);
+  g.fill_rect(RectF{0, 0, 2480, 3508}, kBlack);
+  g.set_target(nullptr);
+  d.run();
+  EXPECT_EQ(page->full_page(), before);  // nothing reported: nothing redrawn
+
+  g.targets_lost();
+  d.run();
+  EXPECT_NE(page->full_page(), before);
+  g.set_target(page->full_page());
+  auto paper = g.read_pixels(RectI{2200, 2400, 1, 1});
+  g.set_target(nullptr);
+  EXPECT_GT(paper.at(0, 0)[0] + paper.at(0, 0)[1] + paper.at(0, 0)[2], 3 * 200);
+}
+
 TEST(Preview, PanAtZoomOneCannotMoveTheView) {
   AppDriver d;
   PreviewScreen& p = open_preview(d);

@@ -10,6 +10,7 @@
 //  - images and targets stay valid while a pointer to them is held.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/asset_table.h"
@@ -41,6 +42,12 @@ class Graphics : public Canvas {
   virtual Bitmap read_pixels(const RectI& rect) = 0;
   // A rectangle of the frame last drawn to the screen canvas.
   virtual Bitmap capture_last_frame(const RectI& rect) = 0;
+
+  // The system may drop the pixels of every render target (a phone app sent to the background,
+  // a lost graphics device). The host reports it with targets_lost(); whoever keeps a target
+  // drawn once compares targets_generation() with the one it drew at and draws it again.
+  virtual void targets_lost() = 0;
+  virtual uint64_t targets_generation() const = 0;
 };
 
 }  // namespace resumaro

@@ -72,6 +72,9 @@ class SdlGraphics final : public Graphics {
   Bitmap capture_last_frame(const RectI& rect) override;
 
   // For the window: the canvas texture holding the last drawn frame.
+  void targets_lost() override { ++targets_generation_; }
+  uint64_t targets_generation() const override { return targets_generation_; }
+
   SDL_Texture* canvas_texture() const { return canvas_->texture(); }
   void begin_frame();  // directs drawing into the canvas
 
@@ -109,6 +112,7 @@ class SdlGraphics final : public Graphics {
   std::array<ImagePtr, size_t(ImageAsset::kCount)> assets_{};
   std::shared_ptr<SdlImage> canvas_;
   ImagePtr target_;  // null: the canvas
+  uint64_t targets_generation_ = 0;
   RectF view_{0, 0, float(kCanvasWidth), float(kCanvasHeight)};
   float sx_ = 1, sy_ = 1;
 

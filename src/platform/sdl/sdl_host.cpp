@@ -191,6 +191,12 @@ class SdlHost final : public Host {
           out.push_back(ev);
           break;
         }
+        // Render targets lost their pixels (the canvas is drawn anew every frame anyway). A device
+        // reset loses every texture, loaded pictures too; only the targets are made anew so far.
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+          graphics_->targets_lost();
+          break;
         case SDL_DROPFILE:
         case SDL_DROPTEXT:
           SDL_free(e.drop.file);  // nothing takes dropped files; SDL hands us the string to free

@@ -20,6 +20,7 @@ void PreviewPage::draw_page(Canvas& canvas) const {
 
 void PreviewPage::make_pictures() {
   Graphics& gfx = ctx_.gfx;
+  drawn_at_ = gfx.targets_generation();
   full_ = gfx.create_target(int(kPageWidth), int(kPageHeight), true);
   if (!full_) return;
   gfx.set_target(full_);
@@ -31,6 +32,10 @@ void PreviewPage::make_pictures() {
   // The page is painted everywhere: keep it solid whatever alpha the blending left.
   for (size_t i = 3; i < half.rgba.size(); i += 4) half.rgba[i] = 255;
   half_ = gfx.image_from_bitmap(half, "preview page, half size");
+}
+
+void PreviewPage::on_step() {
+  if (full_ && drawn_at_ != ctx_.gfx.targets_generation()) make_pictures();
 }
 
 void PreviewPage::on_draw(Canvas& canvas) {

@@ -6,7 +6,7 @@
 // full size, into a picture that every frame then shows (one copy instead of hundreds of draws);
 // a half-size copy, reduced with an area filter, serves views that show more than about half the
 // page's width, where a full-size source would alias. Without render targets the page is drawn
-// item by item each frame.
+// item by item each frame. When the system drops the targets' pixels, the pictures are made anew.
 #pragma once
 
 #include <optional>
@@ -21,6 +21,7 @@ class PreviewPage final : public Component {
  public:
   explicit PreviewPage(AppContext& ctx) : ctx_(ctx) { depth = 300; }
   void on_create() override;
+  void on_step() override;
   void on_draw(Canvas& canvas) override;
   const PageRenderer* renderer() const { return renderer_ ? &*renderer_ : nullptr; }
   // The page as drawn once at full size (null when it could not be made).
@@ -33,6 +34,7 @@ class PreviewPage final : public Component {
   AppContext& ctx_;
   std::optional<PageRenderer> renderer_;
   ImagePtr full_, half_;
+  uint64_t drawn_at_ = 0;  // the graphics' targets generation when full_ was drawn
 };
 
 }  // namespace resumaro
