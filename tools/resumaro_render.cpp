@@ -135,25 +135,17 @@ Options parse(int argc, char** argv) {
   return o;
 }
 
-std::string damaged_map_warning;
-
-int done() {
-  if (!damaged_map_warning.empty()) std::fprintf(stderr, "%s\n", damaged_map_warning.c_str());
-  return 0;
-}
-
 // The slot's template from the slot template map, as the app reads it on opening the slot.
-int template_from_map(const std::string& dir, int slot, FileSystem& fs) {
+// `warning` gets a line to print once the page is written (a failing run prints only its error).
+int template_from_map(const std::string& dir, int slot, FileSystem& fs, std::string& warning) {
   TemplateMap map(dir, fs);
   if (!fs.exists(map.path())) fail("no slot template map " + map.path() + " (give --template T)");
   std::optional<std::string> bytes = fs.read(map.path(), size_t(1) << 20);
   if (!bytes) fail("cannot read the slot template map " + map.path());
   TemplateMapRead read = parse_template_map(*bytes);
-  // The app reads a damaged entry as template 1; so does the export, but say so (once the page
-  // is written: a failing run prints its one error line only).
+  // The app reads a damaged entry as template 1; so does the export, but say so.
   if (read.damaged)
-    damaged_map_warning =
-        "resumaro-render: warning: " + map.path() + " is damaged; damaged entries read as 1";
+    warning = "resumaro-render: warning: " + map.path() + " is damaged; damaged entries read as 1";
   return read.templates[size_t(slot - 1)];
 }
 
@@ -176,6 +168,11 @@ int main(int argc, char** argv) {
   CvRecord cv;
   int tamplate = o.tamplate.value_or(1);
   DiskFileSystem fs;
+  std::string warning;
+  auto done = [&] {
+    if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
+    return 0;
+  };
   if (o.sample) {
     if (!o.blank) {
       cv = sample_cv();
@@ -185,7 +182,7 @@ int main(int argc, char** argv) {
     SlotStore store(o.data_dir, fs);
     int slot = *o.slot;
     if (!store.has_save(slot)) fail("no save file " + store.save_path(slot));
-    if (!o.tamplate) tamplate = template_from_map(o.data_dir, slot, fs);
+    if (!o.tamplate) tamplate = template_from_map(o.data_dir, slot, fs, warning);
     AppState state;
     state.CVchoise = slot;
     state.CV_Tamplate = tamplate;

@@ -71,10 +71,10 @@ class SdlGraphics final : public Graphics {
   Bitmap read_pixels(const RectI& rect) override;
   Bitmap capture_last_frame(const RectI& rect) override;
 
-  // For the window: the canvas texture holding the last drawn frame.
   void targets_lost() override { ++targets_generation_; }
   uint64_t targets_generation() const override { return targets_generation_; }
 
+  // For the window: the canvas texture holding the last drawn frame.
   SDL_Texture* canvas_texture() const { return canvas_->texture(); }
   void begin_frame();  // directs drawing into the canvas
 
