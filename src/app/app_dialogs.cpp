@@ -106,6 +106,8 @@ bool AppDialogs::filter(const InputEvent& e) {
       else if (e.key == KeyCode::Escape) answer(is_question ? Answer::No : Answer::Ok);
       break;
     case InputEvent::Kind::Wheel:
+    case InputEvent::Kind::Text:
+    case InputEvent::Kind::Composition:
       break;
   }
   return true;
@@ -149,6 +151,13 @@ void AppDialogs::draw(Canvas& canvas) {
     float lh = canvas.line_height(kButtonFont);
     canvas.draw_text(b.rect.x + b.rect.w / 2, std::round(b.rect.y + (b.rect.h - lh) / 2), b.label, label);
   }
+}
+
+// Not built yet: a cancel straight away, so callers see the reply they must handle anyway.
+void AppDialogs::text_input(const TextPrompt&) {
+  ReplyRecord r;
+  r.values[kReplyType] = kInputCancelReplyType;
+  replies_.post(std::move(r));
 }
 
 }  // namespace resumaro

@@ -41,6 +41,7 @@ class AppDialogs final : public Dialogs {
 
   int question(const std::string& text) override;
   void message(const std::string& text) override;
+  void text_input(const TextPrompt& prompt) override;
 
   // The engine's input filter: true (consumed) for every event while a dialog is open.
   bool filter(const InputEvent& e);

@@ -134,7 +134,11 @@ void Engine::apply_input(const InputEvent& e) {
     case InputEvent::Kind::Wheel:
       s.each([&](Component& c) { c.on_wheel(e.wheel, x, y); });
       break;
-    case InputEvent::Kind::Key:  // keys are for the app's dialogs (input_filter), not components
+    case InputEvent::Kind::Key:
+      s.each([&](Component& c) { c.on_key(e); });
+      break;
+    case InputEvent::Kind::Text:  // typed text belongs to the text-input dialog alone
+    case InputEvent::Kind::Composition:
       break;
   }
 }

@@ -8,7 +8,8 @@
 //     calls on_press of every component whose hit area holds the point. A Move updates the touch.
 //     An Up calls on_release of every component whose hit area holds the release point (wherever
 //     the touch began), then on_release_anywhere of every component, then forgets the touch.
-//     A Wheel calls on_wheel of every component.
+//     A Wheel calls on_wheel of every component. A Key (not taken by the input filter) calls
+//     on_key of every component; Text and Composition events go only to the input filter.
 //  2. Held touches: while a modal overlay is open (modal_open) every touch is dropped first. Then
 //     each touch still down takes its screen position anew from its canvas
 //     position through the current view; then on_leave for components it has left since the last
@@ -72,6 +73,8 @@ class Component {
   virtual void on_leave(const Touch&) {}
   virtual void on_release_anywhere(const Touch&) {}
   virtual void on_wheel(float /*notches*/, float /*x*/, float /*y*/) {}
+  // A key that no dialog took (desktop shortcuts); `e.kind` is Key.
+  virtual void on_key(const InputEvent& /*e*/) {}
   virtual void on_timer(int /*timer*/) {}
   virtual void on_reply(const ReplyRecord&) {}
 
