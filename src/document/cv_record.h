@@ -2,11 +2,16 @@
 // Both live for the whole run inside the App object and are handed to screens by reference.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/graphics.h"
 
 namespace resumaro {
+
+// Most bytes of UTF-8 that one text field holds. The editor accepts no longer text, and the save
+// file writer and reader both take any record whose texts stay within it.
+inline constexpr size_t kMaxTextFieldBytes = 4096;
 
 // Kinds: text (std::string, blank empty), level (int 0-4, blank 0), flag (int 0/1, blank 0),
 // number (double). Values read from a file that the editor never produces (a level of 9) are kept
