@@ -29,6 +29,8 @@ class IdleDevice final : public DeviceServices {
   void set_system_ui_visibility(int) override {}
   bool open_url(const std::string&) override { return true; }
   void set_share_anchor(const RectI&) override {}
+  void start_text_entry(const RectI&) override {}
+  void stop_text_entry() override {}
 };
 
 Host& host() {

@@ -101,11 +101,28 @@ void AppDriver::wheel(float notches, float x, float y) {
   e.ctrl = ctrl_;
   queued_.push_back(e);
 }
-void AppDriver::key(KeyCode key) {
+void AppDriver::key(KeyCode key) { this->key(key, false); }
+void AppDriver::key(KeyCode key, bool ctrl, bool shift, bool repeat) {
   InputEvent e;
   e.kind = InputEvent::Kind::Key;
   e.key = key;
+  e.ctrl = ctrl;
+  e.shift = shift;
+  e.repeat = repeat;
   queued_.push_back(e);
+}
+void AppDriver::type_text(std::string utf8) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::Text;
+  e.text = std::move(utf8);
+  queued_.push_back(std::move(e));
+}
+void AppDriver::compose(std::string utf8, int cursor) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::Composition;
+  e.text = std::move(utf8);
+  e.cursor = cursor;
+  queued_.push_back(std::move(e));
 }
 void AppDriver::tap(float x, float y, int finger) {
   press(x, y, finger);

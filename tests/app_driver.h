@@ -25,7 +25,18 @@ class RecordingDevice final : public DeviceServices {
     return true;
   }
   void set_share_anchor(const RectI& area) override { anchors.push_back(area); }
+  void start_text_entry(const RectI& area) override {
+    text_entry_areas.push_back(area);
+    text_entry_on = true;
+  }
+  void stop_text_entry() override {
+    ++text_entry_stops;
+    text_entry_on = false;
+  }
   int power_saving_calls = 0;
+  bool text_entry_on = false;
+  std::vector<RectI> text_entry_areas;  // one per start
+  int text_entry_stops = 0;
   std::vector<int> ui_flags;
   std::vector<std::string> urls;
   std::vector<RectI> anchors;
@@ -80,6 +91,10 @@ class AppDriver {
   void wheel(float notches, float x, float y);
   // A key going down (Enter, Escape), delivered with the next frame.
   void key(KeyCode key);
+  void key(KeyCode key, bool ctrl, bool shift = false, bool repeat = false);
+  // Committed text (typing, a paste) and the input method's composition, with the next frame.
+  void type_text(std::string utf8);
+  void compose(std::string utf8, int cursor);
   // Ctrl held (or not) on the touch and wheel events queued from now on (desktop gestures).
   void hold_ctrl(bool held) { ctrl_ = held; }
   // Press, then release at the same point on the next frame.

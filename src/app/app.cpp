@@ -10,7 +10,7 @@ App::App(AppConfig config, Graphics& gfx, Audio& audio, DeviceServices& device)
       slots_(config_.storage_dir, files_),
       template_map_(config_.storage_dir, files_),
       engine_([this](int id) { return build_screen(ScreenId(id), ctx_, hooks_); }, gfx),
-      dialogs_(gfx, engine_.replies()),
+      dialogs_(gfx, engine_.replies(), device),
       ctx_{cv_,     state_, config_,  gfx,    audio,  device,
            engine_, *this,  dialogs_, files_, slots_, template_map_} {
   engine_.before_draw = [this](Screen& s) {
@@ -31,7 +31,10 @@ App::~App() = default;
 
 void App::start() { engine_.start(int(ScreenId::logo)); }
 
-void App::frame(const std::vector<InputEvent>& input) { engine_.frame(input); }
+void App::frame(const std::vector<InputEvent>& input) {
+  engine_.frame(input);
+  dialogs_.sync_text_entry();
+}
 
 void App::slide_to(ScreenId to, Slide direction) {
   tran_end(gfx_, state_);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/text_wrap.h"
+#include "platform/utf8_text.h"
 
 namespace resumaro {
 
@@ -22,9 +23,33 @@ constexpr FontId kTextFont = FontId::Colibri30;
 constexpr FontId kButtonFont = FontId::hacon_bold;
 constexpr Color kTextColor = rgb(0x1D3557);
 
+// ---- the text-input dialog ----
+// The panel stands within this band, clear of a phone's keyboard below it.
+constexpr float kEntryBandTop = 120;
+constexpr float kEntryBandBottom = 560;
+constexpr float kEntryTopPad = 46;
+constexpr float kPromptGap = 22;   // between the prompt and the edit line
+constexpr float kFieldHeight = 72;
+constexpr float kFieldGap = 34;    // between the edit line and the buttons
+constexpr float kFieldPad = 16;    // text inside the field, left and right
+constexpr float kUnderlineInset = 9;  // from the field's bottom edge
+constexpr float kUnderlineThickness = 3;
+// The edit line draws in the editor's field font, so the text measures as the field will.
+constexpr FontId kFieldFont = FontId::hacon_bold;
+constexpr Color kFieldColor = kTextColor;
+constexpr Color kFieldText = kWhite;
+constexpr Color kFits = kWhite;
+constexpr Color kTooLong = rgb(0xFFA040);
+constexpr Color kCompositionLine = rgb(0x9FC2F0);
+
 }  // namespace
 
-AppDialogs::Dialog& AppDialogs::push(int id, const std::string& text) {
+AppDialogs::~AppDialogs() {
+  if (typing_area_) device_.stop_text_entry();
+}
+
+AppDialogs::Dialog& AppDialogs::push(int id, const std::string& text, float band_top,
+                                     float band_bottom) {
   Dialog d;
   d.id = id;
   d.text = text;
@@ -32,7 +57,8 @@ AppDialogs::Dialog& AppDialogs::push(int id, const std::string& text) {
   if (d.lines.empty()) d.lines.emplace_back();
   float h = kTopPad + float(d.lines.size()) * kLinePitch + kButtonGap + kButtonHeight + kBottomPad;
   h = std::max(h, kPanelArtHeight);
-  d.panel = RectF{(kCanvasWidth - kPanelWidth) / 2, std::round((kCanvasHeight - h) / 2), kPanelWidth, h};
+  float y = std::max(band_top, std::round(band_top + (band_bottom - band_top - h) / 2));
+  d.panel = RectF{(kCanvasWidth - kPanelWidth) / 2, y, kPanelWidth, h};
   float by = d.panel.y + d.panel.h - kBottomPad - kButtonHeight;
   // The text stands in the middle of the room above the buttons.
   float room = by - kButtonGap - (d.panel.y + kTopPad);
@@ -53,11 +79,79 @@ AppDialogs::Dialog& AppDialogs::push(int id, const std::string& text) {
 
 int AppDialogs::question(const std::string& text) {
   int id = next_id_++;
-  push(id, text);
+  push(id, text, 0, kCanvasHeight);
   return id;
 }
 
-void AppDialogs::message(const std::string& text) { push(0, text); }
+void AppDialogs::message(const std::string& text) { push(0, text, 0, kCanvasHeight); }
+
+void AppDialogs::text_input(const TextPrompt& prompt) {
+  Dialog d;
+  d.text = prompt.prompt;
+  d.lines = wrap_lines(prompt.prompt, kTextWidth,
+                       [&](std::string_view s) { return gfx_.text_width(kTextFont, s); });
+  if (d.lines.empty()) d.lines.emplace_back();
+  float h = kEntryTopPad + float(d.lines.size()) * kLinePitch + kPromptGap + kFieldHeight +
+            kFieldGap + kButtonHeight + kBottomPad;
+  // Centred in the band; a prompt too long for it makes the panel reach further down.
+  float y = std::max(kEntryBandTop, std::round(kEntryBandTop + (kEntryBandBottom - kEntryBandTop - h) / 2));
+  d.panel = RectF{(kCanvasWidth - kPanelWidth) / 2, y, kPanelWidth, h};
+  d.text_y = d.panel.y + kEntryTopPad;
+  float field_y = d.text_y + float(d.lines.size()) * kLinePitch + kPromptGap;
+  float by = field_y + kFieldHeight + kFieldGap;
+  d.buttons.push_back({RectF{d.panel.x + 50, by, kButtonWidth, kButtonHeight}, Answer::Cancel,
+                       prompt.cancel_label});
+  d.buttons.push_back({RectF{d.panel.x + d.panel.w - 50 - kButtonWidth, by, kButtonWidth, kButtonHeight},
+                       Answer::Accept, prompt.ok_label});
+
+  TextEntry t{prompt, EditLine(prompt.initial, prompt.max_bytes), {}, {}};
+  t.field = RectF{d.panel.x + 50, field_y, d.panel.w - 100, kFieldHeight};
+  t.text_area = RectF{t.field.x + kFieldPad, t.field.y, t.field.w - 2 * kFieldPad, t.field.h};
+  layout_entry(t);
+  d.entry = std::move(t);
+  armed_ = -1;
+  armed_finger_ = -1;
+  open_.push_back(std::move(d));
+}
+
+// After every change of the text: whether it fits, and which part of it the field shows. The
+// text scrolls just enough to keep the caret inside the field, and no further back than needed
+// to fill the field.
+void AppDialogs::layout_entry(TextEntry& t) {
+  std::string shown = t.line.shown();
+  t.fits = !t.prompt.fits || t.prompt.fits(shown);
+  auto width = [&](size_t end) {
+    return end == 0 ? 0.f : gfx_.text_width(kFieldFont, std::string_view(shown).substr(0, end));
+  };
+  float room = t.text_area.w;
+  float caret = width(t.line.shown_caret());
+  float total = width(shown.size());
+  if (caret - t.scroll > room) t.scroll = caret - room;
+  if (caret < t.scroll) t.scroll = caret;
+  if (total - t.scroll < room) t.scroll = std::max(0.f, total - room);
+
+  // Code point boundaries; the drawn part runs between the first one at or right of the left
+  // edge and the last one at or left of the right edge.
+  std::vector<size_t> bounds{0};
+  for (size_t p = 0; p < shown.size();) bounds.push_back(p = next_boundary(shown, p));
+  auto first_at_or_after = [&](float x) {
+    auto it = std::partition_point(bounds.begin(), bounds.end(),
+                                   [&](size_t b) { return width(b) < x - 0.5f; });
+    return it == bounds.end() ? shown.size() : *it;
+  };
+  auto last_at_or_before = [&](float x) {
+    auto it = std::partition_point(bounds.begin(), bounds.end(),
+                                   [&](size_t b) { return width(b) <= x + 0.5f; });
+    return it == bounds.begin() ? size_t(0) : *(it - 1);
+  };
+  t.visible_begin = first_at_or_after(t.scroll);
+  t.visible_end = std::max(t.visible_begin, last_at_or_before(t.scroll + room));
+  t.visible_x = t.text_area.x + width(t.visible_begin) - t.scroll;
+  t.caret_x = t.text_area.x + caret - t.scroll;
+  auto clamp_x = [&](float x) { return std::clamp(x, t.text_area.x, t.text_area.x + room); };
+  t.composition_x0 = clamp_x(t.text_area.x + width(t.line.composition_begin()) - t.scroll);
+  t.composition_x1 = clamp_x(t.text_area.x + width(t.line.composition_end()) - t.scroll);
+}
 
 int AppDialogs::button_at(const Dialog& d, float x, float y) const {
   for (size_t i = 0; i < d.buttons.size(); ++i)
@@ -65,22 +159,66 @@ int AppDialogs::button_at(const Dialog& d, float x, float y) const {
   return -1;
 }
 
-void AppDialogs::answer(Answer a) {
+void AppDialogs::answer(Answer a, const char* advance) {
   Dialog d = std::move(open_.back());
   open_.pop_back();
   armed_ = -1;
   armed_finger_ = -1;
-  if (d.id <= 0) return;  // a message answers nothing
   ReplyRecord r;
+  if (d.entry) {
+    if (a == Answer::Accept) {
+      // A word still being composed (phone keyboards compose every word) is part of the answer.
+      d.entry->line.commit_composition();
+      r.values[kReplyType] = kInputTextReplyType;
+      r.values[kReplyData] = d.entry->line.text();
+      r.values[kReplyAdvance] = advance;
+    } else {
+      r.values[kReplyType] = kInputCancelReplyType;
+    }
+    replies_.post(std::move(r));
+    return;
+  }
+  if (d.id <= 0) return;  // a message answers nothing
   r.values[kReplyType] = kQuestionReplyType;
   r.values[kReplyId] = std::to_string(d.id);
   r.values[kReplyStatus] = a == Answer::Yes ? kReplyYes : kReplyNo;
   replies_.post(std::move(r));
 }
 
+// Keys of the text-input dialog; false when the key does nothing there.
+bool AppDialogs::edit_key(TextEntry& t, const InputEvent& e) {
+  EditLine& line = t.line;
+  // While the input method composes, the editing keys are its own.
+  bool editing = !line.composing();
+  switch (e.key) {
+    case KeyCode::Backspace:
+      if (editing) line.backspace();
+      break;
+    case KeyCode::Delete:
+      if (editing) line.erase();
+      break;
+    case KeyCode::Left:
+      if (editing) line.left();
+      break;
+    case KeyCode::Right:
+      if (editing) line.right();
+      break;
+    case KeyCode::Home:
+      if (editing) line.home();
+      break;
+    case KeyCode::End:
+      if (editing) line.end();
+      break;
+    default:
+      return false;
+  }
+  layout_entry(t);
+  return true;
+}
+
 bool AppDialogs::filter(const InputEvent& e) {
   if (open_.empty()) return false;
-  const Dialog& d = open_.back();
+  Dialog& d = open_.back();
   bool is_question = d.id > 0;
   switch (e.kind) {
     case InputEvent::Kind::Down:
@@ -102,15 +240,70 @@ bool AppDialogs::filter(const InputEvent& e) {
       }
       break;
     case InputEvent::Kind::Key:
+      if (d.entry) {
+        if (edit_key(*d.entry, e)) break;
+        // A held key's repeats never answer: the next dialog would take them.
+        if (e.repeat) break;
+        if (e.key == KeyCode::Enter) answer(Answer::Accept);
+        else if (e.key == KeyCode::Tab) answer(Answer::Accept, e.shift ? kAdvancePrev : kAdvanceNext);
+        else if (e.key == KeyCode::Escape) answer(Answer::Cancel);
+        break;
+      }
+      if (e.repeat) break;
       if (e.key == KeyCode::Enter) answer(is_question ? Answer::Yes : Answer::Ok);
       else if (e.key == KeyCode::Escape) answer(is_question ? Answer::No : Answer::Ok);
       break;
-    case InputEvent::Kind::Wheel:
     case InputEvent::Kind::Text:
+      if (d.entry) {
+        d.entry->line.insert(e.text);
+        layout_entry(*d.entry);
+      }
+      break;
     case InputEvent::Kind::Composition:
+      if (d.entry) {
+        d.entry->line.compose(e.text, e.cursor);
+        layout_entry(*d.entry);
+      }
+      break;
+    case InputEvent::Kind::Wheel:
       break;
   }
   return true;
+}
+
+void AppDialogs::sync_text_entry() {
+  std::optional<RectI> want;
+  if (!open_.empty() && open_.back().entry) {
+    const RectF& f = open_.back().entry->field;
+    want = RectI{int(f.x), int(f.y), int(f.w), int(f.h)};
+  }
+  if (want == typing_area_) return;
+  if (want)
+    device_.start_text_entry(*want);
+  else
+    device_.stop_text_entry();
+  typing_area_ = want;
+}
+
+void AppDialogs::draw_entry(Canvas& canvas, const TextEntry& t) {
+  canvas.fill_rect(t.field, kFieldColor);
+  float lh = canvas.line_height(kFieldFont);
+  float underline_y = t.field.y + t.field.h - kUnderlineInset;
+  float text_y = std::round(t.field.y + (underline_y - kUnderlineThickness - t.field.y - lh) / 2);
+  std::string shown = t.line.shown();
+  TextStyle style;
+  style.font = kFieldFont;
+  style.color = kFieldText;
+  if (t.visible_end > t.visible_begin)
+    canvas.draw_text(t.visible_x, text_y,
+                     std::string_view(shown).substr(t.visible_begin, t.visible_end - t.visible_begin),
+                     style);
+  if (t.line.composing() && t.composition_x1 > t.composition_x0)
+    canvas.draw_line(t.composition_x0, text_y + lh - 2, t.composition_x1, text_y + lh - 2, 2,
+                     kCompositionLine);
+  canvas.draw_line(t.caret_x, text_y + 4, t.caret_x, text_y + lh - 4, 2, kFieldText);
+  canvas.draw_line(t.field.x + kFieldPad / 2, underline_y, t.field.x + t.field.w - kFieldPad / 2,
+                   underline_y, kUnderlineThickness, t.fits ? kFits : kTooLong);
 }
 
 void AppDialogs::draw(Canvas& canvas) {
@@ -130,11 +323,12 @@ void AppDialogs::draw(Canvas& canvas) {
   text.align = Align::Center;
   for (size_t i = 0; i < d.lines.size(); ++i)
     canvas.draw_text(d.panel.x + d.panel.w / 2, d.text_y + float(i) * kLinePitch, d.lines[i], text);
+  if (d.entry) draw_entry(canvas, *d.entry);
 
   const Image& button_art = *gfx_.asset(ImageAsset::dlg_button);
   for (size_t i = 0; i < d.buttons.size(); ++i) {
     const Button& b = d.buttons[i];
-    bool primary = b.answer != Answer::No;
+    bool primary = b.answer != Answer::No && b.answer != Answer::Cancel;
     bool pressed = armed_ == int(i) && armed_over_;
     ImageDraw how;
     how.x = b.rect.x;
@@ -151,13 +345,6 @@ void AppDialogs::draw(Canvas& canvas) {
     float lh = canvas.line_height(kButtonFont);
     canvas.draw_text(b.rect.x + b.rect.w / 2, std::round(b.rect.y + (b.rect.h - lh) / 2), b.label, label);
   }
-}
-
-// Not built yet: a cancel straight away, so callers see the reply they must handle anyway.
-void AppDialogs::text_input(const TextPrompt&) {
-  ReplyRecord r;
-  r.values[kReplyType] = kInputCancelReplyType;
-  replies_.post(std::move(r));
 }
 
 }  // namespace resumaro

@@ -1,43 +1,71 @@
-// The question dialog and the modal message, drawn by the app over the running screen.
+// The question dialog, the modal message and the text-input dialog, drawn by the app over the
+// running screen.
 //
 // A native blocking box would stall the frame loop, so the dialogs are part of the frame: the
 // engine's input filter hands them every input event while one is open (the screen gets none),
 // and its after-draw hook draws the one on top over the finished screen. A question's answer is
 // posted on the reply channel when a button is tapped (pressed and released on it) or, on
 // desktop, when Enter (Yes, OK) or Escape (No, close) goes down.
+//
+// The text-input dialog stands in the upper half of the canvas, above a phone's keyboard. It
+// edits one line (see EditLine) with typed text, the input method's composition, the caret keys,
+// Backspace and Delete; Enter or OK accepts, Tab and Shift+Tab accept and ask for the next or
+// previous field, Escape or Cancel cancels. Typing is on (DeviceServices::start_text_entry) only
+// while a text-input dialog is the one on top; sync_text_entry() sets that once per frame.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/edit_line.h"
 #include "platform/dialogs.h"
 #include "platform/graphics_service.h"
 #include "platform/input.h"
 #include "platform/reply.h"
+#include "platform/services.h"
 
 namespace resumaro {
 
 class AppDialogs final : public Dialogs {
  public:
-  enum class Answer { Yes, No, Ok };
+  enum class Answer { Yes, No, Ok, Accept, Cancel };
 
   struct Button {
     RectF rect;  // canvas units
     Answer answer;
-    const char* label;
+    std::string label;
+  };
+
+  // The edit line of a text-input dialog and how it is laid out in its field.
+  struct TextEntry {
+    TextPrompt prompt;
+    EditLine line;
+    RectF field;          // the dark box of the edit line, canvas units
+    RectF text_area;      // where text may stand inside it
+    bool fits = true;     // prompt.fits of what the field shows
+    float scroll = 0;     // units of the shown text hidden left of text_area
+    // The part of the shown text that is drawn (whole code points inside text_area), and where.
+    size_t visible_begin = 0, visible_end = 0;
+    float visible_x = 0;
+    float caret_x = 0;                       // canvas x of the caret
+    float composition_x0 = 0, composition_x1 = 0;  // underline of the composition
   };
 
   // Geometry of one open dialog, fixed when it opens.
   struct Dialog {
-    int id = 0;  // 0 for a message
+    int id = 0;  // 0 for a message or a text-input dialog
     std::string text;
     std::vector<std::string> lines;
     float text_y = 0;  // top of the first line
     RectF panel;
     std::vector<Button> buttons;
+    std::optional<TextEntry> entry;  // set for a text-input dialog
   };
 
-  AppDialogs(Graphics& gfx, ReplyQueue& replies) : gfx_(gfx), replies_(replies) {}
+  AppDialogs(Graphics& gfx, ReplyQueue& replies, DeviceServices& device)
+      : gfx_(gfx), replies_(replies), device_(device) {}
+  ~AppDialogs() override;
 
   int question(const std::string& text) override;
   void message(const std::string& text) override;
@@ -47,24 +75,32 @@ class AppDialogs final : public Dialogs {
   bool filter(const InputEvent& e);
   // The engine's after-draw hook, in canvas units.
   void draw(Canvas& canvas);
+  // Typing on for the text-input dialog on top, off when there is none; once per frame, after
+  // the frame, so that a dialog closed and another opened in one frame keeps the keyboard up.
+  void sync_text_entry();
 
   bool is_open() const { return !open_.empty(); }
   // The dialog on top; only while is_open().
   const Dialog& top() const { return open_.back(); }
 
  private:
-  Dialog& push(int id, const std::string& text);
+  Dialog& push(int id, const std::string& text, float band_top, float band_bottom);
   int button_at(const Dialog& d, float x, float y) const;
-  void answer(Answer a);
+  void answer(Answer a, const char* advance = "");
+  bool edit_key(TextEntry& t, const InputEvent& e);
+  void layout_entry(TextEntry& t);
+  void draw_entry(Canvas& canvas, const TextEntry& t);
 
   Graphics& gfx_;
   ReplyQueue& replies_;
+  DeviceServices& device_;
   std::vector<Dialog> open_;  // last is on top
   int next_id_ = 1;
   // The button pressed on the top dialog, and by which finger; -1 for none.
   int armed_ = -1;
   int armed_finger_ = -1;
   bool armed_over_ = false;
+  std::optional<RectI> typing_area_;  // where typing is on, if it is
 };
 
 }  // namespace resumaro

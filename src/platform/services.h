@@ -26,6 +26,11 @@ class DeviceServices {
   virtual bool open_url(const std::string& url) = 0;
   // Where the share sheet points from when it opens as a pop-over (tablets); desktop ignores it.
   virtual void set_share_anchor(const RectI& area) = 0;
+  // Typing on (text and composition events arrive; a phone raises its keyboard) for an edit
+  // field at `area`, in canvas units, which the keyboard and the input method's window keep
+  // clear of; a second start moves the area. Typing off again (the keyboard goes away).
+  virtual void start_text_entry(const RectI& area) = 0;
+  virtual void stop_text_entry() = 0;
 };
 
 }  // namespace resumaro

@@ -5,11 +5,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <string>
 
 #include "platform/sdl/sdl_graphics_impl.h"
+#include "platform/utf8_text.h"
 
 namespace resumaro {
 
@@ -60,7 +64,56 @@ class SdlDevice final : public DeviceServices {
   void set_system_ui_visibility(int) override {}  // desktop windows have no system bars
   bool open_url(const std::string& url) override { return SDL_OpenURL(url.c_str()) == 0; }
   void set_share_anchor(const RectI&) override {}  // the browser opens no pop-over
+  void start_text_entry(const RectI& area) override {
+    SDL_Rect r = to_window ? to_window(area) : SDL_Rect{area.x, area.y, area.w, area.h};
+    // The rectangle first: a phone places its keyboard by it when text input starts.
+    SDL_SetTextInputRect(&r);
+    SDL_StartTextInput();
+    typing_ = true;
+  }
+  void stop_text_entry() override {
+    SDL_StopTextInput();
+    typing_ = false;
+  }
+  bool typing() const { return typing_; }
+
+  std::function<SDL_Rect(const RectI&)> to_window;  // canvas units to window coordinates
+
+ private:
+  bool typing_ = false;
 };
+
+// The keys the app knows. Letters follow the keyboard layout (Ctrl+V is where V is printed);
+// digits are the main row's by position, since some layouts need Shift to type them.
+KeyCode key_code(const SDL_Keysym& k) {
+  switch (k.sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyCode::Enter;
+    case SDLK_ESCAPE: return KeyCode::Escape;
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_BACKSPACE: return KeyCode::Backspace;
+    case SDLK_DELETE: return KeyCode::Delete;
+    case SDLK_LEFT: return KeyCode::Left;
+    case SDLK_RIGHT: return KeyCode::Right;
+    case SDLK_UP: return KeyCode::Up;
+    case SDLK_DOWN: return KeyCode::Down;
+    case SDLK_HOME: return KeyCode::Home;
+    case SDLK_END: return KeyCode::End;
+    case SDLK_s: return KeyCode::S;
+    case SDLK_o: return KeyCode::O;
+    case SDLK_v: return KeyCode::V;
+    case SDLK_F11: return KeyCode::F11;
+    default: break;
+  }
+  switch (k.scancode) {
+    case SDL_SCANCODE_1: return KeyCode::Digit1;
+    case SDL_SCANCODE_2: return KeyCode::Digit2;
+    case SDL_SCANCODE_3: return KeyCode::Digit3;
+    case SDL_SCANCODE_4: return KeyCode::Digit4;
+    case SDL_SCANCODE_5: return KeyCode::Digit5;
+    default: return KeyCode::None;
+  }
+}
 
 class SdlHost final : public Host {
  public:
@@ -79,6 +132,8 @@ class SdlHost final : public Host {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // No screen reacts to a hardware back key; on Android it would otherwise close the app.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // A long composition comes whole (SDL_TEXTEDITING_EXT) rather than cut at 32 bytes.
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     if (options.headless) {
       SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
       SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
@@ -100,6 +155,9 @@ class SdlHost final : public Host {
           "virtual display: xvfb-run -s '-screen 0 1280x1400x24' build/resumaro";
       return false;
     }
+    // Desktop SDL starts with text input on; typing is on only while a text field asks for it.
+    SDL_StopTextInput();
+    device_.to_window = [this](const RectI& area) { return to_window(area); };
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
       std::fprintf(stderr, "resumaro: no audio (%s); running silent\n", SDL_GetError());
     headless_ = options.headless;
@@ -179,18 +237,34 @@ class SdlHost final : public Host {
         case SDL_FINGERUP:
           finger_event(e.tfinger, e.type, out);
           break;
-        case SDL_KEYDOWN: {
-          SDL_Keycode k = e.key.keysym.sym;
-          KeyCode key = k == SDLK_RETURN || k == SDLK_KP_ENTER ? KeyCode::Enter
-                        : k == SDLK_ESCAPE                     ? KeyCode::Escape
-                                                               : KeyCode::None;
-          if (key == KeyCode::None || e.key.repeat) break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+          key_mod_ = e.key.keysym.mod;
+          KeyCode key = key_code(e.key.keysym);
+          if (e.type == SDL_KEYUP || key == KeyCode::None) break;
           InputEvent ev;
           ev.kind = InputEvent::Kind::Key;
           ev.key = key;
+          ev.ctrl = (key_mod_ & KMOD_CTRL) != 0;
+          ev.shift = (key_mod_ & KMOD_SHIFT) != 0;
+          ev.repeat = e.key.repeat != 0;
           out.push_back(ev);
+          if (key == KeyCode::V && ev.ctrl && device_.typing()) paste(out);
           break;
         }
+        case SDL_TEXTINPUT:
+          // A Ctrl+letter shortcut types nothing (Ctrl with Alt is AltGr on some systems).
+          if ((key_mod_ & KMOD_CTRL) && !(key_mod_ & KMOD_ALT)) break;
+          out.push_back(text_event(InputEvent::Kind::Text, e.text.text, 0));
+          break;
+        case SDL_TEXTEDITING:
+          out.push_back(text_event(InputEvent::Kind::Composition, e.edit.text, e.edit.start));
+          break;
+        case SDL_TEXTEDITING_EXT:
+          out.push_back(text_event(InputEvent::Kind::Composition,
+                                   e.editExt.text ? e.editExt.text : "", e.editExt.start));
+          SDL_free(e.editExt.text);
+          break;
         // Render targets lost their pixels (the canvas is drawn anew every frame anyway). A device
         // reset loses every texture, loaded pictures too; only the targets are made anew so far.
         case SDL_RENDER_TARGETS_RESET:
@@ -258,6 +332,37 @@ class SdlHost final : public Host {
     cy = (wy * dpi - float(box.y)) / s;
   }
 
+  // Canvas units to window coordinates, the inverse of to_canvas.
+  SDL_Rect to_window(const RectI& area) const {
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+    float dpi = ww > 0 ? float(pw) / float(ww) : 1.f;
+    SDL_Rect box = letterbox();
+    float s = float(box.w) / float(kCanvasWidth) / dpi;
+    float ox = float(box.x) / dpi, oy = float(box.y) / dpi;
+    return SDL_Rect{int(std::lround(ox + float(area.x) * s)), int(std::lround(oy + float(area.y) * s)),
+                    int(std::lround(float(area.w) * s)), int(std::lround(float(area.h) * s))};
+  }
+
+  static InputEvent text_event(InputEvent::Kind kind, const char* text, int cursor) {
+    InputEvent ev;
+    ev.kind = kind;
+    ev.text = text;
+    ev.cursor = cursor;
+    return ev;
+  }
+
+  // Ctrl+V while typing: the clipboard's text, made one line, as typed text.
+  static void paste(std::vector<InputEvent>& out) {
+    if (!SDL_HasClipboardText()) return;
+    char* clip = SDL_GetClipboardText();
+    if (!clip) return;
+    std::string text = single_line_text(clip);
+    SDL_free(clip);
+    if (!text.empty()) out.push_back(text_event(InputEvent::Kind::Text, text.c_str(), 0));
+  }
+
   InputEvent mouse_event(InputEvent::Kind kind, int x, int y) const {
     InputEvent ev;
     ev.kind = kind;
@@ -307,6 +412,7 @@ class SdlHost final : public Host {
   double frame_ms_ = 1000.0 / 60;
   double next_frame_ = 0;
   bool mouse_down_ = false;
+  Uint16 key_mod_ = KMOD_NONE;  // modifiers at the last key event
   std::array<SDL_FingerID, 5> fingers_{};
   std::array<bool, 5> used_{};
 };
