@@ -101,6 +101,20 @@ TEST_F(DialogTest, EnterAndEscapeAnswerOnDesktop) {
   EXPECT_EQ(d.screen(), ScreenId::Rm_MainMenu);
 }
 
+TEST_F(DialogTest, RepeatsOfAHeldKeyAnswerNothing) {
+  dialogs().question("Sure ?");
+  dialogs().message("Too long, please try again.");
+  d.key(KeyCode::Enter, false, false, true);
+  d.key(KeyCode::Escape, false, false, true);
+  d.run();
+  EXPECT_EQ(app_dialogs().top().text, "Too long, please try again.");
+  d.key(KeyCode::Enter);
+  d.key(KeyCode::Enter, false, false, true);  // still held: the question below stays
+  d.run();
+  EXPECT_EQ(app_dialogs().top().text, "Sure ?");
+  EXPECT_TRUE(recorder->replies.empty());
+}
+
 TEST_F(DialogTest, AMessageClosesWithItsOkButtonAndAnswersNothing) {
   dialogs().message("Too long, please try again.");
   ASSERT_EQ(app_dialogs().top().buttons.size(), 1u);
