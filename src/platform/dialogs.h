@@ -9,7 +9,9 @@
 //  - message() shows a text with an OK button and sends nothing back;
 //  - text_input() opens the text-input dialog and returns at once. Accepting (the OK button,
 //    Enter, or on desktop Tab / Shift+Tab) posts exactly one reply: "type" "INPUTTEXT", "data"
-//    the edited text as UTF-8, and "advance" "next" (Tab), "prev" (Shift+Tab) or "" otherwise.
+//    the edited text as UTF-8 (with a word the input method is still composing, which phone
+//    keyboards do for every word), and "advance" "next" (Tab), "prev" (Shift+Tab) or "" otherwise.
+//    Repeats of a held Enter, Tab or Escape answer nothing.
 //    Cancelling (the Cancel button, Escape) posts one reply of type "INPUTCANCEL" and no data, so
 //    nothing that stores "INPUTTEXT" answers ever sees a cancel;
 //  - while a dialog is open it takes the input, so the screen under it gets no touches or keys;
