@@ -7,6 +7,70 @@ find_file(RESUMARO_ICON_FONT MaterialIcons-Regular.ttf
 find_file(RESUMARO_ICON_FONT2 materialdesignicons-webfont.ttf
   PATHS /usr/share/fonts/truetype/materialdesignicons-webfont REQUIRED)
 
+# The fallback faces of the font chain (src/platform/font_chain.h), copied under their own names.
+set(RESUMARO_CHAIN_FONTS
+  NotoColorEmoji.ttf
+  NotoSans-Bold.ttf
+  NotoSans-Regular.ttf
+  NotoSansArabic-Bold.ttf
+  NotoSansArabic-Regular.ttf
+  NotoSansArmenian-Bold.ttf
+  NotoSansArmenian-Regular.ttf
+  NotoSansBengali-Bold.ttf
+  NotoSansBengali-Regular.ttf
+  NotoSansCJK-Bold.ttc
+  NotoSansCJK-Regular.ttc
+  NotoSansCherokee-Bold.ttf
+  NotoSansCherokee-Regular.ttf
+  NotoSansDevanagari-Bold.ttf
+  NotoSansDevanagari-Regular.ttf
+  NotoSansEthiopic-Bold.ttf
+  NotoSansEthiopic-Regular.ttf
+  NotoSansGeorgian-Bold.ttf
+  NotoSansGeorgian-Regular.ttf
+  NotoSansGujarati-Bold.ttf
+  NotoSansGujarati-Regular.ttf
+  NotoSansGurmukhi-Bold.ttf
+  NotoSansGurmukhi-Regular.ttf
+  NotoSansHebrew-Bold.ttf
+  NotoSansHebrew-Regular.ttf
+  NotoSansKannada-Bold.ttf
+  NotoSansKannada-Regular.ttf
+  NotoSansKhmer-Bold.ttf
+  NotoSansKhmer-Regular.ttf
+  NotoSansLao-Bold.ttf
+  NotoSansLao-Regular.ttf
+  NotoSansMalayalam-Bold.ttf
+  NotoSansMalayalam-Regular.ttf
+  NotoSansMath-Regular.ttf
+  NotoSansMongolian-Regular.ttf
+  NotoSansMyanmar-Bold.ttf
+  NotoSansMyanmar-Regular.ttf
+  NotoSansOriya-Bold.ttf
+  NotoSansOriya-Regular.ttf
+  NotoSansSinhala-Bold.ttf
+  NotoSansSinhala-Regular.ttf
+  NotoSansSymbols-Bold.ttf
+  NotoSansSymbols-Regular.ttf
+  NotoSansSymbols2-Regular.ttf
+  NotoSansSyriac-Regular.ttf
+  NotoSansTamil-Bold.ttf
+  NotoSansTamil-Regular.ttf
+  NotoSansTelugu-Bold.ttf
+  NotoSansTelugu-Regular.ttf
+  NotoSansThaana-Bold.ttf
+  NotoSansThaana-Regular.ttf
+  NotoSansThai-Bold.ttf
+  NotoSansThai-Regular.ttf
+)
+set(RESUMARO_CHAIN_FONT_PAIRS)
+foreach(name ${RESUMARO_CHAIN_FONTS})
+  string(MAKE_C_IDENTIFIER ${name} var)
+  find_file(RESUMARO_FONT_${var} ${name}
+    PATHS /usr/share/fonts/truetype/noto /usr/share/fonts/opentype/noto NO_DEFAULT_PATH REQUIRED)
+  list(APPEND RESUMARO_CHAIN_FONT_PAIRS "${RESUMARO_FONT_${var}}|${name}")
+endforeach()
+
 file(GLOB_RECURSE RESUMARO_ART CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/assets/images/* ${CMAKE_SOURCE_DIR}/assets/sounds/*)
 set(outputs)
@@ -18,7 +82,9 @@ foreach(f ${RESUMARO_ART})
   list(APPEND outputs ${out})
 endforeach()
 foreach(pair "${RESUMARO_FONT_REGULAR};regular.ttf" "${RESUMARO_FONT_BOLD};bold.ttf"
-             "${RESUMARO_ICON_FONT};icons.ttf" "${RESUMARO_ICON_FONT2};icons2.ttf")
+             "${RESUMARO_ICON_FONT};icons.ttf" "${RESUMARO_ICON_FONT2};icons2.ttf"
+             ${RESUMARO_CHAIN_FONT_PAIRS})
+  string(REPLACE "|" ";" pair "${pair}")
   list(GET pair 0 src)
   list(GET pair 1 name)
   set(out ${RESUMARO_ASSET_DIR}/fonts/${name})

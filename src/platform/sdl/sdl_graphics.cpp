@@ -43,8 +43,7 @@ const char* icon_font_file(IconFont font) {
 
 SdlGraphics::~SdlGraphics() {
   for (auto& [key, entry] : text_cache_) SDL_DestroyTexture(entry.first.texture);
-  for (TTF_Font*& f : fonts_)
-    if (f) TTF_CloseFont(f);
+  shaper_.reset();
   for (auto& a : assets_) a.reset();
   canvas_.reset();
   target_.reset();
@@ -61,14 +60,9 @@ bool SdlGraphics::init(const GraphicsOptions& options, std::string& error) {
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   const std::string& dir = options.asset_dir;
-  for (const FontSpec& spec : kFontTable) {
-    std::string path = dir + (spec.face == Typeface::Bold ? "/fonts/bold.ttf" : "/fonts/regular.ttf");
-    fonts_[size_t(spec.id)] = TTF_OpenFont(path.c_str(), spec.pixel_size);
-    if (!fonts_[size_t(spec.id)]) {
-      error = "cannot load font file " + path + ": " + TTF_GetError();
-      return false;
-    }
-  }
+  // Fonts open on first use; here only the main family is checked.
+  shaper_ = std::make_unique<TextShaper>(dir);
+  if (!shaper_->init(error)) return false;
   // Images are decoded on first use (a full-page SVG takes a fifth of a second); here we only
   // make sure every file is there, so a broken install stops at start-up with the file's name.
   asset_dir_ = dir;
@@ -338,21 +332,18 @@ bool SdlGraphics::clip_to_target(SDL_FRect& src, SDL_FRect& dst, float ax_scale,
   return src.w > 0 && src.h > 0;
 }
 
-const SdlGraphics::CachedText* SdlGraphics::text_texture(FontId font, std::string_view line) {
-  TextKey key{font, std::string(line)};
+const SdlGraphics::CachedText* SdlGraphics::text_texture(FontId font, std::string_view line,
+                                                         Color color) {
+  TextKey key{font, std::string(line), color};
   auto it = text_cache_.find(key);
   if (it != text_cache_.end()) {
     lru_.splice(lru_.begin(), lru_, it->second.second);
     return &it->second.first;
   }
-  // Tabs and line breaks would draw as boxes: show them as spaces.
-  std::string clean = key.text;
-  for (char& c : clean)
-    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-  SDL_Surface* s = TTF_RenderUTF8_Blended(fonts_[size_t(font)], clean.c_str(),
-                                          SDL_Color{255, 255, 255, 255});
+  int top = 0;
+  SDL_Surface* s = shaper_->render(font, key.text, color, top);
   if (!s) return nullptr;
-  CachedText entry{SDL_CreateTextureFromSurface(renderer_, s), s->w, s->h};
+  CachedText entry{SDL_CreateTextureFromSurface(renderer_, s), s->w, s->h, top};
   SDL_FreeSurface(s);
   if (!entry.texture) return nullptr;
   SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
@@ -371,13 +362,14 @@ const SdlGraphics::CachedText* SdlGraphics::text_texture(FontId font, std::strin
 void SdlGraphics::draw_line_of_text(float x, float y, std::string_view line,
                                     const TextStyle& style) {
   if (line.empty()) return;
-  const CachedText* t = text_texture(style.font, line);
+  const CachedText* t = text_texture(style.font, line, style.color);
   if (!t) return;
-  float w = float(t->w) * style.scale, h = float(t->h) * style.scale;
+  // Aligned by the measured width, which is the width of the drawn line.
+  float w = text_width(style.font, line) * style.scale, h = float(t->h) * style.scale;
   if (style.align == Align::Center) x -= w / 2;
   if (style.align == Align::Right) x -= w;
-  SDL_FRect dst{tx(x), ty(y), w * sx_, h * sy_};
-  SDL_SetTextureColorMod(t->texture, style.color.r, style.color.g, style.color.b);
+  SDL_FRect dst{tx(x), ty(y + float(t->top) * style.scale), float(t->w) * style.scale * sx_,
+                h * sy_};
   SDL_SetTextureAlphaMod(t->texture, Uint8(std::clamp(style.alpha, 0.f, 1.f) * 255.f + 0.5f));
   SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
 }
@@ -398,17 +390,17 @@ void SdlGraphics::draw_text(float x, float y, std::string_view text, const TextS
 float SdlGraphics::text_width(FontId font, std::string_view text) {
   if (text.empty()) return 0;
   // Layouts measure the same texts every frame (wrapping, width fallbacks): remember them.
-  TextKey key{font, std::string(text)};
+  TextKey key{font, std::string(text), Color{}};
   auto it = width_cache_.find(key);
   if (it != width_cache_.end()) return it->second;
-  int w = 0, h = 0;
-  if (TTF_SizeUTF8(fonts_[size_t(font)], key.text.c_str(), &w, &h) != 0) return 0;
+  // The same runs as drawn: what is measured is what is drawn.
+  float w = float(shaper_->width(font, key.text));
   if (width_cache_.size() >= kMaxCachedWidths) width_cache_.clear();
-  width_cache_.emplace(std::move(key), float(w));
-  return float(w);
+  width_cache_.emplace(std::move(key), w);
+  return w;
 }
 
-float SdlGraphics::line_height(FontId font) { return float(TTF_FontHeight(fonts_[size_t(font)])); }
+float SdlGraphics::line_height(FontId font) { return float(shaper_->line_height(font)); }
 
 void SdlGraphics::draw_line(float x1, float y1, float x2, float y2, float thickness, Color color,
                             float alpha) {

@@ -13,6 +13,7 @@
 
 #include "platform/graphics_service.h"
 #include "platform/sdl/sdl_graphics.h"
+#include "platform/sdl/text_shaper.h"
 
 namespace resumaro {
 
@@ -82,21 +83,25 @@ class SdlGraphics final : public Graphics {
   struct CachedText {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
+    int top = 0;  // offset of the texture's top from the line's top
   };
+  // Texts are drawn in their colour (a colour emoji must not be tinted), so it is in the key.
   struct TextKey {
     FontId font;
     std::string text;
+    Color color{};
     bool operator==(const TextKey&) const = default;
   };
   struct TextKeyHash {
     size_t operator()(const TextKey& k) const {
-      return std::hash<std::string>()(k.text) * 31 + size_t(k.font);
+      return (std::hash<std::string>()(k.text) * 31 + size_t(k.font)) * 31 +
+             (size_t(k.color.r) << 16 | size_t(k.color.g) << 8 | k.color.b);
     }
   };
 
   bool load_asset(const ImageSpec& spec, const std::string& dir, std::string& error);
   ImagePtr texture_from_surface(SDL_Surface* surface, int frames, const std::string& name);
-  const CachedText* text_texture(FontId font, std::string_view line);
+  const CachedText* text_texture(FontId font, std::string_view line, Color color);
   void draw_line_of_text(float x, float y, std::string_view line, const TextStyle& style);
   // Narrows an untransformed copy to the part inside the current target; false if none is.
   bool clip_to_target(SDL_FRect& src, SDL_FRect& dst, float ax_scale, float ay_scale,
@@ -108,7 +113,7 @@ class SdlGraphics final : public Graphics {
   SDL_Renderer* renderer_;
   SDL_Surface* owned_surface_ = nullptr;
   std::string asset_dir_;
-  std::array<TTF_Font*, size_t(FontId::kCount)> fonts_{};
+  std::unique_ptr<TextShaper> shaper_;
   std::array<ImagePtr, size_t(ImageAsset::kCount)> assets_{};
   std::shared_ptr<SdlImage> canvas_;
   ImagePtr target_;  // null: the canvas

@@ -1,0 +1,399 @@
+#include "platform/sdl/text_shaper.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fribidi.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <unordered_map>
+
+#include "platform/font_chain.h"
+#include "platform/font_table.h"
+
+namespace resumaro {
+
+namespace {
+
+// ---- UTF-8 ----
+
+// Decodes `text`; malformed bytes become U+FFFD. Tabs, line breaks and other control characters
+// become spaces (they would draw as boxes).
+std::vector<char32_t> decode_utf8(std::string_view text) {
+  std::vector<char32_t> out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    auto b = uint8_t(text[i]);
+    char32_t cp = 0xFFFD;
+    size_t len = 1;
+    if (b < 0x80) {
+      cp = b;
+    } else if (b >= 0xC2 && b < 0xF5) {
+      len = b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+      if (i + len <= text.size()) {
+        cp = b & (0x7F >> len);
+        bool ok = true;
+        for (size_t k = 1; k < len; ++k) {
+          auto c = uint8_t(text[i + k]);
+          if ((c & 0xC0) != 0x80) ok = false;
+          cp = (cp << 6) | (c & 0x3F);
+        }
+        bool overlong = (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
+        if (!ok || overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+          cp = 0xFFFD;
+          len = 1;
+        }
+      } else {
+        len = 1;
+      }
+    }
+    if (cp < 0x20 || cp == 0x7F) cp = ' ';
+    out.push_back(cp);
+    i += len;
+  }
+  return out;
+}
+
+void append_utf8(std::string& s, char32_t cp) {
+  if (cp < 0x80) {
+    s += char(cp);
+  } else if (cp < 0x800) {
+    s += char(0xC0 | (cp >> 6));
+    s += char(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    s += char(0xE0 | (cp >> 12));
+    s += char(0x80 | ((cp >> 6) & 0x3F));
+    s += char(0x80 | (cp & 0x3F));
+  } else {
+    s += char(0xF0 | (cp >> 18));
+    s += char(0x80 | ((cp >> 12) & 0x3F));
+    s += char(0x80 | ((cp >> 6) & 0x3F));
+    s += char(0x80 | (cp & 0x3F));
+  }
+}
+
+// ---- classes of code points for picking a face ----
+
+// Joiners, variation selectors, emoji modifiers and tags: always drawn with what they follow.
+bool is_joiner(char32_t cp) {
+  return cp == 0x200C || cp == 0x200D || (cp >= 0xFE00 && cp <= 0xFE0F) ||
+         (cp >= 0x1F3FB && cp <= 0x1F3FF) || (cp >= 0xE0020 && cp <= 0xE007F) ||
+         (cp >= 0xE0100 && cp <= 0xE01EF) || cp == 0x20E3;
+}
+
+// Combining marks of the general blocks (a script's own marks live in its block, in its face).
+bool is_combining(char32_t cp) {
+  return (cp >= 0x0300 && cp <= 0x036F) || (cp >= 0x1AB0 && cp <= 0x1AFF) ||
+         (cp >= 0x1DC0 && cp <= 0x1DFF) || (cp >= 0x20D0 && cp <= 0x20FF) ||
+         (cp >= 0xFE20 && cp <= 0xFE2F);
+}
+
+// Spaces, digits and punctuation: they stay in the face of the text around them when it has
+// them, so a run of one script is not cut at every space.
+bool is_neutral(char32_t cp) {
+  if (cp < 0x80) return !((cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z'));
+  return (cp >= 0xA0 && cp <= 0xBF) || cp == 0xD7 || cp == 0xF7 || (cp >= 0x2000 && cp <= 0x206F) ||
+         (cp >= 0x3000 && cp <= 0x303F) || (cp >= 0xFF01 && cp <= 0xFF0F);
+}
+
+}  // namespace
+
+struct TextShaper::Impl {
+  std::string dir;
+  struct OpenFont {
+    TTF_Font* font = nullptr;
+    bool tried = false;
+  };
+  // key: (row, bold, pixel size)
+  std::unordered_map<uint64_t, OpenFont> fonts;
+  // key: (code point, bold) -> chain row or -1
+  std::unordered_map<uint64_t, int> coverage;
+  std::vector<bool> row_broken = std::vector<bool>(kFontChainSize, false);
+  // Per (row, bold): the first font opened of that face, whatever its size; glyph coverage does
+  // not depend on the size, so it answers coverage questions for every size.
+  std::vector<TTF_Font*> probes = std::vector<TTF_Font*>(kFontChainSize * 2, nullptr);
+
+  ~Impl() {
+    for (auto& [key, f] : fonts)
+      if (f.font) TTF_CloseFont(f.font);
+  }
+
+  static uint64_t font_key(size_t row, bool bold, int px) {
+    return (uint64_t(row) << 40) | (uint64_t(bold) << 32) | uint32_t(px);
+  }
+
+  TTF_Font* font(size_t row, bool bold, int px) {
+    if (row_broken[row]) return nullptr;
+    OpenFont& slot = fonts[font_key(row, bold, px)];
+    if (slot.tried) return slot.font;
+    slot.tried = true;
+    const ChainFace& face = kFontChain[row];
+    const char* file = bold && face.bold ? face.bold : face.regular;
+    std::string path = dir + "/fonts/" + file;
+    slot.font = TTF_OpenFontIndex(path.c_str(), px, face.index);
+    if (!slot.font) {
+      // A missing fallback face leaves the chain; the main face was checked at start-up.
+      if (row != 0) row_broken[row] = true;
+      return nullptr;
+    }
+    if (face.script) TTF_SetFontScriptName(slot.font, face.script);
+    // A face without a bold file is emboldened (a colour bitmap face is left as it is).
+    if (bold && !face.bold && !face.colour) TTF_SetFontStyle(slot.font, TTF_STYLE_BOLD);
+    if (!probes[row * 2 + bold]) probes[row * 2 + bold] = slot.font;
+    return slot.font;
+  }
+
+  bool provides(size_t row, bool bold, int px, char32_t cp) {
+    TTF_Font* f = probes[row * 2 + bold];
+    if (!f) f = font(row, bold, px);
+    return f && TTF_GlyphIsProvided32(f, Uint32(cp));
+  }
+
+  int first_provider(bool bold, int px, char32_t cp) {
+    uint64_t key = (uint64_t(cp) << 1) | uint64_t(bold);
+    auto it = coverage.find(key);
+    if (it != coverage.end()) return it->second;
+    int found = -1;
+    for (size_t row = 0; row < kFontChainSize; ++row)
+      if (provides(row, bold, px, cp)) {
+        found = int(row);
+        break;
+      }
+    coverage.emplace(key, found);
+    return found;
+  }
+
+  // Scale of a colour face's fixed-size glyphs to the line of the main face.
+  float colour_scale(TTF_Font* colour, bool bold, int px) {
+    TTF_Font* main = font(0, bold, px);
+    int a = colour ? TTF_FontAscent(colour) : 0;
+    if (!main || a <= 0) return 1;
+    return float(TTF_FontAscent(main)) / float(a);
+  }
+
+  void set_direction(TTF_Font* f, bool rtl) {
+    TTF_SetFontDirection(f, rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+  }
+
+  int run_width(const ShapedRun& run, bool bold, int px) {
+    TTF_Font* f = font(size_t(run.face), bold, px);
+    if (!f) return 0;
+    set_direction(f, run.rtl);
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(f, run.text.c_str(), &w, &h) != 0) return 0;
+    if (kFontChain[run.face].colour) w = int(std::lround(float(w) * colour_scale(f, bold, px)));
+    return w;
+  }
+
+  ShapedLine shape(FontId id, std::string_view text) {
+    ShapedLine line;
+    if (text.empty()) return line;
+    const FontSpec& spec = font_spec(id);
+    bool bold = spec.face == Typeface::Bold;
+    int px = spec.pixel_size;
+    std::vector<char32_t> cps = decode_utf8(text);
+    size_t n = cps.size();
+
+    // The face of each code point.
+    std::vector<int> faces(n, 0);
+    bool ascii = std::all_of(cps.begin(), cps.end(), [](char32_t c) { return c < 0x80; });
+    if (!ascii) {
+      int prev = -1;
+      for (size_t i = 0; i < n; ++i) {
+        char32_t cp = cps[i];
+        int f = -1;
+        if (prev >= 0 && is_joiner(cp)) {
+          f = prev;
+        } else if (prev >= 0 && (is_neutral(cp) || is_combining(cp)) &&
+                   !kFontChain[prev].colour && provides(size_t(prev), bold, px, cp)) {
+          f = prev;
+        } else {
+          f = first_provider(bold, px, cp);
+          if (f < 0) {
+            f = 0;
+            ++line.missing;
+          }
+        }
+        faces[i] = f;
+        prev = f;
+      }
+    }
+
+    // Embedding levels of the bidirectional algorithm; the paragraph direction follows the
+    // first strong character.
+    std::vector<FriBidiLevel> levels(n, 0);
+    bool may_be_rtl = std::any_of(cps.begin(), cps.end(), [](char32_t c) { return c >= 0x590; });
+    if (may_be_rtl) {
+      std::vector<FriBidiChar> chars(cps.begin(), cps.end());
+      std::vector<FriBidiCharType> types(n);
+      std::vector<FriBidiBracketType> brackets(n);
+      fribidi_get_bidi_types(chars.data(), FriBidiStrIndex(n), types.data());
+      fribidi_get_bracket_types(chars.data(), FriBidiStrIndex(n), types.data(), brackets.data());
+      FriBidiParType base = FRIBIDI_PAR_ON;
+      if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), FriBidiStrIndex(n),
+                                              &base, levels.data()) == 0)
+        std::fill(levels.begin(), levels.end(), FriBidiLevel(0));
+    }
+
+    // Runs of one face and one level, in logical order.
+    struct Span {
+      size_t begin, end;
+      int face;
+      FriBidiLevel level;
+    };
+    std::vector<Span> spans;
+    for (size_t i = 0; i < n; ++i) {
+      if (!spans.empty() && spans.back().face == faces[i] && spans.back().level == levels[i])
+        spans.back().end = i + 1;
+      else
+        spans.push_back({i, i + 1, faces[i], levels[i]});
+    }
+    // Visual order: from the highest level down to the lowest odd one, reverse every stretch of
+    // runs at that level or above.
+    FriBidiLevel top = 0, low_odd = 255;
+    for (const Span& s : spans) {
+      top = std::max(top, s.level);
+      if (s.level % 2) low_odd = std::min(low_odd, s.level);
+    }
+    for (int k = top; k >= int(low_odd) && k > 0; --k) {
+      for (size_t i = 0; i < spans.size();) {
+        if (spans[i].level < k) {
+          ++i;
+          continue;
+        }
+        size_t j = i;
+        while (j < spans.size() && spans[j].level >= k) ++j;
+        std::reverse(spans.begin() + long(i), spans.begin() + long(j));
+        i = j;
+      }
+    }
+
+    int x = 0;
+    for (const Span& s : spans) {
+      ShapedRun run;
+      run.face = s.face;
+      run.rtl = s.level % 2 == 1;
+      for (size_t i = s.begin; i < s.end; ++i) append_utf8(run.text, cps[i]);
+      run.x = x;
+      run.width = run_width(run, bold, px);
+      x += run.width;
+      line.runs.push_back(std::move(run));
+    }
+    line.width = x;
+    return line;
+  }
+};
+
+TextShaper::TextShaper(std::string asset_dir) : impl_(std::make_unique<Impl>()) {
+  impl_->dir = std::move(asset_dir);
+}
+
+TextShaper::~TextShaper() = default;
+
+bool TextShaper::init(std::string& error) {
+  if (!TTF_WasInit() && TTF_Init() != 0) {
+    error = std::string("cannot start the text renderer: ") + TTF_GetError();
+    return false;
+  }
+  // The main family must be there; every other face of the chain may be missing.
+  for (const char* file : {kFontChain[0].regular, kFontChain[0].bold}) {
+    std::string path = impl_->dir + "/fonts/" + file;
+    TTF_Font* probe = TTF_OpenFont(path.c_str(), 12);
+    if (!probe) {
+      error = "cannot load font file " + path + ": " + TTF_GetError();
+      return false;
+    }
+    TTF_CloseFont(probe);
+  }
+  return true;
+}
+
+ShapedLine TextShaper::shape(FontId font, std::string_view line) { return impl_->shape(font, line); }
+
+int TextShaper::line_height(FontId font) {
+  const FontSpec& spec = font_spec(font);
+  TTF_Font* f = impl_->font(0, spec.face == Typeface::Bold, spec.pixel_size);
+  return f ? TTF_FontHeight(f) : spec.pixel_size;
+}
+
+int TextShaper::face_for(FontId font, char32_t cp) {
+  const FontSpec& spec = font_spec(font);
+  return impl_->first_provider(spec.face == Typeface::Bold, spec.pixel_size, cp);
+}
+
+size_t TextShaper::open_fonts() const {
+  return size_t(std::count_if(impl_->fonts.begin(), impl_->fonts.end(),
+                              [](const auto& kv) { return kv.second.font != nullptr; }));
+}
+
+SDL_Surface* TextShaper::render(FontId id, std::string_view text, Color color, int& top) {
+  top = 0;
+  ShapedLine line = impl_->shape(id, text);
+  if (line.runs.empty()) return nullptr;
+  const FontSpec& spec = font_spec(id);
+  bool bold = spec.face == Typeface::Bold;
+  int px = spec.pixel_size;
+  SDL_Color fg{color.r, color.g, color.b, 255};
+
+  struct Piece {
+    SDL_Surface* surface;
+    int x, ascent;
+  };
+  std::vector<Piece> pieces;
+  auto free_pieces = [&] {
+    for (Piece& p : pieces) SDL_FreeSurface(p.surface);
+  };
+  for (const ShapedRun& run : line.runs) {
+    TTF_Font* f = impl_->font(size_t(run.face), bold, px);
+    if (!f) continue;
+    impl_->set_direction(f, run.rtl);
+    SDL_Surface* s = TTF_RenderUTF8_Blended(f, run.text.c_str(), fg);
+    if (!s) continue;
+    int ascent = TTF_FontAscent(f);
+    if (kFontChain[run.face].colour) {
+      float k = impl_->colour_scale(f, bold, px);
+      int w = std::max(1, run.width), h = std::max(1, int(std::lround(float(s->h) * k)));
+      SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, s->format->format);
+      if (scaled && SDL_SoftStretchLinear(s, nullptr, scaled, nullptr) == 0) {
+        SDL_FreeSurface(s);
+        s = scaled;
+      } else if (scaled) {
+        SDL_FreeSurface(scaled);
+      }
+      ascent = int(std::lround(float(ascent) * k));
+    }
+    pieces.push_back({s, run.x, ascent});
+  }
+  if (pieces.empty()) return nullptr;
+  if (pieces.size() == 1 && line.runs.size() == 1 && line.runs[0].face == 0) {
+    // The common case: one run in the main face, drawn as the font library draws it.
+    return pieces[0].surface;
+  }
+
+  TTF_Font* main = impl_->font(0, bold, px);
+  int main_ascent = main ? TTF_FontAscent(main) : 0;
+  int baseline = main_ascent, bottom = main ? TTF_FontHeight(main) : 0;
+  for (const Piece& p : pieces) baseline = std::max(baseline, p.ascent);
+  for (const Piece& p : pieces) bottom = std::max(bottom, baseline - p.ascent + p.surface->h);
+  int width = std::max(1, line.width);
+  SDL_Surface* out =
+      SDL_CreateRGBSurfaceWithFormat(0, width, std::max(1, bottom), 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!out) {
+    free_pieces();
+    return nullptr;
+  }
+  SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, fg.r, fg.g, fg.b, 0));
+  for (Piece& p : pieces) {
+    // Copied, not blended: blending onto the transparent line would darken the glyph edges.
+    SDL_SetSurfaceBlendMode(p.surface, SDL_BLENDMODE_NONE);
+    SDL_Rect dst{p.x, baseline - p.ascent, p.surface->w, p.surface->h};
+    SDL_BlitSurface(p.surface, nullptr, out, &dst);
+  }
+  free_pieces();
+  top = main_ascent - baseline;
+  return out;
+}
+
+}  // namespace resumaro

@@ -1,0 +1,66 @@
+// Text in every script: one line split into runs of one chain face each (font_chain.h), put in
+// visual order by the bidirectional algorithm, shaped run by run and laid on one baseline.
+// Measuring and drawing use the same runs, so a measured width is exactly the drawn width.
+//
+// Faces are opened on first use, each at the pixel sizes asked for; a chain face whose file is
+// missing or broken is skipped. Code points no face has are drawn in the main face (its
+// missing-glyph box) and counted in ShapedLine::missing.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/graphics.h"
+
+struct SDL_Surface;
+
+namespace resumaro {
+
+struct ShapedRun {
+  int face = 0;        // row of kFontChain
+  bool rtl = false;    // shaped right to left
+  std::string text;    // UTF-8, in logical order
+  int x = 0;           // left edge on the line, pixels
+  int width = 0;       // advance, pixels
+};
+
+struct ShapedLine {
+  std::vector<ShapedRun> runs;  // left to right as drawn
+  int width = 0;
+  int missing = 0;  // code points that no face of the chain provides
+};
+
+class TextShaper {
+ public:
+  explicit TextShaper(std::string asset_dir);
+  ~TextShaper();
+  TextShaper(const TextShaper&) = delete;
+  TextShaper& operator=(const TextShaper&) = delete;
+
+  // Opens the main family's faces at every asset size; fails with the file's name. Starts the
+  // font library if nobody has.
+  bool init(std::string& error);
+
+  ShapedLine shape(FontId font, std::string_view line);
+  int width(FontId font, std::string_view line) { return shape(font, line).width; }
+  // Height of one line: the main face's, so line pitches do not change with the script.
+  int line_height(FontId font);
+  // The line drawn in `color` on a transparent surface (caller frees it); `top` receives the
+  // offset of the surface's top from the line's top (negative when a face reaches higher than
+  // the main one). Null for an empty line.
+  SDL_Surface* render(FontId font, std::string_view line, Color color, int& top);
+
+  // Chain row that draws code point `cp` in `font`, or -1 when no face has it.
+  int face_for(FontId font, char32_t cp);
+  // How many (face, size) fonts are open now.
+  size_t open_fonts() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace resumaro

@@ -1,0 +1,179 @@
+// Text in every script a person writes a name in: the font chain has a glyph for every code point,
+// right-to-left names are ordered and placed right, colour emoji keep their colours, and what is
+// measured is what is drawn.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app_driver.h"
+#include "platform/font_chain.h"
+#include "platform/sdl/sdl_graphics.h"
+#include "platform/sdl/text_shaper.h"
+
+namespace resumaro::testing {
+namespace {
+
+struct Name {
+  const char* script;
+  const char* text;
+};
+// clang-format off
+const Name kNames[] = {
+    {"latin_diacritics", "Zoë Łukasiewicz-Ørsted, Nguyễn Thị Ánh"},
+    {"greek", "Αλέξανδρος Παπαδόπουλος"},
+    {"cyrillic", "Дмитрий Иванович Щербаков"},
+    {"arabic", "محمد بن سلمان العتيبي"},
+    {"hebrew", "שרה לוי־כהן"},
+    {"chinese", "王小明 李华"},
+    {"japanese", "山田 花子 やまだ はなこ カタカナ"},
+    {"korean", "김민준 이서연"},
+    {"devanagari", "अर्जुन क्षत्रिय"},
+    {"thai", "สมชาย ใจดี"},
+    {"emoji", "Ana 👩🏽‍💻 ✨"},
+};
+// clang-format on
+
+// Ink columns of a target area: the first and last column with a pixel brighter than the ground.
+std::pair<int, int> ink_span(const Bitmap& b) {
+  int lo = b.width, hi = -1;
+  for (int y = 0; y < b.height; ++y)
+    for (int x = 0; x < b.width; ++x) {
+      const uint8_t* p = b.at(x, y);
+      if (p[0] > 100 || p[1] > 100 || p[2] > 100) {
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
+      }
+    }
+  return {lo, hi};
+}
+
+struct TextScripts : ::testing::Test {
+  Graphics& g = shared_host().graphics();
+  void SetUp() override {
+    g.set_target(nullptr);
+    g.clear(kBlack);
+  }
+};
+
+TEST_F(TextScripts, TheChainHasAGlyphForEveryCodePointOfEveryName) {
+  TextShaper shaper(default_asset_dir());
+  std::string error;
+  ASSERT_TRUE(shaper.init(error)) << error;
+  for (FontId font : {FontId::font_36, FontId::font_100_B, FontId::hacon_bold}) {
+    for (const Name& name : kNames) {
+      SCOPED_TRACE(name.script);
+      ShapedLine line = shaper.shape(font, name.text);
+      EXPECT_EQ(line.missing, 0);
+      EXPECT_GT(line.width, 0);
+    }
+  }
+  // A code point nobody has (a private-use one) is reported, not hidden.
+  EXPECT_EQ(shaper.face_for(FontId::font_36, 0xF0000), -1);
+  EXPECT_EQ(shaper.shape(FontId::font_36, "a\xF3\xB0\x80\x80").missing, 1);
+}
+
+TEST_F(TextScripts, FacesOpenOnFirstUse) {
+  TextShaper shaper(default_asset_dir());
+  std::string error;
+  ASSERT_TRUE(shaper.init(error)) << error;
+  EXPECT_EQ(shaper.open_fonts(), 0u);
+  shaper.shape(FontId::font_36, "Zoë Łukasiewicz");
+  EXPECT_EQ(shaper.open_fonts(), 1u);  // the main face at one size, nothing else
+  shaper.shape(FontId::font_36, "Zoë");
+  EXPECT_EQ(shaper.open_fonts(), 1u);
+  shaper.shape(FontId::font_30, "Zoë");
+  EXPECT_EQ(shaper.open_fonts(), 2u);
+}
+
+TEST_F(TextScripts, RightToLeftTextRunsRightToLeft) {
+  TextShaper shaper(default_asset_dir());
+  std::string error;
+  ASSERT_TRUE(shaper.init(error)) << error;
+  // One Arabic run, shaped right to left.
+  ShapedLine ar = shaper.shape(FontId::font_36, "محمد علي");
+  ASSERT_EQ(ar.runs.size(), 1u);
+  EXPECT_TRUE(ar.runs[0].rtl);
+  EXPECT_TRUE(kFontChain[ar.runs[0].face].right_to_left);
+  // An Arabic line with a Latin word: the line reads from the right, so the Latin word, written
+  // last, stands at the left.
+  ShapedLine mixed = shaper.shape(FontId::font_36, "ليلى Haddad");
+  ASSERT_EQ(mixed.runs.size(), 2u);
+  EXPECT_EQ(mixed.runs[0].text, "Haddad");
+  EXPECT_FALSE(mixed.runs[0].rtl);
+  EXPECT_EQ(mixed.runs[1].x, mixed.runs[0].width);
+  // A Latin line with an Arabic word keeps its order.
+  ShapedLine latin = shaper.shape(FontId::font_36, "Layla ليلى");
+  ASSERT_EQ(latin.runs.size(), 2u);
+  EXPECT_EQ(latin.runs[0].text, "Layla ");
+  EXPECT_TRUE(latin.runs[1].rtl);
+
+  // On the canvas: the first word of "محمد علي" is the right part of the drawn line.
+  TextStyle s;
+  s.font = FontId::font_36;
+  s.color = kWhite;
+  s.align = Align::Right;
+  g.draw_text(600, 0, "محمد علي", s);
+  g.draw_text(600, 100, "محمد", s);
+  g.draw_text(600, 200, "علي", s);
+  Bitmap both = g.read_pixels(RectI{0, 0, 720, 90});
+  Bitmap first = g.read_pixels(RectI{0, 100, 720, 90});
+  Bitmap second = g.read_pixels(RectI{0, 200, 720, 90});
+  auto [f0, f1] = ink_span(first);
+  auto [s0, s1] = ink_span(second);
+  auto [b0, b1] = ink_span(both);
+  ASSERT_GT(f1, f0);
+  ASSERT_GT(s1, s0);
+  EXPECT_NEAR(b1, f1, 2);           // the line ends where its first word ends
+  EXPECT_LT(b0, f0 - (s1 - s0) / 2);  // and the second word stands to the left of it
+}
+
+TEST_F(TextScripts, EveryNameIsDrawnWithinItsMeasuredWidthFromItsX) {
+  // Left-aligned at x, every name (a right-to-left one too) starts at x and ends by
+  // x + measured width; right-aligned at x it ends at x.
+  for (const Name& name : kNames) {
+    SCOPED_TRACE(name.script);
+    for (Align align : {Align::Left, Align::Right}) {
+      g.clear(kBlack);
+      TextStyle s;
+      s.font = FontId::font_23;
+      s.color = kWhite;
+      s.align = align;
+      float w = g.text_width(s.font, name.text);
+      ASSERT_GT(w, 20);
+      ASSERT_LT(w, 680);
+      float x = align == Align::Left ? 20 : 700;
+      g.draw_text(x, 10, name.text, s);
+      auto [lo, hi] = ink_span(g.read_pixels(RectI{0, 0, 720, 100}));
+      float left = align == Align::Left ? x : x - w;
+      EXPECT_GE(lo, left - 3);
+      EXPECT_LE(lo, left + 12);
+      EXPECT_LE(hi, left + w + 3);
+      EXPECT_GE(hi, left + w - 14);
+    }
+  }
+}
+
+TEST_F(TextScripts, ColourEmojiKeepTheirColoursInBlackText) {
+  g.clear(kWhite);
+  TextStyle s;
+  s.font = FontId::font_60;
+  s.color = kBlack;
+  g.draw_text(10, 10, "A😀", s);
+  Bitmap b = g.read_pixels(RectI{0, 0, 400, 140});
+  int yellow = 0, dark = 0;
+  for (int y = 0; y < b.height; ++y)
+    for (int x = 0; x < b.width; ++x) {
+      const uint8_t* p = b.at(x, y);
+      if (p[0] > 200 && p[1] > 150 && p[2] < 90) ++yellow;
+      if (p[0] < 40 && p[1] < 40 && p[2] < 40) ++dark;
+    }
+  EXPECT_GT(yellow, 300);  // the face is yellow, not tinted black
+  EXPECT_GT(dark, 100);    // and the letter is black
+  // The emoji is about as tall as the letters, not its face's fixed bitmap size.
+  float w = g.text_width(s.font, "😀");
+  EXPECT_GT(w, 50);
+  EXPECT_LT(w, 110);
+}
+
+}  // namespace
+}  // namespace resumaro::testing
