@@ -143,7 +143,7 @@ const Row kRows[] = {
     {2, 936, "30 B", "black", "left", "-", R"x(`EX_Position_1` (1570), `EX_Position_2` (1790), `ED_Degree_1` (2050), `ED_Degree_2` (2270))x"},
     {2, 936, "26 B", "black", "left", "-", R"x(`EX_Place_1` (1620), `EX_Place_2` (1840), `ED_University_1` (2100), `ED_University_2` (2320))x"},
     {2, 936, "26", "black", "left", "1400 / 40", R"x(`EX_Achievement_1` (1670), `EX_Achievement_2` (1890), `ED_Specialization_1` (2150), `ED_Specialization_2` (2370))x"},
-    {2, 576, "30", "black", "left", "-", R"x("Birthday        : " + `P_Birthday` (2550), "Relationship :  " + `P_Relationship` (2620), "Nationality    :  " + `P_Nationality` (2690), "Languages   :  " + `P_Languages` (2760), "Phone : " + `P_Mobile` (2830), "Email : " + `P_Email` (2900), "Address : " + `P_Adress` (2970))x"},
+    {2, 576, "30", "black", "left", "-", R"x("Birthday      {hair}{hair} :  " + `P_Birthday` (2550), "Relationship :  " + `P_Relationship` (2620), "Nationality   :  " + `P_Nationality` (2690), "Languages    :  " + `P_Languages` (2760), "Phone          {hair} :  " + `P_Mobile` (2830), "Email             :  " + `P_Email` (2900), "Address       {hair}{hair} :  " + `P_Adress` (2970))x"},
     {3, 930, "80 B", "white", "left", "-", R"x(`P_Name` (350))x"},
     {3, 930, "39", "white", "left", "-", R"x(`P_Specialty` (480))x"},
     {3, 120, "30 B", "#FF6100", "left", "-", R"x("PERSONAL" (1072), "PROFESSIONAL SKILLS" (1568), "PERSONAL SKILLS" (2112))x"},
@@ -152,7 +152,7 @@ const Row kRows[] = {
     {3, 120, "30 B", "#009FD9", "left", "-", R"x("CONTACTS" (2665))x"},
     {3, 960, "30 B", "#009FD9", "left", "-", R"x("REFERENCES" (2800))x"},
     {3, 962, "26", "black", "left", "1320 / 50", R"x(`Profile` (792))x"},
-    {3, 120, "30", "black", "left", "-", R"x("Birthday        : " + `P_Birthday` (1150), "Relationship :  " + `P_Relationship` (1210), "Nationality    :  " + `P_Nationality` (1270), "Languages   :  " + `P_Languages` (1330))x"},
+    {3, 120, "30", "black", "left", "-", R"x("Birthday      {hair}{hair} :  " + `P_Birthday` (1150), "Relationship :  " + `P_Relationship` (1210), "Nationality   :  " + `P_Nationality` (1270), "Languages    :  " + `P_Languages` (1330))x"},
     {3, 120, "30", "black", "left", "-", R"x(`S_Skill_1` (1660), `S_Skill_2` (1720), `S_Skill_3` (1780), `S_Skill_4` (1840), `S_Skill_5` (1900), `S_Skill_6` (1960))x"},
     {3, 120, "30", "black", "left", "-", R"x("Communication" (2200), "Creativity" (2260), "Teamwork" (2320), "Leadership" (2380), "Hard work" (2440))x"},
     {3, 240, "30", "black", "left", "-", R"x(`P_Mobile` (2780), `P_Email` (2880), `L_Facebook` (2980), `P_Adress` (3080))x"},
@@ -208,11 +208,11 @@ const Row kRows[] = {
     {5, 1820, "30", "black", "left", "-", R"x(`R_Phone_2` (3170), `R_Mail_2` (3230))x"},
     {6, 190, "30", "white", "left", "-", R"x(`P_Mobile` (970), `L_Facebook` (1115), `P_Email` (1260))x"},
     {6, 68, "36 B", "white", "left", "-", R"x("PERSONAL" (1440), "PERSONAL SKILLS" (1840), "PROFESSIONAL SKILLS" (2340), "REFERENCES" (2834))x"},
-    {6, 68, "30", "white", "left", "-", R"x("Birthday        : " + `P_Birthday` (1535), "Relationship :  " + `P_Relationship` (1593), "Nationality    :  " + `P_Nationality` (1651), "Languages   :  " + `P_Languages` (1710))x"},
+    {6, 68, "30", "white", "left", "-", R"x("Birthday      {hair}{hair} :  " + `P_Birthday` (1535), "Relationship :  " + `P_Relationship` (1593), "Nationality   :  " + `P_Nationality` (1651), "Languages    :  " + `P_Languages` (1710))x"},
     {6, 68, "30", "white", "left", "-", R"x("Communication" (1930), "Creativity" (1987), "Teamwork" (2044), "Leadership" (2101), "Hard work" (2158))x"},
     {6, 68, "30", "white", "left", "-", R"x(`S_Skill_1` (2430), `S_Skill_2` (2488), `S_Skill_3` (2546), `S_Skill_4` (2604), `S_Skill_5` (2662), `S_Skill_6` (2720))x"},
-    {6, 68, "26 B", "white", "left", "-", R"x(`R_Name_1` (2930), "Phone  : " (3040), "Email   : " (3090), `R_Name_2` (3170), "Phone  :" (3280), "Email   :" (3330))x"},
-    {6, 68, "26", "white", "left", "-", R"x(`R_Position_1` (2990), "               " + `R_Phone_1` (3040), "               " + `R_Mail_1` (3090), `R_Position_2` (3230), "               " + `R_Phone_2` (3280), "               " + `R_Mail_2` (3330))x"},
+    {6, 68, "26 B", "white", "left", "-", R"x(`R_Name_1` (2930), "Phone  : " (3040), "Email    : " (3090), `R_Name_2` (3170), "Phone  :" (3280), "Email    :" (3330))x"},
+    {6, 68, "26", "white", "left", "-", R"x(`R_Position_1` (2990), "                " + `R_Phone_1` (3040), "                " + `R_Mail_1` (3090), `R_Position_2` (3230), "                " + `R_Phone_2` (3280), "                " + `R_Mail_2` (3330))x"},
     {6, 930, "36 B", "white", "left", "-", R"x("EXPERIENCE" (772), "EDUCATION" (2050), "HOBBIES" (3075))x"},
     {6, 930, "80 B", "black", "left", "-", R"x(`P_Name` (115))x"},
     {6, 930, "39 B", "black", "left", "-", R"x(`P_Specialty` (256))x"},
@@ -265,7 +265,7 @@ const Row kRows[] = {
     {9, 900, "23", "white", "left", "1440 / 40", R"x(`Profile` (720))x"},
     {9, 170, "40 B", "white", "left", "-", R"x("PERSONAL" (980), "CONTACT" (1534), "PERSONAL SKILLS" (1954), "REFERENCES" (2576))x"},
     {9, 170, "36 B", "white", "left", "-", R"x("Birth :" (1100), "Relationship : " (1170), "Nationality : " (1240), "Lang. : " (1310), "Gender : " (1380))x"},
-    {9, 305, "36", "white", "left", "-", R"x(`P_Birthday` (1100))x"},
+    {9, 314, "36", "white", "left", "-", R"x(`P_Birthday` (1100))x"},
     {9, 500, "36", "white", "left", "-", R"x(`P_Relationship` (1170))x"},
     {9, 460, "36", "white", "left", "-", R"x(`P_Nationality` (1240))x"},
     {9, 330, "36", "white", "left", "-", R"x(`P_Languages` (1310))x"},
@@ -311,11 +311,11 @@ const Row kRows[] = {
     {10, 1050, "50 B", "white", "left", "-", R"x("objective" (2880))x"},
     {10, 1806, "50 B", "white", "left", "-", R"x("personal" (2880))x"},
     {10, 128, "30 B", "white", "left", "-", R"x("mobile : " (2990), "email : " (3050))x"},
-    {10, 270, "30", "white", "left", "-", R"x(`P_Mobile` (2990))x"},
+    {10, 280, "30", "white", "left", "-", R"x(`P_Mobile` (2990))x"},
     {10, 128, "30", "white", "left", "-", R"x(`P_Email` (3110))x"},
     {10, 1230, "26", "white", "centre", "1040 / 60", R"x(`Profile` (2984))x"},
     {10, 1812, "30 B", "white", "left", "-", R"x("birth : " (2990), "relationship : " (3050), "nationality : " (3110), "languages : " (3170), "address : " (3230))x"},
-    {10, 1920, "30", "white", "left", "-", R"x(`P_Birthday` (2990))x"},
+    {10, 1930, "30", "white", "left", "-", R"x(`P_Birthday` (2990))x"},
     {10, 2070, "30", "white", "left", "-", R"x(`P_Relationship` (3050))x"},
     {10, 2050, "30", "white", "left", "-", R"x(`P_Nationality` (3110))x"},
     {10, 2060, "30", "white", "left", "-", R"x(`P_Languages` (3170))x"},
@@ -441,7 +441,10 @@ std::vector<Item> parse_items(std::string cell) {
     char c = cell[i];
     if (c == '"') {
       size_t end = cell.find('"', i + 1);
-      item.terms.push_back({Term::Quoted, cell.substr(i + 1, end - i - 1)});
+      // "{hair}" in a quoted text stands for a hair space (U+200A), invisible in the table.
+      std::string text = cell.substr(i + 1, end - i - 1);
+      for (size_t h; (h = text.find("{hair}")) != std::string::npos;) text.replace(h, 6, "\u200A");
+      item.terms.push_back({Term::Quoted, text});
       i = end + 1;
     } else if (c == '`') {
       size_t end = cell.find('`', i + 1);

@@ -381,7 +381,7 @@ TEST(Fields, Template6ReferenceLabelsAndSpacePrefixesDrawWithEmptyValues) {
       if (t.x == 68 && t.y == y && t.style.font == font) return &t;
     return nullptr;
   };
-  const std::string spaces(15, ' ');
+  const std::string spaces(16, ' ');
   struct Expect {
     float y;
     FontId font;
@@ -389,7 +389,7 @@ TEST(Fields, Template6ReferenceLabelsAndSpacePrefixesDrawWithEmptyValues) {
   };
   for (const Expect& e :
        {Expect{3040, FontId::font_26_B, "Phone  : "}, Expect{3280, FontId::font_26_B, "Phone  :"},
-        Expect{3090, FontId::font_26_B, "Email   : "}, Expect{3330, FontId::font_26_B, "Email   :"},
+        Expect{3090, FontId::font_26_B, "Email    : "}, Expect{3330, FontId::font_26_B, "Email    :"},
         Expect{3040, FontId::font_26, spaces}, Expect{3280, FontId::font_26, spaces},
         Expect{3090, FontId::font_26, spaces + cv.R_Mail_1},
         Expect{3330, FontId::font_26, spaces + cv.R_Mail_2}}) {
@@ -416,7 +416,7 @@ TEST(Fields, FieldTextsAreDrawnUnchanged) {
   cv.P_Birthday = "1. 2. 1990 ";
   RecordingCanvas canvas = draw(cv, 2);
   EXPECT_NE(canvas.find_text("  anna-lena o'brien  "), nullptr);
-  EXPECT_NE(canvas.find_text("Birthday        : 1. 2. 1990 "), nullptr);
+  EXPECT_NE(canvas.find_text("Birthday      \u200A\u200A :  1. 2. 1990 "), nullptr);
 }
 
 TEST(Fields, JoinedFieldsKeepTheirDashWhenEitherIsEmpty) {

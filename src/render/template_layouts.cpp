@@ -39,6 +39,17 @@ constexpr Color kNavy = rgb(0x01334C);
 constexpr Color kSlate = rgb(0x1E2834);
 constexpr Color kCrimson = rgb(0xB7104D);
 
+// ---- labelled personal details (templates 2, 3 and 6, all in 30) ----
+// With our typeface, spaces and a few hair spaces (U+200A) set every colon of the block in one
+// column, and two spaces after it put the values in one column too.
+constexpr const char* kBirthdayPrefix = "Birthday      \u200A\u200A :  ";
+constexpr const char* kRelationshipPrefix = "Relationship :  ";
+constexpr const char* kNationalityPrefix = "Nationality   :  ";
+constexpr const char* kLanguagesPrefix = "Languages    :  ";
+constexpr const char* kPhonePrefix = "Phone          \u200A :  ";
+constexpr const char* kEmailPrefix = "Email             :  ";
+constexpr const char* kAddressPrefix = "Address       \u200A\u200A :  ";
+
 // ---- template 1: black, left-aligned; labelled personal details; two skill columns ----
 constexpr TextRow t1_heads{130, font_36_B, kB};
 constexpr TextRow t1_details{536, font_36, kB};
@@ -188,13 +199,13 @@ constexpr DrawItem kTemplate2[] = {
     t2_achievements.field(1890, &R::EX_Achievement_2),
     t2_achievements.field(2150, &R::ED_Specialization_1),
     t2_achievements.field(2370, &R::ED_Specialization_2),
-    t2_details.prefixed(2550, "Birthday        : ", &R::P_Birthday),
-    t2_details.prefixed(2620, "Relationship :  ", &R::P_Relationship),
-    t2_details.prefixed(2690, "Nationality    :  ", &R::P_Nationality),
-    t2_details.prefixed(2760, "Languages   :  ", &R::P_Languages),
-    t2_details.prefixed(2830, "Phone : ", &R::P_Mobile),
-    t2_details.prefixed(2900, "Email : ", &R::P_Email),
-    t2_details.prefixed(2970, "Address : ", &R::P_Adress),
+    t2_details.prefixed(2550, kBirthdayPrefix, &R::P_Birthday),
+    t2_details.prefixed(2620, kRelationshipPrefix, &R::P_Relationship),
+    t2_details.prefixed(2690, kNationalityPrefix, &R::P_Nationality),
+    t2_details.prefixed(2760, kLanguagesPrefix, &R::P_Languages),
+    t2_details.prefixed(2830, kPhonePrefix, &R::P_Mobile),
+    t2_details.prefixed(2900, kEmailPrefix, &R::P_Email),
+    t2_details.prefixed(2970, kAddressPrefix, &R::P_Adress),
     indicator(&R::SK01, sprite47, 930, 1160),
     indicator(&R::SK02, sprite47, 930, 1230),
     indicator(&R::SK03, sprite47, 930, 1300),
@@ -235,10 +246,10 @@ constexpr DrawItem kTemplate3[] = {
     TextRow{120, font_30_B, kSky}.label(2665, "CONTACTS"),
     TextRow{960, font_30_B, kSky}.label(2800, "REFERENCES"),
     TextRow{962, font_26, kB, Left, 1320, 50}.field(792, &R::Profile),
-    t3_details.prefixed(1150, "Birthday        : ", &R::P_Birthday),
-    t3_details.prefixed(1210, "Relationship :  ", &R::P_Relationship),
-    t3_details.prefixed(1270, "Nationality    :  ", &R::P_Nationality),
-    t3_details.prefixed(1330, "Languages   :  ", &R::P_Languages),
+    t3_details.prefixed(1150, kBirthdayPrefix, &R::P_Birthday),
+    t3_details.prefixed(1210, kRelationshipPrefix, &R::P_Relationship),
+    t3_details.prefixed(1270, kNationalityPrefix, &R::P_Nationality),
+    t3_details.prefixed(1330, kLanguagesPrefix, &R::P_Languages),
     t3_details.field(1660, &R::S_Skill_1),
     t3_details.field(1720, &R::S_Skill_2),
     t3_details.field(1780, &R::S_Skill_3),
@@ -489,7 +500,7 @@ constexpr DrawItem kTemplate5[] = {
 };
 
 // ---- template 6: white left column at x 68; black name and entries on the right ----
-// Each reference line is a bold label and a value prefixed by 15 spaces, drawn at one point.
+// Each reference line is a bold label and a value prefixed by 16 spaces, drawn at one point.
 constexpr TextRow t6_contacts{190, font_30, kW};
 constexpr TextRow t6_left_heads{68, font_36_B, kW};
 constexpr TextRow t6_left{68, font_30, kW};
@@ -500,7 +511,9 @@ constexpr TextRow t6_titles{930, font_26_B, kB};
 constexpr TextRow t6_dates{930, font_26, kB};
 constexpr TextRow t6_places{1430, font_26, kB};
 constexpr TextRow t6_details{1430, font_26, kB, Left, 950, 40};
-constexpr const char* kFifteenSpaces = "               ";
+// The reference values stand at their labels' x behind spaces; sixteen of them in 26 clear the
+// bold labels, whose colons line up.
+constexpr const char* kValueSpaces = "                ";
 
 constexpr DrawItem kTemplate6[] = {
     t6_contacts.field(970, &R::P_Mobile),
@@ -510,10 +523,10 @@ constexpr DrawItem kTemplate6[] = {
     t6_left_heads.label(1840, "PERSONAL SKILLS"),
     t6_left_heads.label(2340, "PROFESSIONAL SKILLS"),
     t6_left_heads.label(2834, "REFERENCES"),
-    t6_left.prefixed(1535, "Birthday        : ", &R::P_Birthday),
-    t6_left.prefixed(1593, "Relationship :  ", &R::P_Relationship),
-    t6_left.prefixed(1651, "Nationality    :  ", &R::P_Nationality),
-    t6_left.prefixed(1710, "Languages   :  ", &R::P_Languages),
+    t6_left.prefixed(1535, kBirthdayPrefix, &R::P_Birthday),
+    t6_left.prefixed(1593, kRelationshipPrefix, &R::P_Relationship),
+    t6_left.prefixed(1651, kNationalityPrefix, &R::P_Nationality),
+    t6_left.prefixed(1710, kLanguagesPrefix, &R::P_Languages),
     t6_left.label(1930, "Communication"),
     t6_left.label(1987, "Creativity"),
     t6_left.label(2044, "Teamwork"),
@@ -527,16 +540,16 @@ constexpr DrawItem kTemplate6[] = {
     t6_left.field(2720, &R::S_Skill_6),
     t6_ref_labels.field(2930, &R::R_Name_1),
     t6_ref_labels.label(3040, "Phone  : "),
-    t6_ref_labels.label(3090, "Email   : "),
+    t6_ref_labels.label(3090, "Email    : "),
     t6_ref_labels.field(3170, &R::R_Name_2),
     t6_ref_labels.label(3280, "Phone  :"),
-    t6_ref_labels.label(3330, "Email   :"),
+    t6_ref_labels.label(3330, "Email    :"),
     t6_ref_values.field(2990, &R::R_Position_1),
-    t6_ref_values.prefixed(3040, kFifteenSpaces, &R::R_Phone_1),
-    t6_ref_values.prefixed(3090, kFifteenSpaces, &R::R_Mail_1),
+    t6_ref_values.prefixed(3040, kValueSpaces, &R::R_Phone_1),
+    t6_ref_values.prefixed(3090, kValueSpaces, &R::R_Mail_1),
     t6_ref_values.field(3230, &R::R_Position_2),
-    t6_ref_values.prefixed(3280, kFifteenSpaces, &R::R_Phone_2),
-    t6_ref_values.prefixed(3330, kFifteenSpaces, &R::R_Mail_2),
+    t6_ref_values.prefixed(3280, kValueSpaces, &R::R_Phone_2),
+    t6_ref_values.prefixed(3330, kValueSpaces, &R::R_Mail_2),
     t6_right_heads.label(772, "EXPERIENCE"),
     t6_right_heads.label(2050, "EDUCATION"),
     t6_right_heads.label(3075, "HOBBIES"),
@@ -799,7 +812,7 @@ constexpr DrawItem kTemplate9[] = {
     t9_labels.label(1240, "Nationality : "),
     t9_labels.label(1310, "Lang. : "),
     t9_labels.label(1380, "Gender : "),
-    TextRow{305, font_36, kW}.field(1100, &R::P_Birthday),
+    TextRow{314, font_36, kW}.field(1100, &R::P_Birthday),
     TextRow{500, font_36, kW}.field(1170, &R::P_Relationship),
     TextRow{460, font_36, kW}.field(1240, &R::P_Nationality),
     TextRow{330, font_36, kW}.field(1310, &R::P_Languages),
@@ -941,7 +954,7 @@ constexpr DrawItem kTemplate10[] = {
     TextRow{1806, font_50_B, kW}.label(2880, "personal"),
     t10_contact_labels.label(2990, "mobile : "),
     t10_contact_labels.label(3050, "email : "),
-    TextRow{270, font_30, kW}.field(2990, &R::P_Mobile),
+    TextRow{280, font_30, kW}.field(2990, &R::P_Mobile),
     TextRow{128, font_30, kW}.field(3110, &R::P_Email).with_fallback(550, font_26),
     TextRow{1230, font_26, kW, Center, 1040, 60}.field(2984, &R::Profile),
     t10_personal_labels.label(2990, "birth : "),
@@ -949,7 +962,7 @@ constexpr DrawItem kTemplate10[] = {
     t10_personal_labels.label(3110, "nationality : "),
     t10_personal_labels.label(3170, "languages : "),
     t10_personal_labels.label(3230, "address : "),
-    TextRow{1920, font_30, kW}.field(2990, &R::P_Birthday),
+    TextRow{1930, font_30, kW}.field(2990, &R::P_Birthday),
     TextRow{2070, font_30, kW}.field(3050, &R::P_Relationship),
     TextRow{2050, font_30, kW}.field(3110, &R::P_Nationality),
     TextRow{2060, font_30, kW}.field(3170, &R::P_Languages),
