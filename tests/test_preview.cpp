@@ -97,9 +97,10 @@ TEST(Preview, ShowsThePageAsTheExportDrawsIt) {
     for (int c = 0; c < 3; ++c) off += std::abs(cached.rgba[i + c] - expected.rgba[i + c]) > 3;
   EXPECT_EQ(off, 0);
   // At zoom 1 the screen shows the page reduced: a dark band of the background stays dark and the
-  // white paper stays white (template 5: navy left column, light right side).
+  // white paper stays white (template 5: navy left column, light right side; the column's
+  // sample point lies left of its icons).
   d.run();
-  auto column = d.pixel(60, 700), paper = d.pixel(600, 700);
+  auto column = d.pixel(20, 700), paper = d.pixel(600, 700);
   EXPECT_LT(column[0] + column[1] + column[2], 3 * 120);
   EXPECT_GT(paper[0] + paper[1] + paper[2], 3 * 200);
 }

@@ -278,5 +278,109 @@ TEST_P(PhotoPixels, CropFillsTheBoxExactlyInAllSixteenStates) {
 // full page width.
 INSTANTIATE_TEST_SUITE_P(Templates, PhotoPixels, ::testing::Values(1, 8, 10));
 
+// A square photo of `side` pixels cropped whole, as the crop editor leaves a fitted photo: the
+// page must show it over every pixel of the box and over no pixel outside it, whatever the
+// photo's size and state (single-precision scales and truncated sizes lose the last row or spill
+// a pixel past the box).
+struct EdgeCase {
+  int tamplate;
+  int side;
+};
+
+class PhotoEdges : public ::testing::TestWithParam<EdgeCase> {
+ protected:
+  Graphics& g = testing::shared_host().graphics();
+};
+
+TEST_P(PhotoEdges, FirstAndLastRowsAndColumnsInsideAndNoneOutside) {
+  const auto [tamplate, side] = GetParam();
+  constexpr Color kPhoto{20, 90, 200};
+  Bitmap b{side, side, std::vector<uint8_t>(size_t(side) * size_t(side) * 4)};
+  for (size_t i = 0; i < b.rgba.size(); i += 4) {
+    b.rgba[i] = kPhoto.r;
+    b.rgba[i + 1] = kPhoto.g;
+    b.rgba[i + 2] = kPhoto.b;
+    b.rgba[i + 3] = 255;
+  }
+  ImagePtr photo = g.image_from_bitmap(b, "square");
+  ASSERT_TRUE(photo);
+  ImagePtr page = g.create_target(2480, 3508);
+  ASSERT_TRUE(page);
+  const RectF box = photo_box(tamplate);
+  const int x0 = std::max(int(box.x), 0), y0 = std::max(int(box.y), 0);
+  const int x1 = std::min(int(box.x + box.w), 2480), y1 = std::min(int(box.y + box.h), 3508);
+  for (const Turn& t : all_turns()) {
+    CvRecord cv;
+    cv.sprite = photo;
+    cv.left = cv.top = 0;
+    cv.outW = cv.outH = side;
+    cv.xscale = cv.yscale = 340.0 / side;
+    cv.yFlip = t.yFlip;
+    cv.xFlip = t.xFlip;
+    cv.Rotate = t.Rotate;
+    g.set_target(page);
+    g.clear(kMagenta);
+    Pic(cv, tamplate).draw(g);
+    // One row or column of pixels across the whole box and one pixel beyond each end.
+    auto line = [&](bool row, int at) {
+      Bitmap px = row ? g.read_pixels(RectI{x0 - 1, at, x1 - x0 + 2, 1})
+                      : g.read_pixels(RectI{at, y0 - 1, 1, y1 - y0 + 2});
+      std::string bad;
+      int n = row ? px.width : px.height;
+      for (int i = 1; i + 1 < n; ++i) {
+        const uint8_t* p = row ? px.at(i, 0) : px.at(0, i);
+        if (!near(p, kPhoto)) {
+          bad = "not photo at " + std::to_string((row ? x0 : y0) + i - 1) + ": " +
+                std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
+          break;
+        }
+      }
+      return bad;
+    };
+    auto clear_line = [&](bool row, int at) {
+      Bitmap px = row ? g.read_pixels(RectI{x0, at, x1 - x0, 1})
+                      : g.read_pixels(RectI{at, y0, 1, y1 - y0});
+      int n = row ? px.width : px.height;
+      for (int i = 0; i < n; ++i)
+        if (!near(row ? px.at(i, 0) : px.at(0, i), kMagenta))
+          return "photo at " + std::to_string((row ? x0 : y0) + i);
+      return std::string();
+    };
+    SCOPED_TRACE("template " + std::to_string(tamplate) + ", " + std::to_string(side) + " px, " +
+                 name_of(t));
+    EXPECT_EQ(line(true, y0), "") << "first row";
+    EXPECT_EQ(line(true, y1 - 1), "") << "last row";
+    EXPECT_EQ(line(false, x0), "") << "first column";
+    EXPECT_EQ(line(false, x1 - 1), "") << "last column";
+    if (y0 > 0) {
+      EXPECT_EQ(clear_line(true, y0 - 1), "") << "row above";
+    }
+    if (y1 < 3508) {
+      EXPECT_EQ(clear_line(true, y1), "") << "row below";
+    }
+    if (x0 > 0) {
+      EXPECT_EQ(clear_line(false, x0 - 1), "") << "column left";
+    }
+    if (x1 < 2480) {
+      EXPECT_EQ(clear_line(false, x1), "") << "column right";
+    }
+    g.set_target(nullptr);
+  }
+}
+
+std::vector<EdgeCase> edge_cases() {
+  std::vector<EdgeCase> out;
+  for (int t : {1, 7, 8})
+    for (int side : {600, 800, 3024}) out.push_back({t, side});
+  return out;
+}
+
+// Template 1 and 7: boxes inside the page; template 8: 150 pixels off the left edge.
+INSTANTIATE_TEST_SUITE_P(Sizes, PhotoEdges, ::testing::ValuesIn(edge_cases()),
+                         [](const ::testing::TestParamInfo<EdgeCase>& info) {
+                           return "template" + std::to_string(info.param.tamplate) + "_" +
+                                  std::to_string(info.param.side) + "px";
+                         });
+
 }  // namespace
 }  // namespace resumaro

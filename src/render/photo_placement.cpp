@@ -91,9 +91,12 @@ std::optional<PhotoPlacement> place_photo(const CvRecord& cv, int tamplate) {
     if (row.add_width) p.picx += p.box.w;
     if (row.add_height) p.picy += p.box.h;
   }
-  p.source = RectF{float(cv.left), float(cv.top), float(cv.outW), float(cv.outH)};
-  p.xscale = p.box.w / kCropBoxSide * float(cv.xscale) * float(y_flip);
-  p.yscale = p.box.h / kCropBoxSide * float(cv.yscale) * float(x_flip);
+  p.left = cv.left;
+  p.top = cv.top;
+  p.out_w = cv.outW;
+  p.out_h = cv.outH;
+  p.xscale = double(p.box.w) / kCropBoxSide * cv.xscale * y_flip;
+  p.yscale = double(p.box.h) / kCropBoxSide * cv.yscale * x_flip;
   p.angle = float(rotate);
   return p;
 }
@@ -108,8 +111,8 @@ std::optional<ImageDraw> photo_draw(const PhotoPlacement& p, int image_width, in
     double dx = px - p.picx, dy = py - p.picy;
     double rx = c * dx - s * dy;  // inverse turn
     double ry = s * dx + c * dy;
-    u = p.source.x + rx / p.xscale;
-    v = p.source.y + ry / p.yscale;
+    u = p.left + rx / p.xscale;
+    v = p.top + ry / p.yscale;
   };
   double x0 = std::max<double>(p.box.x, 0), y0 = std::max<double>(p.box.y, 0);
   double x1 = std::min<double>(p.box.x + p.box.w, kPageWidth);
@@ -122,18 +125,18 @@ std::optional<ImageDraw> photo_draw(const PhotoPlacement& p, int image_width, in
   double u_lo = std::floor(std::min(ua, ub) + 1e-6), u_hi = std::ceil(std::max(ua, ub) - 1e-6);
   double v_lo = std::floor(std::min(va, vb) + 1e-6), v_hi = std::ceil(std::max(va, vb) - 1e-6);
 
-  double left = std::max({double(p.source.x), u_lo, 0.0});
-  double top = std::max({double(p.source.y), v_lo, 0.0});
-  double right = std::min({double(p.source.x) + p.source.w, u_hi, double(image_width)});
-  double bottom = std::min({double(p.source.y) + p.source.h, v_hi, double(image_height)});
+  double left = std::max({p.left, u_lo, 0.0});
+  double top = std::max({p.top, v_lo, 0.0});
+  double right = std::min({p.left + p.out_w, u_hi, double(image_width)});
+  double bottom = std::min({p.top + p.out_h, v_hi, double(image_height)});
   if (right <= left || bottom <= top) return std::nullopt;
 
-  double ox = p.xscale * (left - p.source.x), oy = p.yscale * (top - p.source.y);
+  double ox = p.xscale * (left - p.left), oy = p.yscale * (top - p.top);
   ImageDraw d;
   d.x = float(p.picx + c * ox + s * oy);
   d.y = float(p.picy - s * ox + c * oy);
-  d.xscale = p.xscale;
-  d.yscale = p.yscale;
+  d.xscale = float(p.xscale);
+  d.yscale = float(p.yscale);
   d.angle = p.angle;
   d.src = RectF{float(left), float(top), float(right - left), float(bottom - top)};
   return d;

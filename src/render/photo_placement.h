@@ -22,13 +22,15 @@ RectF photo_box(int tamplate);
 // under them (on opaque black). Every other background is opaque and lies under the photo.
 bool photo_under_art(int tamplate);
 
-// Everything the photo layer needs, fixed when the layer is created.
+// Everything the photo layer needs, fixed when the layer is created. Scales and positions are
+// kept in double precision: in floats a 600-pixel photo scaled to its box falls a hair short.
 struct PhotoPlacement {
-  RectF box;                     // the template's photo box
-  float picx = 0, picy = 0;      // page point of the crop square's top-left photo pixel
-  RectF source;                  // the crop square in photo pixels (left, top, outW, outH)
-  float xscale = 1, yscale = 1;  // drawn scales, signed by the mirror state
-  float angle = 0;               // 0, -90, -180 or -270 degrees (counter-clockwise positive)
+  RectF box;                       // the template's photo box
+  double picx = 0, picy = 0;       // page point of the crop square's top-left photo pixel
+  double left = 0, top = 0;        // the crop square in photo pixels (left, top, outW, outH)
+  double out_w = 0, out_h = 0;
+  double xscale = 1, yscale = 1;   // drawn scales, signed by the mirror state
+  float angle = 0;                 // 0, -90, -180 or -270 degrees (counter-clockwise positive)
 };
 
 // Computes the placement from the crop state. Mirror fields are read by their sign and the turn

@@ -281,23 +281,44 @@ void SdlGraphics::draw_image(const Image& image, const ImageDraw& how) {
     src = SDL_FRect{src.x + x0, y0, x1 - x0, y1 - y0};
   }
   if (src.w <= 0 || src.h <= 0 || how.alpha <= 0) return;
-  float sx = how.xscale * sx_, sy = how.yscale * sy_;
-  float w = std::fabs(sx) * src.w, h = std::fabs(sy) * src.h;
+  // In double precision: a photo scaled by 340 / 600 in floats is a hair short of its box, and
+  // the software renderer truncates the size, losing the last row and column.
+  double sx = double(how.xscale) * sx_, sy = double(how.yscale) * sy_;
+  float angle = how.angle;
+  // A half turn is a mirror on both axes: exact, and clipped like any untransformed copy (the
+  // renderer's rotation path is off by a pixel at the target's edge).
+  if (std::fmod(std::fabs(double(angle)), 360.0) == 180.0) {
+    sx = -sx;
+    sy = -sy;
+    angle = 0;
+  }
+  double w = std::fabs(sx) * src.w, h = std::fabs(sy) * src.h;
   if (w <= 0 || h <= 0) return;
-  float ax = tx(how.x), ay = ty(how.y);
+  double ax = (double(how.x) - view_.x) * sx_, ay = (double(how.y) - view_.y) * sy_;
   // A mirrored image extends from the anchor the other way; rotation turns about the anchor.
-  SDL_FRect dst{sx < 0 ? ax - w : ax, sy < 0 ? ay - h : ay, w, h};
+  SDL_FRect dst{float(sx < 0 ? ax - w : ax), float(sy < 0 ? ay - h : ay), float(w), float(h)};
   int flip = (sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sy < 0 ? SDL_FLIP_VERTICAL : 0);
-  if (how.angle == 0 && !clip_to_target(src, dst, std::fabs(sx), std::fabs(sy), flip)) return;
-  SDL_FPoint center{ax - dst.x, ay - dst.y};
+  if (angle == 0 &&
+      !clip_to_target(src, dst, float(std::fabs(sx)), float(std::fabs(sy)), flip))
+    return;
+  // Edges on whole pixels, so the image covers exactly the pixels its edges enclose.
+  double left = angle == 0 ? double(dst.x) : (sx < 0 ? ax - w : ax);
+  double top = angle == 0 ? double(dst.y) : (sy < 0 ? ay - h : ay);
+  double right = angle == 0 ? left + double(dst.w) : left + w;
+  double bottom = angle == 0 ? top + double(dst.h) : top + h;
+  dst = SDL_FRect{float(std::round(left)), float(std::round(top)),
+                  float(std::round(right) - std::round(left)),
+                  float(std::round(bottom) - std::round(top))};
+  if (dst.w <= 0 || dst.h <= 0) return;
+  SDL_FPoint center{float(std::round(ax) - dst.x), float(std::round(ay) - dst.y)};
   SDL_Texture* tex = img.texture();
-  bool plain = img.opaque && how.alpha >= 1 && how.angle == 0;
+  bool plain = img.opaque && how.alpha >= 1 && angle == 0;
   SDL_SetTextureBlendMode(tex, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(tex, how.tint.r, how.tint.g, how.tint.b);
   SDL_SetTextureAlphaMod(tex, Uint8(std::clamp(how.alpha, 0.f, 1.f) * 255.f + 0.5f));
   SDL_Rect isrc{int(std::lround(src.x)), int(std::lround(src.y)), int(std::lround(src.w)),
                 int(std::lround(src.h))};
-  SDL_RenderCopyExF(renderer_, tex, &isrc, &dst, -double(how.angle), &center,
+  SDL_RenderCopyExF(renderer_, tex, &isrc, &dst, -double(angle), &center,
                     SDL_RendererFlip(flip));
   SDL_SetTextureColorMod(tex, 255, 255, 255);
   SDL_SetTextureAlphaMod(tex, 255);
