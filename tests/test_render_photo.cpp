@@ -2,12 +2,14 @@
 // to the photo's own pixels and to the page, and real pixels on the software renderer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
 
 #include "app_driver.h"
 #include "recording_canvas.h"
+#include "render/page_images.h"
 #include "render/page_renderer.h"
 #include "render/photo_placement.h"
 
@@ -94,13 +96,44 @@ TEST(PhotoPlacement, DrawsTheCropSquareEnlargedByBoxOver340WithSignedScalesAndTh
   }
 }
 
-TEST(PhotoPlacement, NoPhotoDrawsNothing) {
+TEST(PhotoPlacement, NoPhotoDrawsNothingButTheFillOfTemplatesWithArtOverTheBox) {
   CvRecord cv = cropped({1, 1, 0}, nullptr);
+  for (int t = 1; t <= 10; ++t) {
+    RecordingCanvas canvas;
+    Pic pic(cv, t);
+    pic.draw(canvas);
+    EXPECT_TRUE(canvas.images.empty()) << t;
+    EXPECT_FALSE(pic.placement()) << t;
+    EXPECT_EQ(canvas.others.size(), photo_under_art(t) ? 1u : 0u) << t;
+  }
+  // With a photo, no fill.
   RecordingCanvas canvas;
-  Pic pic(cv, 1);
-  pic.draw(canvas);
-  EXPECT_TRUE(canvas.images.empty());
-  EXPECT_FALSE(pic.placement());
+  Pic(cropped({1, 1, 0}, std::make_shared<FakeImage>("photo", 200, 300, 1)), 8).draw(canvas);
+  EXPECT_TRUE(canvas.others.empty());
+  EXPECT_EQ(canvas.images.size(), 1u);
+}
+
+// Templates 8 and 10 lay translucent art over a black page: without a photo their box shows a
+// colour of their palette, not a black block.
+TEST(PhotoPlacement, NoPhotoBoxIsNotABlackBlock) {
+  Graphics& g = testing::shared_host().graphics();
+  ImagePtr page = g.create_target(2480, 3508);
+  ASSERT_TRUE(page);
+  for (int t : {8, 10}) {
+    CvRecord cv;
+    g.set_target(page);
+    g.clear(kWhite);
+    PageRenderer(cv, t, page_images_from(g, t)).draw(g);
+    // Points of the box away from any text: template 8's top-left, template 10's right half.
+    RectI probe = t == 8 ? RectI{100, 100, 1, 1} : RectI{1700, 1000, 1, 1};
+    Bitmap px = g.read_pixels(probe);
+    g.set_target(nullptr);
+    ASSERT_EQ(px.rgba.size(), 4u);
+    int brightest = std::max({px.rgba[0], px.rgba[1], px.rgba[2]});
+    EXPECT_GT(brightest, 20) << "template " << t;
+    Color fill = *no_photo_fill(t);
+    EXPECT_LE(brightest, std::max({fill.r, fill.g, fill.b})) << "template " << t;
+  }
 }
 
 // A save file can hold anything: the layer must neither crash nor draw outside its box.

@@ -29,6 +29,16 @@ constexpr std::array<bool, kTemplateCount> kPhotoUnderArt = {
     false, false, false, false, false, false, false, true, false, true,
 };
 
+// ---- photo box fill without a photo, templates 1-10 ----
+// The templates whose art lies over the photo show the page's black through their scrims when
+// there is no photo; they fill the box with a colour of their own palette instead (the dark
+// green of template 8's column, a slate teal between template 10's page and its cyan accents).
+// The other templates' art draws its own empty frame.
+constexpr std::array<std::optional<Color>, kTemplateCount> kNoPhotoFill = {{
+    std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+    std::nullopt, std::nullopt, rgb(0x1C3A32), std::nullopt, rgb(0x23414B),
+}};
+
 // ---- anchor corner per mirror and turn state ----
 // After mirroring and turning about the anchor, the crop square covers the box exactly when the
 // anchor is this corner of the box: add the box width to x and/or its height to y.
@@ -71,6 +81,10 @@ void turn_terms(float angle, int& c, int& s) {
 }  // namespace
 
 bool photo_under_art(int tamplate) { return kPhotoUnderArt[size_t(clamp_template(tamplate) - 1)]; }
+
+std::optional<Color> no_photo_fill(int tamplate) {
+  return kNoPhotoFill[size_t(clamp_template(tamplate) - 1)];
+}
 
 RectF photo_box(int tamplate) { return kPhotoBoxes[size_t(clamp_template(tamplate) - 1)]; }
 

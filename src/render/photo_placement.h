@@ -22,6 +22,10 @@ RectF photo_box(int tamplate);
 // under them (on opaque black). Every other background is opaque and lies under the photo.
 bool photo_under_art(int tamplate);
 
+// The colour that fills the photo box when there is no photo to draw, for the templates whose
+// box would otherwise show bare black under their art; empty for the others.
+std::optional<Color> no_photo_fill(int tamplate);
+
 // Everything the photo layer needs, fixed when the layer is created. Scales and positions are
 // kept in double precision: in floats a 600-pixel photo scaled to its box falls a hair short.
 struct PhotoPlacement {

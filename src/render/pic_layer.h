@@ -1,5 +1,6 @@
 // Photo layer: the cropped profile photo in the template's photo box. The placement is computed
 // once, from the crop state at creation; whether a photo is present is looked up at each draw.
+// Without a drawable photo, templates that have a no-photo fill paint their box with it.
 #pragma once
 
 #include <optional>
@@ -20,6 +21,8 @@ class Pic {
 
  private:
   const CvRecord& cv_;
+  RectF box_;
+  std::optional<Color> fill_;
   std::optional<PhotoPlacement> placement_;
 };
 
