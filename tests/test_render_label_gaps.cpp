@@ -52,8 +52,7 @@ Page boxes_of(int tamplate, const CvRecord& cv) {
     const DrawItem* item = nullptr;
     for (const DrawItem& it : template_layout(tamplate))
       if (it.x == call.x && it.y == call.y && it.kind != ItemKind::LevelIndicator &&
-          it.kind != ItemKind::HobbyIcons &&
-          (it.kind != ItemKind::Label || call.text == it.text) &&
+          it.kind != ItemKind::HobbyIcons && (it.kind != ItemKind::Label || call.text == it.text) &&
           (it.kind != ItemKind::PrefixedField || call.text.rfind(it.text, 0) == 0) &&
           (it.kind != ItemKind::Field || call.text == cv.*it.field))
         item = &it;

@@ -123,7 +123,7 @@ TEST_F(TextScripts, RightToLeftTextRunsRightToLeft) {
   auto [b0, b1] = ink_span(both);
   ASSERT_GT(f1, f0);
   ASSERT_GT(s1, s0);
-  EXPECT_NEAR(b1, f1, 2);           // the line ends where its first word ends
+  EXPECT_NEAR(b1, f1, 2);             // the line ends where its first word ends
   EXPECT_LT(b0, f0 - (s1 - s0) / 2);  // and the second word stands to the left of it
 }
 

@@ -133,6 +133,13 @@ struct TextShaper::Impl {
     const char* file = bold && face.bold ? face.bold : face.regular;
     std::string path = dir + "/fonts/" + file;
     slot.font = TTF_OpenFontIndex(path.c_str(), px, face.index);
+    bool embolden = bold && !face.bold && !face.colour;
+    if (!slot.font && bold && face.bold) {
+      // No bold file: the regular one, emboldened.
+      path = dir + "/fonts/" + face.regular;
+      slot.font = TTF_OpenFontIndex(path.c_str(), px, face.index);
+      embolden = slot.font != nullptr;
+    }
     if (!slot.font) {
       // A missing fallback face leaves the chain; the main face was checked at start-up.
       if (row != 0) row_broken[row] = true;
@@ -140,7 +147,7 @@ struct TextShaper::Impl {
     }
     if (face.script) TTF_SetFontScriptName(slot.font, face.script);
     // A face without a bold file is emboldened (a colour bitmap face is left as it is).
-    if (bold && !face.bold && !face.colour) TTF_SetFontStyle(slot.font, TTF_STYLE_BOLD);
+    if (embolden) TTF_SetFontStyle(slot.font, TTF_STYLE_BOLD);
     if (!probes[row * 2 + bold]) probes[row * 2 + bold] = slot.font;
     return slot.font;
   }
@@ -206,8 +213,8 @@ struct TextShaper::Impl {
         int f = -1;
         if (prev >= 0 && is_joiner(cp)) {
           f = prev;
-        } else if (prev >= 0 && (is_neutral(cp) || is_combining(cp)) &&
-                   !kFontChain[prev].colour && provides(size_t(prev), bold, px, cp)) {
+        } else if (prev >= 0 && (is_neutral(cp) || is_combining(cp)) && !kFontChain[prev].colour &&
+                   provides(size_t(prev), bold, px, cp)) {
           f = prev;
         } else {
           f = first_provider(bold, px, cp);
@@ -310,7 +317,9 @@ bool TextShaper::init(std::string& error) {
   return true;
 }
 
-ShapedLine TextShaper::shape(FontId font, std::string_view line) { return impl_->shape(font, line); }
+ShapedLine TextShaper::shape(FontId font, std::string_view line) {
+  return impl_->shape(font, line);
+}
 
 int TextShaper::line_height(FontId font) {
   const FontSpec& spec = font_spec(font);

@@ -20,11 +20,11 @@ struct SDL_Surface;
 namespace resumaro {
 
 struct ShapedRun {
-  int face = 0;        // row of kFontChain
-  bool rtl = false;    // shaped right to left
-  std::string text;    // UTF-8, in logical order
-  int x = 0;           // left edge on the line, pixels
-  int width = 0;       // advance, pixels
+  int face = 0;      // row of kFontChain
+  bool rtl = false;  // shaped right to left
+  std::string text;  // UTF-8, in logical order
+  int x = 0;         // left edge on the line, pixels
+  int width = 0;     // advance, pixels
 };
 
 struct ShapedLine {
