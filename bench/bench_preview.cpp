@@ -60,7 +60,7 @@ std::string temp_storage() {
 std::unique_ptr<App> app_on(ScreenId to, int tamplate, SilentAudio& audio, IdleDevice& device) {
   AppConfig config;
   config.storage_dir = temp_storage();
-  auto app = std::make_unique<App>(config, host().graphics(), audio, device);
+  auto app = std::make_unique<App>(config, host().graphics(), audio, device, host().picker());
   app->start();
   app->frame({});
   app->cv() = sample_cv();

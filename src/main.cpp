@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
   resumaro::AppConfig config;
   config.frame_rate = options.frame_rate;
   config.storage_dir = host->storage_dir();
-  resumaro::App app(config, host->graphics(), host->audio(), host->device());
+  resumaro::App app(config, host->graphics(), host->audio(), host->device(), host->picker());
   app.start();
   std::vector<resumaro::InputEvent> input;
   while (true) {

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/app.h"
+#include "platform/photo_picker.h"
+#include "platform/reply_inbox.h"
 #include "platform/sdl/sdl_host.h"
 
 namespace resumaro::testing {
@@ -49,6 +51,41 @@ class RecordingAudio final : public Audio {
   std::vector<SoundAsset> played;
 };
 
+// A photo picker whose answers the test scripts: it records what the app asked for, and
+// pick() / cancel() answer an open picker as the platform would.
+class ScriptedPicker final : public PhotoPicker {
+ public:
+  PickerPlatform platform() const override { return os; }
+  bool gallery_permitted() override { return permitted; }
+  void request_gallery_permission() override { ++permission_requests; }
+  std::string document_folder() override { return folder; }
+  bool open(const std::string& target_path) override {
+    ++opened;
+    open_paths.push_back(target_path);
+    return true;
+  }
+  void collect_replies(ReplyQueue& into) override { inbox.drain_into(into); }
+
+  // The person picks `path` (Android and desktop name it in the reply; iOS does not).
+  void pick(const std::string& path) {
+    ReplyRecord r;
+    r.values["type"] = kGalleryReplyType;
+    r.values[kReplyOs] = os == PickerPlatform::Ios ? kPickerOsIos
+                         : os == PickerPlatform::Android ? kPickerOsAndroid
+                                                         : kPickerOsDesktop;
+    if (os != PickerPlatform::Ios) r.values[kReplyPath] = path;
+    inbox.post(std::move(r));
+  }
+
+  PickerPlatform os = PickerPlatform::Desktop;
+  bool permitted = true;
+  std::string folder;
+  int permission_requests = 0;
+  int opened = 0;
+  std::vector<std::string> open_paths;
+  ReplyInbox inbox;
+};
+
 // One headless host per test process: creating it decodes fonts and checks every asset file.
 Host& shared_host();
 
@@ -74,6 +111,7 @@ class AppDriver {
   Graphics& gfx() { return shared_host().graphics(); }
   RecordingAudio& audio() { return audio_; }
   RecordingDevice& device() { return device_; }
+  ScriptedPicker& picker() { return picker_; }
   const std::string& storage() const { return storage_dir_; }
   int frame_rate() const { return frame_rate_; }
 
@@ -119,6 +157,7 @@ class AppDriver {
   int frame_rate_;
   RecordingAudio audio_;
   RecordingDevice device_;
+  ScriptedPicker picker_;
   std::unique_ptr<App> app_;
   std::vector<InputEvent> queued_;
   bool ctrl_ = false;

@@ -4,15 +4,17 @@
 
 namespace resumaro {
 
-App::App(AppConfig config, Graphics& gfx, Audio& audio, DeviceServices& device)
+App::App(AppConfig config, Graphics& gfx, Audio& audio, DeviceServices& device,
+         PhotoPicker& picker)
     : config_(std::move(config)),
       gfx_(gfx),
+      picker_(picker),
       slots_(config_.storage_dir, files_),
       template_map_(config_.storage_dir, files_),
       engine_([this](int id) { return build_screen(ScreenId(id), ctx_, hooks_); }, gfx),
       dialogs_(gfx, engine_.replies(), device),
-      ctx_{cv_,     state_, config_,  gfx,    audio,  device,
-           engine_, *this,  dialogs_, files_, slots_, template_map_} {
+      ctx_{cv_,    state_,   config_, gfx,           audio,  device,       engine_,
+           *this,  dialogs_, files_,  slots_,        template_map_, picker, photo_import_} {
   engine_.before_draw = [this](Screen& s) {
     gfx_.set_target(nullptr);
     if (s.view) gfx_.set_view(*s.view);
@@ -22,8 +24,11 @@ App::App(AppConfig config, Graphics& gfx, Audio& audio, DeviceServices& device)
     gfx_.reset_view();
     dialogs_.draw(canvas);
   };
-  engine_.input_filter = [this](const InputEvent& e) { return dialogs_.filter(e); };
-  engine_.modal_open = [this] { return dialogs_.is_open(); };
+  // While a photo import runs off the frame loop the page waits: touches and keys go nowhere.
+  engine_.input_filter = [this](const InputEvent& e) {
+    return dialogs_.filter(e) || photo_import_.busy();
+  };
+  engine_.modal_open = [this] { return dialogs_.is_open() || photo_import_.busy(); };
   hooks_.initialise_storage = [this] { template_map_.initialise(); };
 }
 
@@ -32,6 +37,8 @@ App::~App() = default;
 void App::start() { engine_.start(int(ScreenId::logo)); }
 
 void App::frame(const std::vector<InputEvent>& input) {
+  // Replies of services answering from other threads join this frame's reply step.
+  picker_.collect_replies(engine_.replies());
   engine_.frame(input);
   dialogs_.sync_text_entry();
 }

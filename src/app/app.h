@@ -18,7 +18,7 @@ namespace resumaro {
 
 class App final : public Navigator {
  public:
-  App(AppConfig config, Graphics& gfx, Audio& audio, DeviceServices& device);
+  App(AppConfig config, Graphics& gfx, Audio& audio, DeviceServices& device, PhotoPicker& picker);
   ~App() override;
 
   // Starts the logo screen (which runs the start-up steps).
@@ -34,12 +34,15 @@ class App final : public Navigator {
   Engine& engine() { return engine_; }
   AppContext& context() { return ctx_; }
   AppDialogs& dialogs() { return dialogs_; }
+  PhotoImporter& photo_import() { return photo_import_; }
   const AppConfig& config() const { return config_; }
   ScreenId screen_id() { return ScreenId(engine_.screen().id()); }
 
  private:
   AppConfig config_;
   Graphics& gfx_;
+  PhotoPicker& picker_;
+  PhotoImporter photo_import_;
   CvRecord cv_;
   AppState state_;
   DiskFileSystem files_;

@@ -32,6 +32,9 @@ enum class ImageAsset : uint16_t {
   car_back, car_dot, car_arrow,
   spr_item_1, spr_item_2, spr_item_3, spr_item_4, spr_item_5,
   spr_item_6, spr_item_7, spr_item_8, spr_item_9, spr_item_10,
+  // photo controls on editor page 1: import, delete, the crop box's frame, fit, mirrors, turn, zoom
+  photo_gallery, photo_delete, photo_frame, photo_fit, photo_hflip, photo_vflip, photo_rotate,
+  photo_zoomin, photo_zoomout,
   kCount
 };
 
@@ -109,6 +112,16 @@ inline constexpr ImageSpec kImageTable[] = {
     {ImageAsset::spr_item_8, "spr_item_8", AssetKind::Png, "spr_item_8.png", 480, 679, 1},
     {ImageAsset::spr_item_9, "spr_item_9", AssetKind::Png, "spr_item_9.png", 480, 679, 1},
     {ImageAsset::spr_item_10, "spr_item_10", AssetKind::Png, "spr_item_10.png", 480, 679, 1},
+    // ---- photo controls on editor page 1 ----
+    {ImageAsset::photo_gallery, "photo_gallery", AssetKind::Svg, "photo_gallery.svg", 90, 90, 1},
+    {ImageAsset::photo_delete, "photo_delete", AssetKind::Svg, "photo_delete.svg", 90, 90, 1},
+    {ImageAsset::photo_frame, "photo_frame", AssetKind::Svg, "photo_frame.svg", 360, 360, 1},
+    {ImageAsset::photo_fit, "photo_fit", AssetKind::Svg, "photo_fit.svg", 90, 90, 1},
+    {ImageAsset::photo_hflip, "photo_hflip", AssetKind::Svg, "photo_hflip.svg", 90, 90, 1},
+    {ImageAsset::photo_vflip, "photo_vflip", AssetKind::Svg, "photo_vflip.svg", 90, 90, 1},
+    {ImageAsset::photo_rotate, "photo_rotate", AssetKind::Svg, "photo_rotate.svg", 90, 90, 1},
+    {ImageAsset::photo_zoomin, "photo_zoomin", AssetKind::Svg, "photo_zoomin.svg", 100, 50, 1},
+    {ImageAsset::photo_zoomout, "photo_zoomout", AssetKind::Svg, "photo_zoomout.svg", 100, 50, 1},
 };
 static_assert(std::size(kImageTable) == size_t(ImageAsset::kCount), "one row per image asset");
 

@@ -5,8 +5,12 @@
 //  - asset(id) never returns null once the service was created (creation fails otherwise);
 //  - the "screen" target is a 720 x 1280 canvas that keeps the last drawn frame until the next
 //    frame draws over it, so capture_last_frame() reads exactly what was last shown;
-//  - load_image_file() accepts only PNG and JPEG, reads the dimensions from the header first and
-//    refuses anything above kMaxImagePixels before decoding; it returns null on any failure;
+//  - load_image_file() decodes through image_decode.h (only PNG and JPEG, by content, the size
+//    checked from the header before decoding, EXIF orientation applied); null on any failure;
+//  - an image made from levels reports the full picture's size and is drawn in those units:
+//    source rectangles and scales mean the same whichever level a draw reads, and a draw reads
+//    the smallest level that still has the detail it needs (never more than the device's
+//    texture limit holds);
 //  - images and targets stay valid while a pointer to them is held.
 #pragma once
 
@@ -15,13 +19,12 @@
 
 #include "platform/asset_table.h"
 #include "platform/graphics.h"
+#include "platform/image_decode.h"
 
 namespace resumaro {
 
 inline constexpr int kCanvasWidth = 720;
 inline constexpr int kCanvasHeight = 1280;
-// Largest outside picture accepted (pixels): a 48-megapixel phone photo passes, a bomb does not.
-inline constexpr long long kMaxImagePixels = 50'000'000;
 
 class Graphics : public Canvas {
  public:
@@ -29,6 +32,10 @@ class Graphics : public Canvas {
   // An outside picture file; null when missing, not PNG or JPEG, too large or broken.
   virtual ImagePtr load_image_file(const std::string& path) = 0;
   virtual ImagePtr image_from_bitmap(const Bitmap& bitmap, const std::string& name) = 0;
+  // A picture held as reduced copies (see make_levels); null when no texture could be made.
+  virtual ImagePtr image_from_levels(const ImageLevels& levels, const std::string& name) = 0;
+  // Longest side of a picture the device can hold as one texture.
+  virtual int max_image_side() const = 0;
 
   // Off-screen target of the given size; draw into it after set_target(). An `opaque` target is
   // drawn elsewhere as a solid picture, ignoring its alpha (for a fully painted page).

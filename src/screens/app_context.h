@@ -11,7 +11,9 @@
 #include "platform/dialogs.h"
 #include "platform/file_system.h"
 #include "platform/graphics_service.h"
+#include "platform/photo_picker.h"
 #include "platform/services.h"
+#include "screens/photo/photo_import.h"
 #include "screens/screen_ids.h"
 
 namespace resumaro {
@@ -49,6 +51,8 @@ struct AppContext {
   FileSystem& files;          // files of the private storage
   SlotStore& slots;           // the four slots' files
   TemplateMap& template_map;  // the slot template map
+  PhotoPicker& picker;        // gallery permission and photo picker
+  PhotoImporter& photo_import;  // a photo import running off the frame loop
 };
 
 }  // namespace resumaro

@@ -8,32 +8,13 @@
 #include <iterator>
 
 #include "platform/font_table.h"
-#include "platform/image_header.h"
+#include "platform/image_decode.h"
 #include "platform/sdl/sdl_graphics_impl.h"
 #include "platform/text_wrap.h"
 
 namespace resumaro {
 
 namespace {
-
-constexpr size_t kMaxImageFileBytes = 64u << 20;
-
-std::string read_file_capped(const std::string& path, size_t cap, bool& too_big) {
-  too_big = false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  in.seekg(0, std::ios::end);
-  auto size = in.tellg();
-  if (size < 0) return {};
-  if (size_t(size) > cap) {
-    too_big = true;
-    return {};
-  }
-  in.seekg(0);
-  std::string bytes(size_t(size), '\0');
-  in.read(bytes.data(), size);
-  return in ? bytes : std::string{};
-}
 
 const char* icon_font_file(IconFont font) {
   return font == IconFont::MaterialDesignIcons ? "fonts/icons2.ttf" : "fonts/icons.ttf";
@@ -182,16 +163,53 @@ bool SdlGraphics::load_asset(const ImageSpec& spec, const std::string& dir, std:
 }
 
 ImagePtr SdlGraphics::load_image_file(const std::string& path) {
-  bool too_big = false;
-  std::string bytes = read_file_capped(path, kMaxImageFileBytes, too_big);
-  if (bytes.empty()) return nullptr;
-  auto header = read_image_header(bytes);
-  if (!header || (long long)header->width * header->height > kMaxImagePixels) return nullptr;
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-  if (!rw) return nullptr;
-  SDL_Surface* surface = IMG_LoadTyped_RW(rw, 1, header->type == ImageType::Png ? "PNG" : "JPG");
-  if (!surface) return nullptr;
-  return texture_from_surface(surface, 1, path);
+  DecodedImage decoded = decode_image_file(path);
+  if (!decoded.ok()) return nullptr;
+  return image_from_levels(make_levels(decoded.bitmap, max_image_side()), path);
+}
+
+int SdlGraphics::max_image_side() const {
+  // Pictures past this are held reduced: a phone's texture limit, and no more detail than the
+  // 2480-pixel page can show.
+  constexpr int kLargestPicture = 4096;
+  SDL_RendererInfo info;
+  int side = kLargestPicture;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+    if (info.max_texture_width > 0) side = std::min(side, info.max_texture_width);
+    if (info.max_texture_height > 0) side = std::min(side, info.max_texture_height);
+  }
+  return side;
+}
+
+SDL_Texture* SdlGraphics::texture_from_bitmap(const Bitmap& bitmap, bool& opaque) {
+  if (bitmap.width <= 0 || bitmap.height <= 0 ||
+      bitmap.rgba.size() != size_t(bitmap.width) * size_t(bitmap.height) * 4)
+    return nullptr;
+  SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       bitmap.width, bitmap.height);
+  if (!tex) return nullptr;
+  if (SDL_UpdateTexture(tex, nullptr, bitmap.rgba.data(), bitmap.width * 4) != 0) {
+    SDL_DestroyTexture(tex);
+    return nullptr;
+  }
+  opaque = true;
+  for (size_t i = 3; i < bitmap.rgba.size() && opaque; i += 4) opaque = bitmap.rgba[i] == 255;
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  return tex;
+}
+
+ImagePtr SdlGraphics::image_from_levels(const ImageLevels& levels, const std::string& name) {
+  if (levels.width <= 0 || levels.height <= 0 || levels.levels.empty()) return nullptr;
+  auto image = std::make_shared<SdlImage>(nullptr, levels.width, levels.height, 1, name);
+  for (const Bitmap& b : levels.levels) {
+    SdlLevel level{nullptr, b.width, b.height, false};
+    level.texture = texture_from_bitmap(b, level.opaque);
+    if (!level.texture) return nullptr;  // the image frees the levels made so far
+    image->levels_.push_back(level);
+  }
+  image->opaque = image->levels_.front().opaque;
+  return image;
 }
 
 ImagePtr SdlGraphics::image_from_bitmap(const Bitmap& bitmap, const std::string& name) {
@@ -271,16 +289,9 @@ void SdlGraphics::draw_image(const Image& image, const ImageDraw& how) {
   const auto& img = static_cast<const SdlImage&>(image);
   int frames = img.frame_count();
   int frame = std::clamp(how.frame, 0, frames - 1);
-  SDL_FRect src{float(frame * img.width()), 0, float(img.width()), float(img.height())};
-  if (how.src) {
-    // The sub-rectangle is clipped to the frame.
-    float x0 = std::clamp(how.src->x, 0.f, float(img.width()));
-    float y0 = std::clamp(how.src->y, 0.f, float(img.height()));
-    float x1 = std::clamp(how.src->x + how.src->w, 0.f, float(img.width()));
-    float y1 = std::clamp(how.src->y + how.src->h, 0.f, float(img.height()));
-    src = SDL_FRect{src.x + x0, y0, x1 - x0, y1 - y0};
-  }
-  if (src.w <= 0 || src.h <= 0 || how.alpha <= 0) return;
+  const double iw = img.width(), ih = img.height();
+  RectF asked = how.src.value_or(RectF{0, 0, float(iw), float(ih)});
+  if (!(asked.w > 0 && asked.h > 0) || !(how.alpha > 0)) return;
   // In double precision: a photo scaled by 340 / 600 in floats is a hair short of its box, and
   // the software renderer truncates the size, losing the last row and column.
   double sx = double(how.xscale) * sx_, sy = double(how.yscale) * sy_;
@@ -292,18 +303,49 @@ void SdlGraphics::draw_image(const Image& image, const ImageDraw& how) {
     sy = -sy;
     angle = 0;
   }
-  double w = std::fabs(sx) * src.w, h = std::fabs(sy) * src.h;
-  if (w <= 0 || h <= 0) return;
+  const double asx = std::fabs(sx), asy = std::fabs(sy);
+  if (!(asx > 0 && asy > 0) || !std::isfinite(asx) || !std::isfinite(asy)) return;
   double ax = (double(how.x) - view_.x) * sx_, ay = (double(how.y) - view_.y) * sy_;
-  // A mirrored image extends from the anchor the other way; rotation turns about the anchor.
-  SDL_FRect dst{float(sx < 0 ? ax - w : ax), float(sy < 0 ? ay - h : ay), float(w), float(h)};
+  // Only the frame's own pixels are read. What the asked rectangle holds outside the frame is cut
+  // off on both sides and the destination shrinks with it, so the rest lands where it was asked.
+  double cut_l = std::max(0.0, -double(asked.x)), cut_r = std::max(0.0, asked.x + asked.w - iw);
+  double cut_t = std::max(0.0, -double(asked.y)), cut_b = std::max(0.0, asked.y + asked.h - ih);
+  if (cut_l + cut_r >= asked.w || cut_t + cut_b >= asked.h) return;
+  // The asked rectangle drawn whole from the anchor (a mirrored image extends from the anchor the
+  // other way; rotation turns about the anchor), less the parts cut off.
+  const double w = asx * (asked.w - cut_l - cut_r), h = asy * (asked.h - cut_t - cut_b);
+  const double left0 = (sx < 0 ? ax - asx * asked.w : ax) + (sx < 0 ? cut_r : cut_l) * asx;
+  const double top0 = (sy < 0 ? ay - asy * asked.h : ay) + (sy < 0 ? cut_b : cut_t) * asy;
+  SDL_FRect dst{float(left0), float(top0), float(w), float(h)};
+  SDL_FRect src{float(asked.x + cut_l), float(asked.y + cut_t),
+                float(asked.w - cut_l - cut_r), float(asked.h - cut_t - cut_b)};
+
+  // The texture to read: the image's own, or the smallest reduced copy with enough detail.
+  SDL_Texture* tex = img.texture();
+  bool opaque = img.opaque;
+  double kx = 1, ky = 1;  // texture pixels per image unit
+  if (tex) {
+    src.x += float(frame * iw);
+  } else {
+    if (img.levels_.empty()) return;
+    const SdlLevel* pick = &img.levels_.front();
+    for (auto it = img.levels_.rbegin(); it != img.levels_.rend(); ++it) {
+      if (it->width / iw >= 0.9 * asx && it->height / ih >= 0.9 * asy) {
+        pick = &*it;
+        break;
+      }
+    }
+    tex = pick->texture;
+    opaque = pick->opaque;
+    kx = pick->width / iw;
+    ky = pick->height / ih;
+    src = SDL_FRect{float(src.x * kx), float(src.y * ky), float(src.w * kx), float(src.h * ky)};
+  }
   int flip = (sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sy < 0 ? SDL_FLIP_VERTICAL : 0);
-  if (angle == 0 &&
-      !clip_to_target(src, dst, float(std::fabs(sx)), float(std::fabs(sy)), flip))
-    return;
+  if (angle == 0 && !clip_to_target(src, dst, float(asx / kx), float(asy / ky), flip)) return;
   // Edges on whole pixels, so the image covers exactly the pixels its edges enclose.
-  double left = angle == 0 ? double(dst.x) : (sx < 0 ? ax - w : ax);
-  double top = angle == 0 ? double(dst.y) : (sy < 0 ? ay - h : ay);
+  double left = angle == 0 ? double(dst.x) : left0;
+  double top = angle == 0 ? double(dst.y) : top0;
   double right = angle == 0 ? left + double(dst.w) : left + w;
   double bottom = angle == 0 ? top + double(dst.h) : top + h;
   dst = SDL_FRect{float(std::round(left)), float(std::round(top)),
@@ -311,13 +353,15 @@ void SdlGraphics::draw_image(const Image& image, const ImageDraw& how) {
                   float(std::round(bottom) - std::round(top))};
   if (dst.w <= 0 || dst.h <= 0) return;
   SDL_FPoint center{float(std::round(ax) - dst.x), float(std::round(ay) - dst.y)};
-  SDL_Texture* tex = img.texture();
-  bool plain = img.opaque && how.alpha >= 1 && angle == 0;
+  bool plain = opaque && how.alpha >= 1 && angle == 0;
   SDL_SetTextureBlendMode(tex, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(tex, how.tint.r, how.tint.g, how.tint.b);
   SDL_SetTextureAlphaMod(tex, Uint8(std::clamp(how.alpha, 0.f, 1.f) * 255.f + 0.5f));
-  SDL_Rect isrc{int(std::lround(src.x)), int(std::lround(src.y)), int(std::lround(src.w)),
-                int(std::lround(src.h))};
+  // Whole texture pixels, rounded edge by edge so the rectangle never grows past the texture.
+  int x0 = int(std::lround(src.x)), x1 = int(std::lround(src.x + src.w));
+  int y0 = int(std::lround(src.y)), y1 = int(std::lround(src.y + src.h));
+  if (x1 <= x0 || y1 <= y0) return;
+  SDL_Rect isrc{x0, y0, x1 - x0, y1 - y0};
   SDL_RenderCopyExF(renderer_, tex, &isrc, &dst, -double(angle), &center,
                     SDL_RendererFlip(flip));
   SDL_SetTextureColorMod(tex, 255, 255, 255);

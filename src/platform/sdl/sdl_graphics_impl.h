@@ -17,6 +17,13 @@
 
 namespace resumaro {
 
+// A texture of a picture, or of one reduced copy of it.
+struct SdlLevel {
+  SDL_Texture* texture = nullptr;
+  int width = 0, height = 0;  // texture pixels
+  bool opaque = false;
+};
+
 class SdlImage final : public Image {
  public:
   SdlImage(SDL_Texture* texture, int frame_width, int height, int frames, std::string name)
@@ -24,6 +31,7 @@ class SdlImage final : public Image {
         name_(std::move(name)) {}
   ~SdlImage() override {
     if (texture_) SDL_DestroyTexture(texture_);
+    for (SdlLevel& l : levels_) SDL_DestroyTexture(l.texture);
   }
   SdlImage(const SdlImage&) = delete;
   SdlImage& operator=(const SdlImage&) = delete;
@@ -35,6 +43,9 @@ class SdlImage final : public Image {
   SDL_Texture* release() { return std::exchange(texture_, nullptr); }
   // Every pixel fully opaque: drawn without blending when untransformed (much faster).
   bool opaque = false;
+  // A picture of width() x height() units held only as reduced copies, largest first (texture()
+  // is then null). Draws read the smallest copy with the detail they need.
+  std::vector<SdlLevel> levels_;
 
  private:
   SDL_Texture* texture_;
@@ -65,6 +76,8 @@ class SdlGraphics final : public Graphics {
   const ImagePtr& asset(ImageAsset id) override;
   ImagePtr load_image_file(const std::string& path) override;
   ImagePtr image_from_bitmap(const Bitmap& bitmap, const std::string& name) override;
+  ImagePtr image_from_levels(const ImageLevels& levels, const std::string& name) override;
+  int max_image_side() const override;
   ImagePtr create_target(int width, int height, bool opaque) override;
   void set_target(const ImagePtr& target) override;
   void set_view(const RectF& view) override;
@@ -101,6 +114,7 @@ class SdlGraphics final : public Graphics {
 
   bool load_asset(const ImageSpec& spec, const std::string& dir, std::string& error);
   ImagePtr texture_from_surface(SDL_Surface* surface, int frames, const std::string& name);
+  SDL_Texture* texture_from_bitmap(const Bitmap& bitmap, bool& opaque);
   const CachedText* text_texture(FontId font, std::string_view line, Color color);
   void draw_line_of_text(float x, float y, std::string_view line, const TextStyle& style);
   // Narrows an untransformed copy to the part inside the current target; false if none is.

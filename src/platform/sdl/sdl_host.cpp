@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/desktop/file_chooser_picker.h"
 #include "platform/sdl/sdl_graphics_impl.h"
 #include "platform/utf8_text.h"
 
@@ -202,6 +203,7 @@ class SdlHost final : public Host {
   Graphics& graphics() override { return *graphics_; }
   Audio& audio() override { return *audio_; }
   DeviceServices& device() override { return device_; }
+  PhotoPicker& picker() override { return picker_; }
 
   bool poll(std::vector<InputEvent>& out) override {
     SDL_Event e;
@@ -271,9 +273,12 @@ class SdlHost final : public Host {
         case SDL_RENDER_DEVICE_RESET:
           graphics_->targets_lost();
           break;
-        case SDL_DROPFILE:
+        case SDL_DROPFILE:  // a file dropped on the window is answered as a pick of it
+          if (e.drop.file) picker_.dropped(e.drop.file);
+          SDL_free(e.drop.file);  // SDL hands us the string to free
+          break;
         case SDL_DROPTEXT:
-          SDL_free(e.drop.file);  // nothing takes dropped files; SDL hands us the string to free
+          SDL_free(e.drop.file);
           break;
         default:
           break;
@@ -409,6 +414,7 @@ class SdlHost final : public Host {
   std::unique_ptr<SdlGraphics> graphics_;
   std::unique_ptr<SdlAudio> audio_;
   SdlDevice device_;
+  FileChooserPicker picker_;
   double frame_ms_ = 1000.0 / 60;
   double next_frame_ = 0;
   bool mouse_down_ = false;

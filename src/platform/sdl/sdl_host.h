@@ -8,6 +8,7 @@
 
 #include "platform/graphics_service.h"
 #include "platform/input.h"
+#include "platform/photo_picker.h"
 #include "platform/services.h"
 
 namespace resumaro {
@@ -24,6 +25,8 @@ class Host {
   virtual Graphics& graphics() = 0;
   virtual Audio& audio() = 0;
   virtual DeviceServices& device() = 0;
+  // The photo picker: the desktop file chooser; files dropped on the window arrive through it.
+  virtual PhotoPicker& picker() = 0;
   // Appends the input that arrived since the last call; false once the user closed the window.
   virtual bool poll(std::vector<InputEvent>& out) = 0;
   // Shows the canvas, letterboxed into the window.

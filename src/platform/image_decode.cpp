@@ -1,0 +1,227 @@
+#include "platform/image_decode.h"
+
+#include <libexif/exif-data.h>
+#include <png.h>
+#include <turbojpeg.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+
+#include "platform/image_header.h"
+
+namespace resumaro {
+
+namespace {
+
+bool within_limits(long long w, long long h) {
+  return w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide && w * h <= kMaxImagePixels;
+}
+
+DecodedImage failed(DecodeError e) { return DecodedImage{Bitmap{}, e}; }
+
+DecodedImage decode_png(std::string_view bytes) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+    return failed(DecodeError::NotAnImage);
+  if (!within_limits(image.width, image.height)) {
+    png_image_free(&image);
+    return failed(DecodeError::TooLarge);
+  }
+  image.format = PNG_FORMAT_RGBA;
+  Bitmap out{int(image.width), int(image.height), {}};
+  out.rgba.resize(size_t(out.width) * size_t(out.height) * 4);
+  if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return failed(DecodeError::Broken);
+  }
+  png_image_free(&image);
+  return DecodedImage{std::move(out), DecodeError::None};
+}
+
+DecodedImage decode_jpeg(std::string_view bytes) {
+  tjhandle tj = tjInitDecompress();
+  if (!tj) return failed(DecodeError::Broken);
+  auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  int w = 0, h = 0, subsamp = 0, colorspace = 0;
+  if (tjDecompressHeader3(tj, data, (unsigned long)bytes.size(), &w, &h, &subsamp, &colorspace) !=
+      0) {
+    tjDestroy(tj);
+    return failed(DecodeError::NotAnImage);
+  }
+  if (!within_limits(w, h)) {
+    tjDestroy(tj);
+    return failed(DecodeError::TooLarge);
+  }
+  Bitmap out{w, h, {}};
+  out.rgba.resize(size_t(w) * size_t(h) * 4);
+  // A warning (premature end of data, a corrupt segment) fails the decode: a half-grey photo is
+  // not what the person picked.
+  int rc = tjDecompress2(tj, data, (unsigned long)bytes.size(), out.rgba.data(), w, w * 4, h,
+                         TJPF_RGBA, TJFLAG_STOPONWARNING | TJFLAG_ACCURATEDCT);
+  tjDestroy(tj);
+  if (rc != 0) return failed(DecodeError::Broken);
+  return DecodedImage{std::move(out), DecodeError::None};
+}
+
+}  // namespace
+
+DecodedImage decode_image(std::string_view bytes) {
+  std::optional<ImageHeader> header = read_image_header(bytes);
+  if (!header) return failed(DecodeError::NotAnImage);
+  if (!within_limits(header->width, header->height)) return failed(DecodeError::TooLarge);
+  if (header->type == ImageType::Png) return decode_png(bytes);
+  DecodedImage d = decode_jpeg(bytes);
+  if (d.ok()) {
+    int orientation = exif_orientation(bytes);
+    if (orientation != 1) d.bitmap = apply_orientation(d.bitmap, orientation);
+  }
+  return d;
+}
+
+DecodedImage decode_image_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return failed(DecodeError::Unreadable);
+  in.seekg(0, std::ios::end);
+  std::streamoff size = in.tellg();
+  if (size <= 0 || size_t(size) > kMaxImageFileBytes) return failed(DecodeError::Unreadable);
+  in.seekg(0);
+  std::string bytes(size_t(size), '\0');
+  if (!in.read(bytes.data(), size)) return failed(DecodeError::Unreadable);
+  return decode_image(bytes);
+}
+
+int exif_orientation(std::string_view jpeg_bytes) {
+  ExifData* exif = exif_data_new_from_data(reinterpret_cast<const unsigned char*>(jpeg_bytes.data()),
+                                           (unsigned int)std::min<size_t>(jpeg_bytes.size(), 0xFFFFFFFFu));
+  if (!exif) return 1;
+  int value = 1;
+  ExifEntry* entry = exif_data_get_entry(exif, EXIF_TAG_ORIENTATION);
+  if (entry && entry->format == EXIF_FORMAT_SHORT && entry->components >= 1 && entry->size >= 2) {
+    int v = exif_get_short(entry->data, exif_data_get_byte_order(exif));
+    if (v >= 1 && v <= 8) value = v;
+  }
+  exif_data_unref(exif);
+  return value;
+}
+
+Bitmap apply_orientation(const Bitmap& src, int orientation) {
+  if (orientation < 2 || orientation > 8 || src.width <= 0 || src.height <= 0) return src;
+  // Orientations 5-8 swap the axes. For each pixel (x, y) of the result, its source pixel:
+  bool swap = orientation >= 5;
+  Bitmap out{swap ? src.height : src.width, swap ? src.width : src.height, {}};
+  out.rgba.resize(src.rgba.size());
+  const int W = out.width, H = out.height;
+  for (int y = 0; y < H; ++y) {
+    for (int x = 0; x < W; ++x) {
+      int sx = x, sy = y;
+      switch (orientation) {
+        case 2: sx = W - 1 - x; break;                      // mirrored left-right
+        case 3: sx = W - 1 - x; sy = H - 1 - y; break;      // upside down
+        case 4: sy = H - 1 - y; break;                      // mirrored top-bottom
+        case 5: sx = y; sy = x; break;                      // transposed
+        case 6: sx = y; sy = W - 1 - x; break;              // turned a quarter clockwise to view
+        case 7: sx = H - 1 - y; sy = W - 1 - x; break;      // transversed
+        case 8: sx = H - 1 - y; sy = x; break;              // turned a quarter counter-clockwise
+      }
+      std::memcpy(out.at(x, y), src.at(sx, sy), 4);
+    }
+  }
+  return out;
+}
+
+namespace {
+
+// One axis of an area reduction: for each output index the first source index and the weights
+// (in 1/65536) of the source samples it covers.
+struct Span {
+  int first = 0;
+  std::vector<uint32_t> weights;
+};
+
+std::vector<Span> spans(int from, int to) {
+  std::vector<Span> out(static_cast<size_t>(to));
+  double step = double(from) / to;
+  for (int i = 0; i < to; ++i) {
+    double a = i * step, b = (i + 1) * step;
+    int first = int(a), last = std::min(from - 1, int(std::ceil(b)) - 1);
+    Span& s = out[size_t(i)];
+    s.first = first;
+    uint32_t total = 0;
+    for (int k = first; k <= last; ++k) {
+      double cover = std::min<double>(k + 1, b) - std::max<double>(k, a);
+      uint32_t w = uint32_t(cover / step * 65536.0 + 0.5);
+      s.weights.push_back(w);
+      total += w;
+    }
+    if (!s.weights.empty()) s.weights.back() += 65536 - std::min<uint32_t>(total, 65536);
+  }
+  return out;
+}
+
+}  // namespace
+
+Bitmap reduce_area(const Bitmap& src, int width, int height) {
+  width = std::clamp(width, 1, std::max(1, src.width));
+  height = std::clamp(height, 1, std::max(1, src.height));
+  if (width == src.width && height == src.height) return src;
+  // Horizontal pass into 16-bit fixed point, then vertical pass.
+  std::vector<Span> xs = spans(src.width, width), ys = spans(src.height, height);
+  std::vector<uint32_t> mid(size_t(width) * size_t(src.height) * 4);
+  for (int y = 0; y < src.height; ++y) {
+    const uint8_t* row = src.at(0, y);
+    uint32_t* out = &mid[size_t(y) * size_t(width) * 4];
+    for (int x = 0; x < width; ++x) {
+      const Span& s = xs[size_t(x)];
+      uint32_t acc[4] = {0, 0, 0, 0};
+      for (size_t k = 0; k < s.weights.size(); ++k) {
+        const uint8_t* p = row + size_t(s.first + int(k)) * 4;
+        for (int c = 0; c < 4; ++c) acc[c] += p[c] * s.weights[k];
+      }
+      for (int c = 0; c < 4; ++c) out[size_t(x) * 4 + size_t(c)] = acc[c] >> 8;  // 8.8 fixed
+    }
+  }
+  Bitmap dst{width, height, std::vector<uint8_t>(size_t(width) * size_t(height) * 4)};
+  std::vector<uint64_t> acc(size_t(width) * 4);
+  for (int y = 0; y < height; ++y) {
+    const Span& s = ys[size_t(y)];
+    std::fill(acc.begin(), acc.end(), 0);
+    for (size_t k = 0; k < s.weights.size(); ++k) {
+      const uint32_t* row = &mid[size_t(s.first + int(k)) * size_t(width) * 4];
+      for (size_t i = 0; i < acc.size(); ++i) acc[i] += uint64_t(row[i]) * s.weights[k];
+    }
+    uint8_t* out = dst.at(0, y);
+    for (size_t i = 0; i < acc.size(); ++i)
+      out[i] = uint8_t(std::min<uint64_t>(255, (acc[i] + (uint64_t(1) << 23)) >> 24));
+  }
+  return dst;
+}
+
+ImageLevels make_levels(const Bitmap& full, int max_side) {
+  ImageLevels out;
+  out.width = full.width;
+  out.height = full.height;
+  if (full.width <= 0 || full.height <= 0) return out;
+  max_side = std::max(max_side, 1);
+  int long_side = std::max(full.width, full.height);
+  auto scaled = [&](double f, int v) { return std::max(1, int(std::lround(v * f))); };
+  if (long_side <= max_side) {
+    out.levels.push_back(full);
+  } else {
+    double f = double(max_side) / long_side;
+    out.levels.push_back(reduce_area(full, scaled(f, full.width), scaled(f, full.height)));
+  }
+  constexpr int kSmallestSide = 256;
+  while (true) {
+    const Bitmap& last = out.levels.back();
+    if (std::max(last.width, last.height) / 2 < kSmallestSide) break;
+    Bitmap next = reduce_area(last, std::max(1, last.width / 2), std::max(1, last.height / 2));
+    out.levels.push_back(std::move(next));
+  }
+  return out;
+}
+
+}  // namespace resumaro

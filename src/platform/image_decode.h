@@ -1,0 +1,58 @@
+// Decoding of outside pictures (gallery photos, the slot files) into pixels, by content: only PNG
+// and JPEG, their size read from the header and checked before any pixel memory is taken. A
+// JPEG's EXIF orientation is applied, so the pixels are the picture as the person saw it.
+// Pure CPU work with no shared state: safe to run on a worker thread.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/graphics.h"
+
+namespace resumaro {
+
+// Largest outside picture decoded: a 48-megapixel phone photo is refused, a 12- or 24-megapixel
+// one passes, and a decompression bomb never reaches the decoder.
+inline constexpr int kMaxImageSide = 10'000;
+inline constexpr long long kMaxImagePixels = 40'000'000;
+// A file larger than this is not read at all (an uncompressed 40-megapixel PNG is 160 MB).
+inline constexpr size_t kMaxImageFileBytes = size_t(256) << 20;
+
+enum class DecodeError {
+  None,
+  Unreadable,  // missing, not a regular file, larger than kMaxImageFileBytes
+  NotAnImage,  // neither PNG nor JPEG by content, or its header is broken
+  TooLarge,    // header claims more than the limits above
+  Broken,      // truncated or damaged data
+};
+
+struct DecodedImage {
+  Bitmap bitmap;  // empty unless error is None
+  DecodeError error = DecodeError::None;
+  bool ok() const { return error == DecodeError::None; }
+};
+
+// Decodes PNG or JPEG bytes into RGBA, orientation applied.
+DecodedImage decode_image(std::string_view bytes);
+// Reads the file (at most kMaxImageFileBytes) and decodes it.
+DecodedImage decode_image_file(const std::string& path);
+
+// EXIF orientation (1-8) of JPEG bytes; 1 when there is none or it is out of range.
+int exif_orientation(std::string_view jpeg_bytes);
+// The picture as seen once EXIF orientation `orientation` (1-8) is applied.
+Bitmap apply_orientation(const Bitmap& bitmap, int orientation);
+
+// The picture reduced by area averaging to `width` x `height` (each at most the source's).
+Bitmap reduce_area(const Bitmap& bitmap, int width, int height);
+
+// A picture and its reduced copies, for display: level 0 has a long side of at most `max_side`,
+// each next level half the previous, down to about 256 pixels. `width` and `height` are the
+// full picture's size, the units in which the picture is drawn whatever level is used.
+struct ImageLevels {
+  int width = 0, height = 0;
+  std::vector<Bitmap> levels;
+};
+ImageLevels make_levels(const Bitmap& full, int max_side);
+
+}  // namespace resumaro

@@ -1,0 +1,68 @@
+#include "screens/photo/photo_import.h"
+
+#include <cstdio>
+
+#include "platform/png_writer.h"
+
+namespace resumaro {
+
+ImportResult run_import(const std::string& source, const std::string& photo_path,
+                        int display_side) {
+  ImportResult r;
+  r.photo_path = photo_path;
+  r.staged_path = photo_path + ".new";
+  DecodedImage decoded = decode_image_file(source);
+  r.error = decoded.error;
+  if (!decoded.ok()) return r;
+  bool opaque = true;
+  for (size_t i = 3; i < decoded.bitmap.rgba.size() && opaque; i += 4)
+    opaque = decoded.bitmap.rgba[i] == 255;
+  PngOptions options;
+  options.drop_alpha = opaque;  // a photo: no alpha channel to store
+  r.written = write_png(decoded.bitmap, r.staged_path, options);
+  if (r.written) r.levels = make_levels(decoded.bitmap, display_side);
+  return r;
+}
+
+bool commit_import_file(const ImportResult& result) {
+  if (!result.written) return false;
+  if (std::rename(result.staged_path.c_str(), result.photo_path.c_str()) == 0) return true;
+  std::remove(result.staged_path.c_str());
+  return false;
+}
+
+void discard_import_file(const ImportResult& result) {
+  if (result.written) std::remove(result.staged_path.c_str());
+}
+
+PhotoImporter::~PhotoImporter() {
+  wait();
+  if (done_) discard_import_file(result_);
+}
+
+bool PhotoImporter::start(const std::string& source, const std::string& photo_path,
+                          int display_side) {
+  if (busy_) return false;
+  if (worker_.joinable()) worker_.join();
+  busy_ = true;
+  done_ = false;
+  worker_ = std::thread([this, source, photo_path, display_side] {
+    result_ = run_import(source, photo_path, display_side);
+    done_ = true;
+  });
+  return true;
+}
+
+std::optional<ImportResult> PhotoImporter::take() {
+  if (!busy_ || !done_) return std::nullopt;
+  if (worker_.joinable()) worker_.join();
+  done_ = false;
+  busy_ = false;
+  return std::move(result_);
+}
+
+void PhotoImporter::wait() {
+  if (worker_.joinable()) worker_.join();
+}
+
+}  // namespace resumaro

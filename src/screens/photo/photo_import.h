@@ -1,0 +1,59 @@
+// The slow part of a photo import, run off the frame loop: the picked file is read and decoded
+// (header checked first, EXIF orientation applied), written whole as PNG beside the slot photo
+// file, and reduced for display. The frame loop takes the result and puts it in place.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "platform/image_decode.h"
+
+namespace resumaro {
+
+struct ImportResult {
+  DecodeError error = DecodeError::None;
+  bool written = false;     // the new photo file is complete at `staged_path`
+  std::string staged_path;  // beside the slot photo file; renamed over it to put it in place
+  std::string photo_path;
+  ImageLevels levels;       // the picture for display (full size in levels.width, height)
+  bool ok() const { return error == DecodeError::None && written; }
+};
+
+class PhotoImporter {
+ public:
+  PhotoImporter() = default;
+  ~PhotoImporter();  // waits for a running job
+  PhotoImporter(const PhotoImporter&) = delete;
+  PhotoImporter& operator=(const PhotoImporter&) = delete;
+
+  // Starts importing `source` as the future slot photo file `photo_path`, with display copies of
+  // at most `display_side` pixels. False while a job is running or its result not taken.
+  bool start(const std::string& source, const std::string& photo_path, int display_side);
+  // A job runs or its result waits to be taken: the page waits and shows that it is busy.
+  bool busy() const { return busy_; }
+  // The finished job's result, once; empty while it runs or when there is none.
+  std::optional<ImportResult> take();
+  // Waits until the running job, if any, has finished (tests and shutdown).
+  void wait();
+
+ private:
+  std::atomic<bool> busy_{false};
+  std::atomic<bool> done_{false};
+  std::thread worker_;
+  ImportResult result_;
+};
+
+// The work of one job, on the calling thread.
+ImportResult run_import(const std::string& source, const std::string& photo_path,
+                        int display_side);
+
+// Puts a finished job's file in place over the slot photo file; false (and the staged file
+// removed) when it cannot, which leaves the old photo file as it was.
+bool commit_import_file(const ImportResult& result);
+// Removes a finished job's staged file.
+void discard_import_file(const ImportResult& result);
+
+}  // namespace resumaro
