@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "app_driver.h"
+#include "platform/image_decode.h"
 #include "platform/image_header.h"
 #include "platform/png_writer.h"
 
@@ -137,6 +138,89 @@ TEST_F(GraphicsTest, FramesSubRectanglesAndTint) {
   g.draw_image(*indicator, beyond);
   Bitmap b = g.read_pixels(RectI{0, 0, indicator->width(), indicator->height()});
   EXPECT_EQ(a.rgba, b.rgba);
+}
+
+// A 10 x 10 picture whose columns are told apart by red (20 * x + 10) and rows by green.
+ImagePtr ramp(Graphics& g) {
+  Bitmap b = solid(10, 10, {0, 0, 0, 255});
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x) {
+      b.at(x, y)[0] = uint8_t(20 * x + 10);
+      b.at(x, y)[1] = uint8_t(20 * y + 10);
+    }
+  return g.image_from_bitmap(b, "ramp");
+}
+
+TEST_F(GraphicsTest, ASourceSpillingOffThePictureDrawsOnlyItsOwnPixelsWhereTheyBelong) {
+  // The source rectangle is drawn at scale 4 with its corner at (100, 100); the part of it that
+  // lies outside the 10 x 10 picture stays empty and the rest does not move.
+  struct Case {
+    const char* name;
+    RectF src;
+    bool mirror_x, mirror_y;
+  };
+  const Case cases[] = {
+      {"off the left", {-5, 0, 10, 10}, false, false},
+      {"off the right", {5, 0, 10, 10}, false, false},
+      {"off the top", {0, -3, 10, 10}, false, false},
+      {"off the bottom", {0, 4, 10, 10}, false, false},
+      {"off every side", {-2, -2, 14, 14}, false, false},
+      {"off the left, mirrored", {-5, 0, 10, 10}, true, false},
+      {"off the right, mirrored", {5, 0, 10, 10}, true, false},
+      {"off the top, mirrored both ways", {0, -3, 10, 10}, true, true},
+      {"off the bottom, mirrored top-bottom", {0, 4, 10, 10}, false, true},
+  };
+  ImagePtr img = ramp(g);
+  constexpr float kScale = 4, kX = 100, kY = 100;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g.clear(kBlack);
+    ImageDraw how;
+    how.x = c.mirror_x ? kX + c.src.w * kScale : kX;
+    how.y = c.mirror_y ? kY + c.src.h * kScale : kY;
+    how.xscale = c.mirror_x ? -kScale : kScale;
+    how.yscale = c.mirror_y ? -kScale : kScale;
+    how.src = c.src;
+    g.draw_image(*img, how);
+    // Each screen cell of the asked rectangle shows its own source pixel, or nothing.
+    for (int j = 0; j < int(c.src.h); ++j)
+      for (int i = 0; i < int(c.src.w); ++i) {
+        int u = int(c.src.x) + (c.mirror_x ? int(c.src.w) - 1 - i : i);
+        int v = int(c.src.y) + (c.mirror_y ? int(c.src.h) - 1 - j : j);
+        auto p = at(int(kX + i * kScale + kScale / 2), int(kY + j * kScale + kScale / 2));
+        if (u < 0 || u >= 10 || v < 0 || v >= 10) {
+          ASSERT_TRUE(p[0] < 5 && p[1] < 5) << "cell " << i << "," << j << " should be empty";
+        } else {
+          ASSERT_NEAR(p[0], 20 * u + 10, 3) << "cell " << i << "," << j;
+          ASSERT_NEAR(p[1], 20 * v + 10, 3) << "cell " << i << "," << j;
+        }
+      }
+  }
+}
+
+TEST_F(GraphicsTest, APictureHeldAsReducedCopiesIsDrawnInItsFullSizeUnits) {
+  // 800 x 400 held as copies of at most 200 pixels: sizes, sources and scales are the full
+  // picture's, whichever copy a draw reads.
+  Bitmap full = solid(800, 400, {255, 0, 0, 255});
+  for (int y = 0; y < 400; ++y)
+    for (int x = 400; x < 800; ++x) {
+      full.at(x, y)[0] = 0;
+      full.at(x, y)[1] = 255;
+    }
+  ImagePtr img = g.image_from_levels(make_levels(full, 200), "reduced");
+  ASSERT_TRUE(img);
+  EXPECT_EQ(img->width(), 800);
+  EXPECT_EQ(img->height(), 400);
+  ImageDraw how;
+  how.x = 100;
+  how.y = 100;
+  how.xscale = how.yscale = 0.25f;  // 200 x 100
+  how.src = RectF{300, 0, 200, 400};  // 100 red columns, then 100 green
+  g.draw_image(*img, how);
+  EXPECT_TRUE(red(110, 150));
+  EXPECT_TRUE(green(140, 150));
+  EXPECT_TRUE(black(155, 150));  // the source is 50 units wide on screen
+  EXPECT_TRUE(black(120, 205));
 }
 
 TEST_F(GraphicsTest, ThickLineCoversItsWidthAndNoMore) {

@@ -1,0 +1,99 @@
+// Small pictures made by the tests: an asymmetric four-colour picture, and its JPEG and PNG
+// files, with an EXIF orientation tag or a doctored header where a test needs one.
+#pragma once
+
+#include <turbojpeg.h>
+#include <zlib.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/graphics.h"
+#include "platform/png_writer.h"
+
+namespace resumaro::testing {
+
+using Rgb = std::array<int, 3>;
+inline constexpr Rgb kRed{230, 20, 20}, kGreen{20, 200, 40}, kBlue{30, 40, 220},
+    kWhiteish{245, 245, 245};
+
+// Quadrants: top-left red, top-right green, bottom-left blue, bottom-right white.
+inline Bitmap quadrants(int w, int h) {
+  Bitmap b{w, h, std::vector<uint8_t>(size_t(w) * size_t(h) * 4)};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const Rgb& c = y < h / 2 ? (x < w / 2 ? kRed : kGreen) : (x < w / 2 ? kBlue : kWhiteish);
+      uint8_t* p = b.at(x, y);
+      p[0] = uint8_t(c[0]);
+      p[1] = uint8_t(c[1]);
+      p[2] = uint8_t(c[2]);
+      p[3] = 255;
+    }
+  return b;
+}
+
+inline bool near(const uint8_t* p, const Rgb& c, int tolerance = 40) {
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(int(p[i]) - c[size_t(i)]) > tolerance) return false;
+  return true;
+}
+
+inline std::string jpeg_of(const Bitmap& b, int quality = 95) {
+  tjhandle tj = tjInitCompress();
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  tjCompress2(tj, b.rgba.data(), b.width, b.width * 4, b.height, TJPF_RGBA, &out, &size,
+              TJSAMP_444, quality, 0);
+  std::string bytes(reinterpret_cast<char*>(out), size);
+  tjFree(out);
+  tjDestroy(tj);
+  return bytes;
+}
+
+// `jpeg` with an EXIF segment holding only the orientation tag, right after the start marker.
+inline std::string with_orientation(const std::string& jpeg, int orientation) {
+  auto le16 = [](std::string& s, int v) {
+    s += char(v & 0xFF);
+    s += char((v >> 8) & 0xFF);
+  };
+  auto le32 = [&](std::string& s, uint32_t v) {
+    le16(s, int(v & 0xFFFF));
+    le16(s, int(v >> 16));
+  };
+  std::string payload("Exif\0\0II*\0", 10);
+  le32(payload, 8);       // first directory
+  le16(payload, 1);       // one entry
+  le16(payload, 0x0112);  // orientation
+  le16(payload, 3);       // SHORT
+  le32(payload, 1);
+  le16(payload, orientation);
+  le16(payload, 0);
+  le32(payload, 0);  // no next directory
+  std::string segment = "\xFF\xE1";
+  size_t length = payload.size() + 2;
+  segment += char(length >> 8);
+  segment += char(length & 0xFF);
+  segment += payload;
+  return jpeg.substr(0, 2) + segment + jpeg.substr(2);
+}
+
+// The first bytes of a PNG (signature and IHDR with a valid CRC) claiming `w` x `h`, followed
+// by a few bytes of nothing: no decoder should ever get that far.
+inline std::string png_header_claiming(uint32_t w, uint32_t h) {
+  auto be32 = [](std::string& s, uint32_t v) {
+    for (int i = 3; i >= 0; --i) s += char((v >> (8 * i)) & 0xFF);
+  };
+  std::string out("\x89PNG\r\n\x1a\n", 8);
+  std::string chunk = "IHDR";
+  be32(chunk, w);
+  be32(chunk, h);
+  chunk += std::string("\x08\x06\x00\x00\x00", 5);
+  be32(out, 13);
+  out += chunk;
+  be32(out, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(chunk.data()), uInt(chunk.size()))));
+  out += std::string(64, '\0');
+  return out;
+}
+
+}  // namespace resumaro::testing

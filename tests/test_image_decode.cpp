@@ -1,0 +1,106 @@
+// Decoding outside pictures: by content, refused before decoding when the header claims too
+// much, truncated or damaged data refused, EXIF orientation applied, area reduction and levels.
+#include <gtest/gtest.h>
+
+#include "image_fixtures.h"
+#include "platform/image_decode.h"
+
+namespace resumaro::testing {
+namespace {
+
+TEST(ImageDecode, AcceptsPngAndJpegByContentAndRefusesEverythingElse) {
+  Bitmap picture = quadrants(64, 32);
+  std::string jpeg = jpeg_of(picture), png = encode_png(picture);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    DecodeError expected;
+  };
+  const Case cases[] = {
+      {"PNG", png, DecodeError::None},
+      {"JPEG", jpeg, DecodeError::None},
+      {"text", "just some text, not a picture", DecodeError::NotAnImage},
+      {"empty", "", DecodeError::NotAnImage},
+      {"GIF", "GIF89a\x01\x00\x01\x00\x00\x00\x00;", DecodeError::NotAnImage},
+      {"JPEG cut inside its tables", jpeg.substr(0, 200), DecodeError::NotAnImage},
+      {"JPEG cut inside its picture data", jpeg.substr(0, jpeg.size() - 40), DecodeError::Broken},
+      {"truncated PNG", png.substr(0, png.size() / 2), DecodeError::Broken},
+      {"PNG claiming 60000 x 60000", png_header_claiming(60000, 60000), DecodeError::TooLarge},
+      {"PNG with a side over 10000", png_header_claiming(10001, 10), DecodeError::TooLarge},
+      {"PNG over 40 megapixels", png_header_claiming(8000, 6000), DecodeError::TooLarge},
+  };
+  for (const Case& c : cases) {
+    DecodedImage d = decode_image(c.bytes);
+    EXPECT_EQ(d.error, c.expected) << c.name;
+    if (c.expected == DecodeError::None) {
+      ASSERT_EQ(d.bitmap.width, 64) << c.name;
+      ASSERT_EQ(d.bitmap.height, 32) << c.name;
+      EXPECT_TRUE(near(d.bitmap.at(8, 8), kRed)) << c.name;
+      EXPECT_TRUE(near(d.bitmap.at(56, 24), kWhiteish)) << c.name;
+    } else {
+      EXPECT_TRUE(d.bitmap.rgba.empty()) << c.name;
+    }
+  }
+}
+
+TEST(ImageDecode, AJpegComesOutUprightWhateverItsExifOrientation) {
+  // The stored picture is 64 x 32 with red top-left; the tag says how to turn it for viewing.
+  // Expected: the corner where each stored colour lands, and the viewed size.
+  struct Case {
+    int orientation;
+    int width, height;
+    Rgb top_left, top_right, bottom_left, bottom_right;
+  };
+  const Case cases[] = {
+      {1, 64, 32, kRed, kGreen, kBlue, kWhiteish},
+      {3, 64, 32, kWhiteish, kBlue, kGreen, kRed},  // upside down
+      {6, 32, 64, kBlue, kRed, kWhiteish, kGreen},  // turned a quarter clockwise for viewing
+      {8, 32, 64, kGreen, kWhiteish, kRed, kBlue},  // a quarter counter-clockwise
+      {2, 64, 32, kGreen, kRed, kWhiteish, kBlue},  // mirrored
+  };
+  std::string jpeg = jpeg_of(quadrants(64, 32));
+  for (const Case& c : cases) {
+    std::string tagged = with_orientation(jpeg, c.orientation);
+    EXPECT_EQ(exif_orientation(tagged), c.orientation);
+    DecodedImage d = decode_image(tagged);
+    ASSERT_TRUE(d.ok()) << c.orientation;
+    ASSERT_EQ(d.bitmap.width, c.width) << c.orientation;
+    ASSERT_EQ(d.bitmap.height, c.height) << c.orientation;
+    int w = c.width, h = c.height;
+    EXPECT_TRUE(near(d.bitmap.at(w / 4, h / 4), c.top_left)) << c.orientation;
+    EXPECT_TRUE(near(d.bitmap.at(3 * w / 4, h / 4), c.top_right)) << c.orientation;
+    EXPECT_TRUE(near(d.bitmap.at(w / 4, 3 * h / 4), c.bottom_left)) << c.orientation;
+    EXPECT_TRUE(near(d.bitmap.at(3 * w / 4, 3 * h / 4), c.bottom_right)) << c.orientation;
+  }
+  EXPECT_EQ(exif_orientation(jpeg), 1);
+  EXPECT_EQ(exif_orientation(with_orientation(jpeg, 9)), 1);  // out of range: as stored
+}
+
+TEST(ImageDecode, AreaReductionAveragesWhatEachPixelCovers) {
+  // A 3 x 1 row 0, 90, 210 reduced to 2 pixels: each covers one and a half source pixels.
+  Bitmap row{3, 1, {0, 0, 0, 255, 90, 90, 90, 255, 210, 210, 210, 255}};
+  Bitmap half = reduce_area(row, 2, 1);
+  ASSERT_EQ(half.width, 2);
+  EXPECT_NEAR(half.at(0, 0)[0], (0 + 45) / 1.5, 1);
+  EXPECT_NEAR(half.at(1, 0)[0], (45 + 210) / 1.5, 1);
+  EXPECT_EQ(half.at(1, 0)[3], 255);
+  Bitmap one = reduce_area(row, 1, 1);
+  EXPECT_NEAR(one.at(0, 0)[0], 100, 1);
+}
+
+TEST(ImageDecode, LevelsStartWithinTheLimitAndHalveDownToAFewHundredPixels) {
+  ImageLevels l = make_levels(quadrants(3000, 2000), 2048);
+  EXPECT_EQ(l.width, 3000);
+  EXPECT_EQ(l.height, 2000);
+  ASSERT_EQ(l.levels.size(), 4u);
+  EXPECT_EQ(l.levels[0].width, 2048);
+  EXPECT_EQ(l.levels[0].height, 1365);
+  EXPECT_EQ(l.levels[3].width, 256);
+  EXPECT_TRUE(near(l.levels[3].at(10, 10), kRed, 2));
+  ImageLevels small = make_levels(quadrants(300, 200), 2048);
+  ASSERT_EQ(small.levels.size(), 1u);
+  EXPECT_EQ(small.levels[0].width, 300);
+}
+
+}  // namespace
+}  // namespace resumaro::testing
