@@ -130,11 +130,18 @@ void resize_about_centre(CvRecord& cv) {
   cv.outW = cv.boxW / cv.xscale;
   cv.outH = cv.boxH / cv.yscale;
 }
+
+// Zooming in and back out by the same number of steps multiplies the side by 1.05 and divides it
+// again; rounding must not make that look like "not there yet" and take one step more.
+bool above(double side, double bound) { return side > bound * (1 + 1e-9); }
+bool below(double side, double bound) { return side < bound * (1 - 1e-9); }
+
 }  // namespace
 
 bool zoom_in(CvRecord& cv) {
   // Stops once the side is a fifth of the photo's shorter side or less.
-  if (!(cv.outW > cv.constantimgwidth / 5 || cv.outW > cv.constantimghigh / 5)) return false;
+  if (!(above(cv.outW, cv.constantimgwidth / 5) || above(cv.outW, cv.constantimghigh / 5)))
+    return false;
   cv.xscale *= cv.zoomscale;
   cv.yscale *= cv.zoomscale;
   resize_about_centre(cv);
@@ -143,7 +150,7 @@ bool zoom_in(CvRecord& cv) {
 
 bool zoom_out(CvRecord& cv) {
   // Stops once the side reaches the photo's shorter side.
-  if (!(cv.outW < cv.constantimgwidth && cv.outW < cv.constantimghigh)) return false;
+  if (!(below(cv.outW, cv.constantimgwidth) && below(cv.outW, cv.constantimghigh))) return false;
   cv.xscale /= cv.zoomscale;
   cv.yscale /= cv.zoomscale;
   resize_about_centre(cv);
