@@ -168,6 +168,20 @@ Bitmap reduce_area(const Bitmap& src, int width, int height) {
   width = std::clamp(width, 1, std::max(1, src.width));
   height = std::clamp(height, 1, std::max(1, src.height));
   if (width == src.width && height == src.height) return src;
+  if (width * 2 == src.width && height * 2 == src.height) {
+    // Exactly half: each pixel is the mean of a 2 x 2 block (the common case of the levels).
+    Bitmap dst{width, height, std::vector<uint8_t>(size_t(width) * size_t(height) * 4)};
+    for (int y = 0; y < height; ++y) {
+      const uint8_t* a = src.at(0, 2 * y);
+      const uint8_t* b = src.at(0, 2 * y + 1);
+      uint8_t* out = dst.at(0, y);
+      for (int x = 0; x < width * 4; ++x) {
+        int i = (x / 4) * 8 + x % 4;
+        out[x] = uint8_t((a[i] + a[i + 4] + b[i] + b[i + 4] + 2) / 4);
+      }
+    }
+    return dst;
+  }
   // Horizontal pass into 16-bit fixed point, then vertical pass.
   std::vector<Span> xs = spans(src.width, width), ys = spans(src.height, height);
   std::vector<uint32_t> mid(size_t(width) * size_t(src.height) * 4);
