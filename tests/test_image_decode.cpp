@@ -88,7 +88,10 @@ TEST(ImageDecode, AreaReductionAveragesWhatEachPixelCovers) {
   EXPECT_NEAR(one.at(0, 0)[0], 100, 1);
   // exactly half: the mean of each 2 x 2 block
   Bitmap block{4, 2, std::vector<uint8_t>(32, 255)};
-  for (int x = 0; x < 4; ++x) block.at(x, 0)[0] = uint8_t(40 * x), block.at(x, 1)[0] = 100;
+  for (int x = 0; x < 4; ++x) {
+    block.at(x, 0)[0] = uint8_t(40 * x);
+    block.at(x, 1)[0] = 100;
+  }
   Bitmap halved = reduce_area(block, 2, 1);
   EXPECT_NEAR(halved.at(0, 0)[0], (0 + 40 + 100 + 100) / 4.0, 1);
   EXPECT_NEAR(halved.at(1, 0)[0], (80 + 120 + 100 + 100) / 4.0, 1);

@@ -308,9 +308,12 @@ TEST_F(PhotoEditor, OnIosThePickerWritesIntoTheDocumentFolderAndTheReplyNamesNoP
 TEST_F(PhotoEditor, ThePageTakesNoInputWhileAnImportRuns) {
   import(file("photo.png", encode_png(quadrants(300, 200))));
   ImagePtr first = d.cv().sprite;
+  auto before = d.pixel(200, 160);
   d.picker().pick(file("second.png", encode_png(quadrants(200, 300))));
   d.run();
   ASSERT_TRUE(d.app().photo_import().busy());
+  auto during = d.pixel(200, 160);  // the box is dimmed while the page waits
+  EXPECT_LT(during[0] + during[1] + during[2], (before[0] + before[1] + before[2]) * 3 / 4);
   d.app().photo_import().wait();
   d.tap(mid_x(kDeleteButton), mid_y(kDeleteButton));  // pressed in the frame that takes the result
   ASSERT_TRUE(d.cv().sprite);
