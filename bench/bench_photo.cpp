@@ -3,6 +3,7 @@
 //    orientation 6): decode, turn upright, write the whole PNG, make the display copies. It runs
 //    off the frame loop; the figure says how long the page shows that it is busy.
 //    DecodeOnly and WritePngOnly split it.
+//  - LoadStoredPhoto: reading that photo's stored PNG back when its slot is opened.
 //  - EditorFrameWithPhoto: one frame of editor page 1 with that photo in the crop box, turned a
 //    quarter and zoomed in, while a finger pans it.
 // Each is run in several repetitions; the median is the figure. Nothing here fails.
@@ -142,6 +143,16 @@ void WritePngOnly(benchmark::State& state) {
   for (auto _ : state) write_png(d.bitmap, target, options);
 }
 BENCHMARK(WritePngOnly)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Opening a slot reads its stored photo back (on the frame loop, today): PNG decode, the display
+// copies and their textures.
+void LoadStoredPhoto(benchmark::State& state) {
+  const std::string stored = temp_folder() + "/CV1Profilpicture.png";
+  commit_import_file(run_import(phone_jpeg_path(), stored, 4096));
+  for (auto _ : state) benchmark::DoNotOptimize(host().graphics().load_image_file(stored));
+}
+BENCHMARK(LoadStoredPhoto)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 InputEvent touch(InputEvent::Kind kind, float x, float y) {
