@@ -35,9 +35,11 @@ class DialogTest : public ::testing::Test {
     ADD_FAILURE() << "no such button";
     return {};
   }
+  // Taps a button, and runs the frame after the release, in which its answer arrives.
   void tap_button(AppDialogs::Answer a) {
     RectF r = button(a);
     d.tap(r.x + r.w / 2, r.y + r.h / 2);
+    d.run();
   }
 
   AppDriver d;
@@ -85,7 +87,7 @@ TEST_F(DialogTest, EnterAndEscapeAnswerOnDesktop) {
     if (c.question) id = dialogs().question("Sure ?");
     else dialogs().message("Too long, please try again.");
     d.key(c.key);
-    d.run();
+    d.run(2);
     EXPECT_FALSE(app_dialogs().is_open());
     if (c.status) {
       ASSERT_EQ(recorder->replies.size(), 1u);
@@ -217,6 +219,55 @@ TEST_F(DialogTest, ALongTextWrapsAndThePanelGrowsToHoldIt) {
   EXPECT_GT(yes.y, dlg.panel.y + 58 + float(dlg.lines.size()) * 42);
   EXPECT_LE(yes.y + yes.h, dlg.panel.y + dlg.panel.h);
   EXPECT_GE(dlg.panel.y, 0);
+}
+
+// On Yes, remembers a pixel of the frame last drawn (what a slide's snapshot takes) and slides to
+// the template chooser, as the editor's exit question does.
+class SlideOnYes final : public Component {
+ public:
+  using Pixel = std::optional<std::array<uint8_t, 4>>;
+  SlideOnYes(AppContext& ctx, Pixel& snapshot_pixel) : ctx_(ctx), pixel_(snapshot_pixel) {}
+  void on_reply(const ReplyRecord& r) override {
+    if (r.get("status") != "true") return;
+    Bitmap b = ctx_.gfx.capture_last_frame(RectI{30, 30, 1, 1});
+    pixel_ = {b.rgba[0], b.rgba[1], b.rgba[2], b.rgba[3]};
+    ctx_.nav.slide_to(ScreenId::Choise_Tamplate, Slide::fromleft);
+  }
+
+ private:
+  AppContext& ctx_;
+  Pixel& pixel_;  // outlives the screen
+};
+
+// The answer comes in the frame after the tap, so the frame a slide snapshots no longer shows
+// the dialog; by tap and by key alike.
+TEST(DialogAnswer, AYesThatSlidesAwaySnapshotsTheScreenWithoutTheDialog) {
+  for (bool by_key : {true, false}) {
+    SCOPED_TRACE(by_key ? "Enter" : "tap on Yes");
+    AppDriver fresh;
+    fresh.to_home();
+    fresh.run(30);
+    std::array<uint8_t, 4> undimmed = fresh.pixel(30, 30);
+    SlideOnYes::Pixel snapshot_pixel;
+    fresh.app().engine().screen().add<SlideOnYes>(fresh.app().context(), snapshot_pixel);
+    fresh.app().context().dialogs.question("Leave ?");
+    fresh.run();
+    ASSERT_NE(fresh.pixel(30, 30), undimmed);  // dimmed under the dialog
+    if (by_key) {
+      fresh.key(KeyCode::Enter);
+      fresh.run();
+    } else {
+      RectF yes{};
+      for (const auto& b : fresh.app().dialogs().top().buttons)
+        if (b.answer == AppDialogs::Answer::Yes) yes = b.rect;
+      fresh.tap(yes.x + 10, yes.y + 10);
+    }
+    EXPECT_FALSE(snapshot_pixel);  // not in the frame of the tap or key
+    fresh.run();
+    ASSERT_TRUE(snapshot_pixel);
+    EXPECT_EQ(*snapshot_pixel, undimmed);
+    EXPECT_EQ(fresh.screen(), ScreenId::Choise_Tamplate);
+  }
 }
 
 }  // namespace

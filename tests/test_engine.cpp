@@ -231,6 +231,115 @@ TEST(Engine, AModalOverlayDropsHeldTouchesAndTheNextPressEntersAfresh) {
   EXPECT_EQ(only(w.log, "a.press"), Log{"a.press"});
 }
 
+// Posts a reply when pressed, as a dialog does when its button is tapped.
+class Poster final : public Component {
+ public:
+  explicit Poster(Engine& engine) : engine_(engine) {}
+  std::optional<RectF> hit_area() const override { return RectF{0, 0, 100, 100}; }
+  void on_press(const Touch&) override { engine_.replies().post(ReplyRecord{{{"type", "QUESTION"}}}); }
+
+ private:
+  Engine& engine_;
+};
+
+TEST(Engine, AReplyPostedDuringAFrameArrivesInTheNextOne) {
+  World w;
+  w.build = [&](Screen& s) {
+    s.add<Poster>(w.engine);
+    s.add<Probe>(w.log, "a");
+  };
+  w.engine.start(1);
+  w.engine.frame({ev(InputEvent::Kind::Down, 10, 10)});
+  EXPECT_TRUE(only(w.log, "reply").empty());
+  w.log.clear();
+  w.engine.frame({});
+  EXPECT_EQ(w.log, (Log{"a.reply:QUESTION", "a.step", "a.draw"}));
+  w.engine.frame({});
+  EXPECT_EQ(only(w.log, "reply").size(), 1u);
+}
+
+// Asks for screen 2 when released over.
+class Leaver final : public Component {
+ public:
+  Leaver(Engine& engine, Log& log) : engine_(engine), log_(log) {}
+  std::optional<RectF> hit_area() const override { return RectF{0, 0, 100, 100}; }
+  void on_press(const Touch&) override { log_.push_back("leaver.press"); }
+  void on_release(const Touch&) override {
+    log_.push_back("leaver.release");
+    engine_.go_to(2);
+  }
+  void on_key(const InputEvent&) override { log_.push_back("leaver.key"); }
+  void on_wheel(float, float, float) override { log_.push_back("leaver.wheel"); }
+
+ private:
+  Engine& engine_;
+  Log& log_;
+};
+
+TEST(Engine, InputAfterAScreenChangeWasRequestedNoLongerReachesTheOldScreen) {
+  World w;
+  w.build = [&](Screen& s) {
+    if (s.id() == 1) s.add<Leaver>(w.engine, w.log);
+    else s.add<Probe>(w.log, "next", RectF{0, 0, 100, 100});
+  };
+  w.engine.start(1);
+  InputEvent key;
+  key.kind = InputEvent::Kind::Key;
+  key.key = KeyCode::Enter;
+  // Two taps, a key and a wheel notch in one frame: the first release leaves the screen.
+  w.engine.frame({ev(InputEvent::Kind::Down, 10, 10), ev(InputEvent::Kind::Up, 10, 10),
+                  ev(InputEvent::Kind::Down, 20, 20), ev(InputEvent::Kind::Up, 20, 20), key,
+                  ev(InputEvent::Kind::Wheel, 10, 10)});
+  EXPECT_EQ(only(w.log, "leaver"), (Log{"leaver.press", "leaver.release"}));
+  EXPECT_EQ(w.engine.screen().id(), 2);
+  // Nothing of that frame reaches the new screen either.
+  EXPECT_EQ(only(w.log, "next."), Log{"next.create"});
+  w.engine.frame({});
+  EXPECT_TRUE(w.engine.touches().empty());
+}
+
+TEST(Engine, AFingerHeldAcrossAScreenChangeReachesOnlyReleasedAnywhereOnTheNewScreen) {
+  World w;
+  w.build = [&](Screen& s) {
+    s.add<Probe>(w.log, s.id() == 1 ? "old" : "new", RectF{0, 0, 100, 100});
+  };
+  w.engine.start(1);
+  w.engine.frame({ev(InputEvent::Kind::Down, 10, 10), ev(InputEvent::Kind::Down, 50, 50, 1)});
+  w.engine.go_to(2);
+  w.engine.frame({});
+  w.log.clear();
+  // Held and moved over the new screen's control: no press, enter, held or leave there.
+  w.engine.frame({ev(InputEvent::Kind::Move, 20, 20)});
+  w.engine.frame({ev(InputEvent::Kind::Move, 500, 500)});
+  EXPECT_TRUE(w.engine.touches().empty());
+  w.engine.frame({ev(InputEvent::Kind::Up, 30, 30)});
+  EXPECT_EQ(only(w.log, "new."), (Log{"new.step", "new.draw", "new.step", "new.draw",
+                                      "new.anywhere", "new.step", "new.draw"}));
+  // A finger pressed afresh on the new screen is its own again.
+  w.log.clear();
+  w.engine.frame({ev(InputEvent::Kind::Up, 50, 50, 1), ev(InputEvent::Kind::Down, 10, 10)});
+  EXPECT_EQ(only(w.log, "new.a"), Log{"new.anywhere"});
+  EXPECT_EQ(only(w.log, "new.press"), Log{"new.press"});
+  EXPECT_EQ(w.engine.touches().size(), 1u);
+}
+
+TEST(Engine, ADialogOpeningDropsCarriedTouchesToo) {
+  World w;
+  bool modal = false;
+  w.engine.modal_open = [&] { return modal; };
+  w.build = [&](Screen& s) { s.add<Probe>(w.log, "p"); };
+  w.engine.start(1);
+  w.engine.frame({ev(InputEvent::Kind::Down, 10, 10)});
+  w.engine.go_to(2);
+  w.engine.frame({});
+  modal = true;
+  w.engine.frame({});
+  modal = false;
+  w.log.clear();
+  w.engine.frame({ev(InputEvent::Kind::Up, 10, 10)});
+  EXPECT_TRUE(only(w.log, "anywhere").empty());
+}
+
 TEST(Engine, ComponentsAddedAndRemovedDuringAFrame) {
   World w;
   Screen* screen = nullptr;

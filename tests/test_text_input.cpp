@@ -257,7 +257,7 @@ TEST_F(TextInputTest, AMessageGoesOnTopAndTheDialogComesBackAfterIt) {
   EXPECT_TRUE(d.device().text_entry_on);
   EXPECT_TRUE(recorder->replies.empty());
   d.key(KeyCode::Enter);
-  d.run();
+  d.run(2);  // the answer arrives in the frame after the key
   ASSERT_EQ(recorder->replies.size(), 1u);
   EXPECT_EQ(recorder->replies[0].at("data"), "Zoë");
 }
@@ -269,7 +269,8 @@ TEST_F(TextInputTest, TypingIsOnOnlyWhileTheDialogIsOpenAndStaysUpFromFieldToFie
   ASSERT_EQ(dev.text_entry_areas.size(), 1u);
   RectF f = entry().field;
   EXPECT_EQ(dev.text_entry_areas[0], (RectI{int(f.x), int(f.y), int(f.w), int(f.h)}));
-  // Tab answers and the receiver opens the next field's dialog in the same frame.
+  // Tab answers; the receiver gets the answer in the next frame and opens the next field's
+  // dialog then, and typing stays on throughout.
   recorder->replies.clear();
   struct Next final : Component {
     Dialogs* dialogs;
@@ -280,11 +281,13 @@ TEST_F(TextInputTest, TypingIsOnOnlyWhileTheDialogIsOpenAndStaysUpFromFieldToFie
   d.app().engine().screen().add<Next>().dialogs = &dialogs();
   d.key(KeyCode::Tab);
   d.run();
+  EXPECT_TRUE(dev.text_entry_on);
+  d.run();
   EXPECT_EQ(app_dialogs().top().text, "Specialty");
   EXPECT_EQ(dev.text_entry_stops, 0);
   EXPECT_TRUE(dev.text_entry_on);
   d.key(KeyCode::Escape);
-  d.run();
+  d.run(2);
   EXPECT_FALSE(dev.text_entry_on);
   EXPECT_EQ(dev.text_entry_stops, 1);
 }

@@ -9,11 +9,12 @@ App::App(AppConfig config, Graphics& gfx, Audio& audio, DeviceServices& device,
     : config_(std::move(config)),
       gfx_(gfx),
       picker_(picker),
+      audio_(audio),
       slots_(config_.storage_dir, files_),
       template_map_(config_.storage_dir, files_),
       engine_([this](int id) { return build_screen(ScreenId(id), ctx_, hooks_); }, gfx),
       dialogs_(gfx, engine_.replies(), device),
-      ctx_{cv_,      state_, config_, gfx,    audio,         device, engine_,
+      ctx_{cv_,      state_, config_, gfx,    audio_,        device, engine_,
            *this,    dialogs_, files_, slots_, template_map_, picker, photo_import_} {
   engine_.before_draw = [this](Screen& s) {
     gfx_.set_target(nullptr);
@@ -39,6 +40,7 @@ void App::start() { engine_.start(int(ScreenId::logo)); }
 void App::frame(const std::vector<InputEvent>& input) {
   // Replies of services answering from other threads join this frame's reply step.
   picker_.collect_replies(engine_.replies());
+  audio_.begin_frame();
   engine_.frame(input);
   dialogs_.sync_text_entry();
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/app_dialogs.h"
+#include "app/once_per_frame_audio.h"
 #include "app/screen_table.h"
 #include "document/cv_record.h"
 #include "document/slot_files.h"
@@ -42,6 +43,7 @@ class App final : public Navigator {
   AppConfig config_;
   Graphics& gfx_;
   PhotoPicker& picker_;
+  OncePerFrameAudio audio_;  // what the screens play through
   PhotoImporter photo_import_;
   CvRecord cv_;
   AppState state_;

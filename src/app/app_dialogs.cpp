@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/text_wrap.h"
 #include "platform/utf8_text.h"
@@ -176,6 +177,7 @@ void AppDialogs::answer(Answer a, const char* advance) {
       r.values[kReplyType] = kInputCancelReplyType;
     }
     replies_.post(std::move(r));
+    answer_in_flight_ = true;
     return;
   }
   if (d.id <= 0) return;  // a message answers nothing
@@ -278,6 +280,10 @@ void AppDialogs::sync_text_entry() {
     want = RectI{int(f.x), int(f.y), int(f.w), int(f.h)};
   }
   if (want == typing_area_) return;
+  // The answer reaches the screen in the next frame, whose receiver may open the next field's
+  // dialog: typing stays on until then, so a phone's keyboard does not drop between fields.
+  if (!want && std::exchange(answer_in_flight_, false)) return;
+  answer_in_flight_ = false;
   if (want)
     device_.start_text_entry(*want);
   else

@@ -76,7 +76,8 @@ class AppDialogs final : public Dialogs {
   // The engine's after-draw hook, in canvas units.
   void draw(Canvas& canvas);
   // Typing on for the text-input dialog on top, off when there is none; once per frame, after
-  // the frame, so that a dialog closed and another opened in one frame keeps the keyboard up.
+  // the frame. After a text-input answer typing stays on for one more frame, the one in which the
+  // answer arrives, so that a receiver opening the next field's dialog keeps the keyboard up.
   void sync_text_entry();
 
   bool is_open() const { return !open_.empty(); }
@@ -101,6 +102,7 @@ class AppDialogs final : public Dialogs {
   int armed_finger_ = -1;
   bool armed_over_ = false;
   std::optional<RectI> typing_area_;  // where typing is on, if it is
+  bool answer_in_flight_ = false;     // a text-input answer posted, not yet delivered
 };
 
 }  // namespace resumaro

@@ -70,20 +70,66 @@ Touch* Engine::find_touch(int id) {
   return nullptr;
 }
 
+void Engine::forget_touch(int id) {
+  std::erase_if(touches_, [&](const Touch& t) { return t.id == id; });
+  std::erase_if(carried_, [&](const Touch& t) { return t.id == id; });
+  std::erase_if(hover_, [&](const auto& h) { return h.first == id; });
+}
+
 namespace {
+
 bool hits(const Component& c, float x, float y) {
   auto area = c.hit_area();
   return area && area->contains(x, y);
 }
+
+Touch* find_in(std::vector<Touch>& list, int id) {
+  for (auto& t : list)
+    if (t.id == id) return &t;
+  return nullptr;
+}
+
+// The touch as the event `e` (at screen point x, y) leaves it.
+void follow(Touch& t, const InputEvent& e, float x, float y) {
+  t.x = x;
+  t.y = y;
+  t.raw_x = e.raw_x;
+  t.raw_y = e.raw_y;
+  t.canvas_x = e.x;
+  t.canvas_y = e.y;
+  t.ctrl = e.ctrl;
+}
+
 }  // namespace
+
+void Engine::apply_input_while_leaving(const InputEvent& e) {
+  float x, y;
+  screen_->canvas_to_screen(e.x, e.y, x, y);
+  switch (e.kind) {
+    case InputEvent::Kind::Down:
+      if (!find_touch(e.finger) && !find_in(carried_, e.finger))
+        carried_.push_back(Touch{e.finger, x, y, e.raw_x, e.raw_y, x, y, e.x, e.y, e.ctrl, true});
+      break;
+    case InputEvent::Kind::Move:
+      if (Touch* t = find_touch(e.finger)) follow(*t, e, x, y);
+      if (Touch* t = find_in(carried_, e.finger)) follow(*t, e, x, y);
+      break;
+    case InputEvent::Kind::Up:
+      forget_touch(e.finger);
+      break;
+    default:
+      break;
+  }
+}
 
 void Engine::apply_input(const InputEvent& e) {
   if (input_filter && input_filter(e)) {
     // A consumed Up still ends the touch, so the screen never sees a touch stuck down.
-    if (e.kind == InputEvent::Kind::Up) {
-      std::erase_if(touches_, [&](auto& t) { return t.id == e.finger; });
-      std::erase_if(hover_, [&](auto& h) { return h.first == e.finger; });
-    }
+    if (e.kind == InputEvent::Kind::Up) forget_touch(e.finger);
+    return;
+  }
+  if (pending_screen_) {
+    apply_input_while_leaving(e);
     return;
   }
   Screen& s = *screen_;
@@ -91,7 +137,8 @@ void Engine::apply_input(const InputEvent& e) {
   s.canvas_to_screen(e.x, e.y, x, y);
   switch (e.kind) {
     case InputEvent::Kind::Down: {
-      if (find_touch(e.finger)) break;  // a second Down for a held finger is ignored
+      // A second Down for a held finger is ignored.
+      if (find_touch(e.finger) || find_in(carried_, e.finger)) break;
       touches_.push_back(Touch{e.finger, x, y, e.raw_x, e.raw_y, x, y, e.x, e.y, e.ctrl, true});
       Touch t = touches_.back();
       s.each([&](Component& c) {
@@ -100,31 +147,26 @@ void Engine::apply_input(const InputEvent& e) {
       break;
     }
     case InputEvent::Kind::Move: {
-      if (Touch* t = find_touch(e.finger)) {
-        t->x = x;
-        t->y = y;
-        t->raw_x = e.raw_x;
-        t->raw_y = e.raw_y;
-        t->canvas_x = e.x;
-        t->canvas_y = e.y;
-        t->ctrl = e.ctrl;
-      }
+      if (Touch* t = find_touch(e.finger)) follow(*t, e, x, y);
+      if (Touch* t = find_in(carried_, e.finger)) follow(*t, e, x, y);
       break;
     }
     case InputEvent::Kind::Up: {
+      if (Touch* carried = find_in(carried_, e.finger)) {
+        // Pressed before this screen started: only "released anywhere" applies.
+        Touch t = *carried;
+        follow(t, e, x, y);
+        t.down = false;
+        forget_touch(e.finger);
+        s.each([&](Component& c) { c.on_release_anywhere(t); });
+        break;
+      }
       Touch* found = find_touch(e.finger);
       if (!found) break;
       Touch t = *found;
-      t.x = x;
-      t.y = y;
-      t.raw_x = e.raw_x;
-      t.raw_y = e.raw_y;
-      t.canvas_x = e.x;
-      t.canvas_y = e.y;
-      t.ctrl = e.ctrl;
+      follow(t, e, x, y);
       t.down = false;
-      std::erase_if(touches_, [&](auto& k) { return k.id == e.finger; });
-      std::erase_if(hover_, [&](auto& h) { return h.first == e.finger; });
+      forget_touch(e.finger);
       s.each([&](Component& c) {
         if (hits(c, t.x, t.y)) c.on_release(t);
       });
@@ -154,6 +196,7 @@ void Engine::drop_touches() {
     });
   }
   touches_.clear();
+  carried_.clear();
   hover_.clear();
 }
 
@@ -192,10 +235,12 @@ void Engine::track_held() {
 void Engine::frame(const std::vector<InputEvent>& input) {
   Screen& s = *screen_;
   s.each([](Component& c) { c.started_now_.fill(false); });
+  // Replies posted from here on belong to the next frame.
+  std::vector<ReplyRecord> due = replies_.take();
   for (const InputEvent& e : input) apply_input(e);
-  if (modal_open && modal_open() && !touches_.empty()) drop_touches();
+  if (modal_open && modal_open() && (!touches_.empty() || !carried_.empty())) drop_touches();
   track_held();
-  for (const ReplyRecord& r : replies_.take()) s.each([&](Component& c) { c.on_reply(r); });
+  for (const ReplyRecord& r : due) s.each([&](Component& c) { c.on_reply(r); });
   s.each([](Component& c) { c.on_step(); });
 
   if (before_draw) before_draw(s);
@@ -227,6 +272,8 @@ void Engine::switch_screen() {
   int id = *pending_screen_;
   pending_screen_.reset();
   screen_->end();
+  // Fingers still down go on to the new screen, which never saw them pressed.
+  carried_.insert(carried_.end(), touches_.begin(), touches_.end());
   touches_.clear();
   hover_.clear();
   screen_ = factory_(id);

@@ -4,17 +4,23 @@
 // survives but what the app holds outside the engine.
 //
 // ORDER OF ONE FRAME (Engine::frame), which the screens rely on:
+//  0. The replies posted before the frame began are set aside for step 3; a reply posted during
+//     the frame (a dialog answering a tap in step 1, a handler in steps 1-6) waits for the next
+//     frame, which is then drawn without the dialog that answered.
 //  1. Input: the queued input events are applied in arrival order. A Down registers the touch and
 //     calls on_press of every component whose hit area holds the point. A Move updates the touch.
 //     An Up calls on_release of every component whose hit area holds the release point (wherever
 //     the touch began), then on_release_anywhere of every component, then forgets the touch.
 //     A Wheel calls on_wheel of every component. A Key (not taken by the input filter) calls
 //     on_key of every component; Text and Composition events go only to the input filter.
+//     Once a change of screen has been requested, the rest of the frame's input no longer reaches
+//     the screen being left: a Down is kept for the next screen (see carried touches below), a
+//     Move or Up only updates or ends its touch, a Wheel or Key is dropped.
 //  2. Held touches: while a modal overlay is open (modal_open) every touch is dropped first. Then
 //     each touch still down takes its screen position anew from its canvas
 //     position through the current view; then on_leave for components it has left since the last
 //     frame, on_enter for those it has entered, then on_held for every component under it.
-//  3. Replies: every reply record posted since the last frame goes to on_reply of every component.
+//  3. Replies: the replies set aside in step 0 go to on_reply of every component.
 //  4. Step: on_step of every component.
 //  5. Draw: the screen's background colour, then on_draw of every component, highest depth first
 //     (ties in creation order); then the engine's overlay drawer (the app's dialogs).
@@ -26,6 +32,12 @@
 // Within each phase components are visited in creation order. Components added during a frame
 // get on_create at once and take part from the next phase on; removed ones are destroyed at the
 // end of the frame.
+//
+// Carried touches: a touch still down when its screen ends (or pressed after the change was
+// requested) is carried to the next screen. It is not in touches(), gets no on_press, on_held,
+// on_enter or on_leave there, and its Up reaches only on_release_anywhere (it was not pressed on
+// any control of this screen). So a finger held across the logo lets the title's "any release"
+// take it, while no control of the new screen acts on a press it never saw.
 #pragma once
 
 #include <array>
@@ -166,6 +178,7 @@ class Engine {
 
   ReplyQueue& replies() { return replies_; }
   Screen& screen() { return *screen_; }
+  // Touches pressed on the running screen (carried touches are not among them).
   const std::vector<Touch>& touches() const { return touches_; }
   uint64_t frame_count() const { return frames_; }
 
@@ -175,12 +188,15 @@ class Engine {
   // Input taken by a modal overlay (a dialog) instead of the screen; return true to consume.
   std::function<bool(const InputEvent&)> input_filter;
   // True while that overlay is open: touches still held from before it opened are dropped (the
-  // components they are over get on_leave, none gets a release), so the screen under a dialog
-  // sees no touch at all.
+  // components they are over get on_leave, none gets a release; carried touches go too), so the
+  // screen under a dialog sees no touch at all.
   std::function<bool()> modal_open;
 
  private:
   void apply_input(const InputEvent& e);
+  // Input that arrives once a change of screen is pending: only the touch lists change.
+  void apply_input_while_leaving(const InputEvent& e);
+  void forget_touch(int id);
   void drop_touches();
   void track_held();
   void switch_screen();
@@ -191,6 +207,7 @@ class Engine {
   std::unique_ptr<Screen> screen_;
   std::optional<int> pending_screen_;
   std::vector<Touch> touches_;
+  std::vector<Touch> carried_;  // down since before the running screen started
   // per touch id: serials of the components it is over
   std::vector<std::pair<int, std::vector<uint64_t>>> hover_;
   ReplyQueue replies_;
