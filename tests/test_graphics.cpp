@@ -2,6 +2,9 @@
 // sub-rectangles, tint), lines, text alignment, views, capture, and the outside-image guard.
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
+#include <filesystem>
 #include <fstream>
 
 #include "app_driver.h"
@@ -352,6 +355,31 @@ TEST(OutsideImages, LoadsSmallPngRefusesBombsAndForeignFiles) {
   EXPECT_FALSE(g.load_image_file(dir.path() + "missing.png"));
   std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>";
   EXPECT_FALSE(g.load_image_file(write("pic.svg", svg)));
+}
+
+// What a photo costs is its pixel count, read from the header: a file far larger than its pixels
+// need (here a small PNG carrying a 65 MiB private chunk, as large as a stored full-size photo)
+// still loads.
+TEST(OutsideImages, ALargeFileWithinThePixelGuardLoads) {
+  Graphics& g = shared_host().graphics();
+  TempDir dir;
+  std::string png = png_bytes(64, 48);
+  const size_t after_ihdr = 8 + 25;  // signature, then IHDR: length, type, 13 bytes, CRC
+  const uint32_t size = 65u << 20;
+  std::string chunk;
+  for (int shift : {24, 16, 8, 0}) chunk += char((size >> shift) & 0xFF);
+  std::string body = "ruPd" + std::string(size, '\0');
+  uint32_t crc = uint32_t(::crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size())));
+  chunk += body;
+  for (int shift : {24, 16, 8, 0}) chunk += char((crc >> shift) & 0xFF);
+  png.insert(after_ihdr, chunk);
+  const std::string path = dir.path() + "large.png";
+  std::ofstream(path, std::ios::binary) << png;
+  ASSERT_GT(std::filesystem::file_size(path), size_t(64) << 20);
+  ImagePtr image = g.load_image_file(path);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->width(), 64);
+  EXPECT_EQ(image->height(), 48);
 }
 
 }  // namespace
