@@ -1,12 +1,17 @@
 // Fuzzes the INI reader and the save-file layout with arbitrary file contents. Besides crashes
-// and sanitizer reports it checks the round trips the storage relies on.
+// and sanitizer reports it checks the round trips the storage relies on, and that opening a slot
+// over another CV leaves nothing of that CV.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <variant>
 
 #include "document/save_schema.h"
+#include "document/slot_files.h"
+#include "memory_file_system.h"
 #include "platform/ini.h"
 
 namespace {
@@ -18,6 +23,35 @@ void check(bool ok) {
 }
 
 bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+class NamedImage final : public Image {
+ public:
+  explicit NamedImage(std::string name) : name_(std::move(name)) {}
+  int width() const override { return 1; }
+  int height() const override { return 1; }
+  int frame_count() const override { return 1; }
+  const std::string& name() const override { return name_; }
+
+ private:
+  std::string name_;
+};
+
+// Another CV, as it stands in memory when the slot is opened: every field set.
+CvRecord other_cv() {
+  CvRecord cv;
+  for (const SaveKey& k : kSaveKeys) {
+    std::visit(
+        [&](auto member) {
+          using T = std::remove_reference_t<decltype(cv.*member)>;
+          if constexpr (std::is_same_v<T, std::string>) cv.*member = "the other CV";
+          if constexpr (std::is_same_v<T, int>) cv.*member = 3;
+          if constexpr (std::is_same_v<T, double>) cv.*member = 42.5;
+        },
+        k.field);
+  }
+  cv.sprite = std::make_shared<NamedImage>("the other CV's photo");
+  return cv;
+}
 
 }  // namespace
 
@@ -59,5 +93,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SaveTextRead result = read_save_text(file.str(), read);
   check(read.xscale == 0.3758 && read.Rotate == 270 && read.flipy == -1);
   check(result.sprite && *result.sprite == kNoPhoto);
+
+  // Opening the text as slot 1's save file gives the same CV whatever was open before, and a CV
+  // that saves and opens again unchanged.
+  MemoryFileSystem disk;
+  SlotStore store("storage", disk);
+  AppState state;
+  state.CVchoise = 1;
+  disk.files[store.save_path(1)] = std::string(text);
+  disk.files[store.photo_path(1)] = "photo bytes";
+  PhotoLoader loader = [](const std::string&) { return std::make_shared<NamedImage>("photo file"); };
+  CvRecord over_other = other_cv(), over_blank;
+  OpenResult opened = store.Open(over_other, state, loader);
+  store.Open(over_blank, state, loader);
+  check(write_save_text(over_other) == write_save_text(over_blank));
+  check(bool(over_other.sprite) == bool(over_blank.sprite));
+  check(!over_other.sprite || over_other.sprite->name() == "photo file");
+  check(opened.status == (text.size() <= kSaveFileMaxBytes ? OpenResult::Status::Opened
+                                                           : OpenResult::Status::Unreadable));
+  check(store.Save(over_other, state));
+  CvRecord reopened = other_cv();
+  check(store.Open(reopened, state, loader).status == OpenResult::Status::Opened);
+  check(write_save_text(reopened) == write_save_text(over_other));
   return 0;
 }

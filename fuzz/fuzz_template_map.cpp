@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "document/template_map.h"
+#include "memory_file_system.h"
 #include "platform/protected_map.h"
 
 namespace {
@@ -17,32 +18,6 @@ using namespace resumaro;
 void check(bool ok) {
   if (!ok) std::abort();
 }
-
-// Files held in memory.
-class MemoryFileSystem final : public FileSystem {
- public:
-  bool exists(const std::string& path) override { return files.count(path) != 0; }
-  bool remove(const std::string& path) override {
-    files.erase(path);
-    return true;
-  }
-  std::optional<std::string> read(const std::string& path, size_t max_bytes) override {
-    auto it = files.find(path);
-    if (it == files.end() || it->second.size() > max_bytes) return std::nullopt;
-    return it->second;
-  }
-  bool write_atomic(const std::string& path, std::string_view data) override {
-    files[path] = std::string(data);
-    return true;
-  }
-  bool copy(const std::string& from, const std::string& to) override {
-    auto it = files.find(from);
-    if (it == files.end()) return false;
-    files[to] = it->second;
-    return true;
-  }
-  std::map<std::string, std::string> files;
-};
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "platform/file_system.h"
 #include "platform/sdl/sdl_host.h"
 
 namespace {
@@ -53,6 +54,24 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string error;
+  // The storage folder first: without one nothing could be kept, and a second running copy
+  // must end before it opens a window or touches a file.
+  const std::string storage = resumaro::private_storage_dir(error);
+  if (storage.empty()) {
+    std::fprintf(stderr, "resumaro: no folder to keep CVs in: %s\n", error.c_str());
+    return 1;
+  }
+  resumaro::StorageLock lock;
+  switch (resumaro::StorageLock::acquire(storage, lock, error)) {
+    case resumaro::StorageLock::Result::Acquired:
+      break;
+    case resumaro::StorageLock::Result::Taken:
+      std::fprintf(stderr, "Resumaro is already running.\n");
+      return 1;
+    case resumaro::StorageLock::Result::Failed:
+      std::fprintf(stderr, "resumaro: %s\n", error.c_str());
+      return 1;
+  }
   auto host = resumaro::create_sdl_host(options, error);
   if (!host) {
     std::fprintf(stderr, "resumaro: %s\n", error.c_str());
@@ -60,7 +79,7 @@ int main(int argc, char** argv) {
   }
   resumaro::AppConfig config;
   config.frame_rate = options.frame_rate;
-  config.storage_dir = host->storage_dir();
+  config.storage_dir = storage;
   resumaro::App app(config, host->graphics(), host->audio(), host->device(), host->picker());
   app.start();
   std::vector<resumaro::InputEvent> input;

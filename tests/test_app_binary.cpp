@@ -68,5 +68,15 @@ TEST(AppBinary, BadOptionsExitTwoWithOneLine) {
   EXPECT_NE(help.output.find("--fps"), std::string::npos) << help.output;
 }
 
+TEST(AppBinary, WithoutAStorageFolderEndsWithOneLineAndWritesNothing) {
+  TempDir cwd;
+  RunResult r = run("cd " + cwd.path() + " && env -u HOME -u XDG_DATA_HOME SDL_VIDEODRIVER=dummy "
+                    "SDL_AUDIODRIVER=dummy timeout 20 " RESUMARO_APP_BINARY);
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+  EXPECT_NE(r.output.find("HOME"), std::string::npos) << r.output;  // says why
+  EXPECT_TRUE(fs::is_empty(cwd.path()));
+}
+
 }  // namespace
 }  // namespace resumaro::testing

@@ -264,6 +264,77 @@ TEST_F(HomeScreen, DraggingSlot2OntoEmptySlot1CopiesFilesTemplatePictureAndName)
   EXPECT_EQ(d->state().CV_Tamplate, 6);
 }
 
+// Back on the home screen from a slot just opened, as the preview's menu leads there.
+void back_home(AppDriver& d) {
+  d.app().slide_to(ScreenId::Rm_MainMenu, Slide::fromright);
+  d.run(30);
+}
+
+TEST_F(HomeScreen, OpeningASlotShowsNothingOfTheCvOpenBefore) {
+  make({1, "Ada", rgb(0xC03030), 3, true, true, true});
+  make({2, "", rgb(0x3050C0), 4});
+  // Slot 2's save file holds no keys at all (emptied by hand, or a foreign file).
+  std::ofstream(store().save_path(2), std::ios::trunc) << "garbage\n";
+  start();
+  d->tap(cx(1), cy(1));
+  ASSERT_EQ(d->cv().P_Name, "Ada");
+  d->cv().sprite = d->gfx().load_image_file(store().photo_path(1));
+  ASSERT_TRUE(d->cv().sprite);
+  back_home(*d);
+  d->tap(cx(2), cy(2));
+  EXPECT_EQ(d->screen(), ScreenId::Rm_Tamplate);
+  EXPECT_EQ(d->state().CVchoise, 2);
+  EXPECT_EQ(d->state().CV_Tamplate, 4);
+  EXPECT_EQ(d->cv().P_Name, "");
+  EXPECT_EQ(d->cv().P_Email, "");
+  EXPECT_FALSE(d->cv().sprite);
+}
+
+TEST_F(HomeScreen, AnUnreadableSaveFileOpensANewCvAndIsKeptAside) {
+  make({2, "Ada", rgb(0x3050C0), 4});
+  std::string huge = *read_bytes(store().save_path(2));
+  huge.append(kSaveFileMaxBytes, ' ');
+  std::ofstream(store().save_path(2), std::ios::binary | std::ios::trunc) << huge;
+  start();
+  d->cv().P_Name = "the CV open before";
+  d->tap(cx(2), cy(2));
+  EXPECT_EQ(d->screen(), ScreenId::Choise_Tamplate);
+  EXPECT_EQ(d->state().CVchoise, 2);
+  EXPECT_EQ(d->cv().P_Name, "");
+  ASSERT_TRUE(d->app().dialogs().is_open());
+  EXPECT_EQ(d->app().dialogs().top().text,
+            "This CV could not be read; it was kept as CV2save.sav.damaged.");
+  EXPECT_FALSE(has_file(store().save_path(2)));
+  EXPECT_EQ(read_bytes(store().save_path(2) + ".damaged"), huge);
+}
+
+TEST_F(HomeScreen, ACopyThatFailsLeavesTheTargetAsItWasAndSaysSo) {
+  make({2, "Grace Hopper", rgb(0x3050C0), 6, true, true, true});
+  make({1, "", rgb(0xC03030), 0, true, false, true});  // a save and a photo, no thumbnail
+  const auto target_save = read_bytes(store().save_path(1));
+  // Slot 1's save file cannot be replaced: a folder stands where its new copy is staged.
+  std::filesystem::create_directory(store().save_path(1) + ".incoming");
+  start();
+  drag(2, cx(1), cy(1));
+  ASSERT_TRUE(d->app().dialogs().is_open());
+  EXPECT_EQ(d->app().dialogs().top().text, "Could not copy the CV.");
+  EXPECT_EQ(read_bytes(store().save_path(1)), target_save);
+  EXPECT_TRUE(has_file(store().photo_path(1)));
+  EXPECT_FALSE(has_file(store().icon_path(1)));
+  EXPECT_EQ(home().slot(1).icon, 0);
+  EXPECT_NE(map_entry(1), 6);
+}
+
+TEST_F(HomeScreen, ACopyTakesAwayAPhotoTheSourceLacks) {
+  make({2, "Grace Hopper", rgb(0x3050C0), 6});
+  make({1, "", rgb(0xC03030), 0, true, false, true});  // a save and a photo, no thumbnail
+  start();
+  drag(2, cx(1), cy(1));
+  EXPECT_FALSE(d->app().dialogs().is_open());
+  EXPECT_EQ(read_bytes(store().save_path(1)), read_bytes(store().save_path(2)));
+  EXPECT_FALSE(has_file(store().photo_path(1)));
+}
+
 TEST_F(HomeScreen, RefusedDropsChangeNothing) {
   struct Case {
     const char* what;

@@ -38,6 +38,15 @@ struct TempFolder : testing::TempFolder {
   TempFolder() : testing::TempFolder("resumaro-slots") {}
 };
 
+// Temporary files of atomic writes left in a folder.
+std::vector<std::string> temporary_files(const std::string& folder) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (is_temporary_file_name(entry.path().filename().string()))
+      found.push_back(entry.path().filename().string());
+  return found;
+}
+
 // Every file of a folder with its bytes.
 std::map<std::string, std::string> snapshot(const std::string& folder) {
   std::map<std::string, std::string> files;
@@ -553,7 +562,7 @@ TEST(DiskFiles, ReadsUpToTheCapAndOnlyRegularFiles) {
   EXPECT_FALSE(disk.exists(dir));
   EXPECT_FALSE(disk.read(dir, 10));
   EXPECT_FALSE(disk.write_atomic(dir, "x"));
-  EXPECT_FALSE(fs::exists(dir + ".tmp"));
+  EXPECT_TRUE(temporary_files(folder.path()).empty());
 
   EXPECT_FALSE(disk.copy(folder.path() + "/missing", folder.path() + "/g"));
   EXPECT_FALSE(fs::exists(folder.path() + "/g"));
@@ -650,15 +659,23 @@ TEST(SlotFileWrites, AnInterruptedWriteLeavesTheOldOrTheNewFileWhole) {
             EXPECT_TRUE(bytes == old_bytes || bytes == new_bytes) << what;
           }
           if (action == FaultAction::Fail) {
-            EXPECT_FALSE(fs::exists(path + ".tmp")) << what << ": temporary file left";
+            EXPECT_TRUE(temporary_files(dir.path()).empty()) << what << ": temporary file left";
           }
 
-          // The next write after the interruption succeeds and cleans up.
+          // The next start finishes or clears what the interruption left, and the next write
+          // succeeds.
           DiskFileSystem disk;
           SlotStore again(dir.path(), disk);
+          again.finish_interrupted_change();
+          remove_stale_temporary_files(dir.path());
+          if (with_old || fs::exists(path)) {
+            const std::string bytes = read_bytes(path);
+            EXPECT_TRUE(bytes == old_bytes || bytes == new_bytes) << what;
+          }
+          EXPECT_TRUE(temporary_files(dir.path()).empty()) << what;
+          EXPECT_FALSE(fs::exists(dir.path() + "/" + std::string(kChangeJournalFile))) << what;
           EXPECT_TRUE(op.run(again, state)) << what;
           EXPECT_TRUE(read_bytes(path) == new_bytes) << what;
-          EXPECT_FALSE(fs::exists(path + ".tmp")) << what;
         }
       }
     }
@@ -792,6 +809,350 @@ TEST_F(SlotFiles, KeysAroundAnOverLongLineAreRead) {
   EXPECT_EQ(cv.P_Name, "before");
   EXPECT_EQ(cv.P_Email, "sentinel");
   EXPECT_EQ(cv.P_Mobile, "after");
+}
+
+}  // namespace
+}  // namespace resumaro
+
+// ---- two writers, stale temporary files, the storage lock ----
+
+namespace resumaro {
+namespace {
+
+// A second writer of the same file runs while the first is between creating its temporary file
+// and writing into it (two running copies of the app). Each finishes with its own file whole.
+TEST(TwoWriters, NeverShareATemporaryFile) {
+  TempFolder folder;
+  const std::string target = folder.path() + "/CV1save.sav";
+  const std::string first(1000, 'a'), second(5000, 'b');
+  DiskFileSystem other;
+  bool interleaved = false;
+  DiskFileSystem disk([&](WriteStep step, const std::string&) {
+    if (step == WriteStep::Write && !interleaved) {
+      interleaved = true;
+      EXPECT_TRUE(other.write_atomic(target, second));
+    }
+    return FaultAction::Proceed;
+  });
+  EXPECT_TRUE(disk.write_atomic(target, first));
+  ASSERT_TRUE(interleaved);
+  EXPECT_EQ(read_bytes(target), first);
+  EXPECT_TRUE(temporary_files(folder.path()).empty());
+}
+
+TEST(StaleTemporaryFiles, OnlyTemporaryFilesOfWritesAreRemoved) {
+  TempFolder folder;
+  const std::vector<std::string> stale = {"CV1save.sav.tmp", "CV1save.sav.tmpAb12Cd",
+                                          "slot_templates.map.tmpzzzzzz"};
+  const std::vector<std::string> kept = {"CV1save.sav", "CV1save.sav.damaged", "notes.tmpab",
+                                         "CV2icon.png.tmpAb12C!", "tmpAb12Cd"};
+  for (const auto& name : stale) write_bytes(folder.path() + "/" + name, "x");
+  for (const auto& name : kept) write_bytes(folder.path() + "/" + name, "x");
+  fs::create_directory(folder.path() + "/folder.tmp");
+  EXPECT_EQ(remove_stale_temporary_files(folder.path()), int(stale.size()));
+  for (const auto& name : stale) EXPECT_FALSE(fs::exists(folder.path() + "/" + name)) << name;
+  for (const auto& name : kept) EXPECT_TRUE(fs::exists(folder.path() + "/" + name)) << name;
+  EXPECT_TRUE(fs::is_directory(folder.path() + "/folder.tmp"));
+  EXPECT_EQ(remove_stale_temporary_files(""), 0);  // no folder is never the current one
+}
+
+TEST(StorageLockFile, OneHolderAtATimeUntilItLetsGo) {
+  TempFolder folder;
+  std::string error;
+  auto second = std::make_unique<StorageLock>();
+  {
+    StorageLock first;
+    ASSERT_EQ(StorageLock::acquire(folder.path(), first, error), StorageLock::Result::Acquired)
+        << error;
+    EXPECT_EQ(StorageLock::acquire(folder.path(), *second, error), StorageLock::Result::Taken);
+    EXPECT_FALSE(second->held());
+  }
+  EXPECT_EQ(StorageLock::acquire(folder.path(), *second, error), StorageLock::Result::Acquired);
+  EXPECT_EQ(StorageLock::acquire(folder.path() + "/missing/folder", *second, error),
+            StorageLock::Result::Failed);
+  EXPECT_NE(error.find("missing/folder"), std::string::npos) << error;
+}
+
+// ---- opening a slot ----
+
+// Opening a slot gives the same record whatever CV was open before: nothing of it survives.
+TEST_F(SlotFiles, OpeningASlotShowsNothingOfTheCvOpenBefore) {
+  const std::pair<const char*, std::string> files[] = {
+      {"empty", ""},
+      {"garbage", "\x89PNG\r\n\x1a\n not a save file at all \xff\xfe"},
+      {"only a name", "[personalty]\nP_Name=\"Ann\"\n"},
+      {"no sprite key", "[personalty]\nP_Name=\"Ann\"\n[ProfilePicture]\nleft=2\n"},
+      {"a photo", "[ProfilePicture]\nsprite=1\n"},
+      {"every key", write_save_text(filled_record())},
+  };
+  write_bytes(store.photo_path(1), "png bytes");
+  for (const auto& [what, text] : files) {
+    write_bytes(store.save_path(1), text);
+    CvRecord from_other = sentinel_record();
+    CvRecord from_blank;
+    EXPECT_EQ(store.Open(from_other, state, loader).status, OpenResult::Status::Opened) << what;
+    store.Open(from_blank, state, loader);
+    EXPECT_EQ(fields_of(from_other), fields_of(from_blank)) << what;
+    EXPECT_EQ(bool(from_other.sprite), bool(from_blank.sprite)) << what;
+    if (from_other.sprite) {
+      EXPECT_NE(from_other.sprite->name(), "in memory") << what;
+    }
+  }
+}
+
+TEST_F(SlotFiles, AnUnreadableSaveFileIsMovedAsideAndOpensAsANewCv) {
+  struct Case {
+    const char* what;
+    bool too_large;  // else the read fails
+    bool damaged_before;
+    const char* kept_as;
+  } cases[] = {
+      {"too large", true, false, "CV1save.sav.damaged"},
+      {"failed read", false, false, "CV1save.sav.damaged"},
+      {"an older damaged file stays", true, true, "CV1save.sav.damaged2"},
+  };
+  for (const Case& c : cases) {
+    std::error_code ignored;
+    for (const char* name : {"CV1save.sav.damaged", "CV1save.sav.damaged2"})
+      fs::remove(folder.path() + "/" + name, ignored);
+    if (c.damaged_before) write_bytes(folder.path() + "/CV1save.sav.damaged", "older");
+    std::string bytes = write_save_text(filled_record());
+    if (c.too_large) bytes.append(kSaveFileMaxBytes, '\n');
+    write_bytes(store.save_path(1), bytes);
+    DiskFileSystem failing_reads({}, [&](const std::string&) { return !c.too_large; });
+    SlotStore reader(folder.path(), failing_reads);
+    CvRecord cv = sentinel_record();
+    OpenResult r = reader.Open(cv, state, loader);
+    EXPECT_EQ(r.status, OpenResult::Status::Unreadable) << c.what;
+    EXPECT_EQ(r.kept_as, c.kept_as) << c.what;
+    EXPECT_EQ(fields_of(cv), fields_of(CvRecord{})) << c.what;
+    EXPECT_FALSE(cv.sprite) << c.what;
+    EXPECT_FALSE(fs::exists(store.save_path(1))) << c.what;
+    EXPECT_TRUE(read_bytes(folder.path() + "/" + c.kept_as) == bytes) << c.what;
+    if (c.damaged_before) {
+      EXPECT_EQ(read_bytes(folder.path() + "/CV1save.sav.damaged"), "older") << c.what;
+    }
+  }
+}
+
+// ---- what Save writes, Load reads ----
+
+// A text of n bytes, each escaped as "\xHH" in the file.
+std::string control_bytes(size_t n) { return std::string(n, '\x01'); }
+// A text of about n bytes of two-byte characters, cut at a character boundary.
+std::string two_byte_text(size_t n) {
+  std::string s;
+  while (s.size() + 2 <= n) s += "\xC3\xA9";
+  return s;
+}
+
+TEST_F(SlotFiles, WhateverSaveAcceptsLoadGivesBack) {
+  const double nan = std::nan(""), inf = HUGE_VAL;
+  struct Case {
+    const char* what;
+    std::function<void(CvRecord&)> change;
+    bool accepted;
+    std::function<void(CvRecord&)> expected_change;  // what Load gives beside the change
+  };
+  auto every_text = [](std::string text) {
+    return [text](CvRecord& cv) {
+      for (const SaveKey& k : kSaveKeys)
+        if (k.kind == SaveKind::Text) set_field(cv, k, text, 0, 0);
+    };
+  };
+  const Case cases[] = {
+      {"every text at the limit, all escaped", every_text(control_bytes(kMaxTextFieldBytes)), true,
+       {}},
+      {"every text at the limit, two-byte characters",
+       every_text(two_byte_text(kMaxTextFieldBytes)), true, {}},
+      {"one text a byte over the limit",
+       [](CvRecord& cv) { cv.Profile = std::string(kMaxTextFieldBytes + 1, 'p'); }, false, {}},
+      {"every text over the limit", every_text(std::string(kMaxTextFieldBytes + 1, 'x')), false,
+       {}},
+      {"not a number and infinities",
+       [&](CvRecord& cv) {
+         cv.xscale = nan;
+         cv.Sxx = inf;
+         cv.zoomscale = -inf;
+         cv.Rotate = 90;
+       },
+       true,
+       [](CvRecord& cv) {
+         cv.xscale = CvRecord{}.xscale;
+         cv.Sxx = CvRecord{}.Sxx;
+         cv.zoomscale = CvRecord{}.zoomscale;
+       }},
+  };
+  for (const Case& c : cases) {
+    CvRecord before = filled_record();
+    before.P_Name = "the CV saved before";
+    ASSERT_TRUE(store.Save(before, state)) << c.what;
+    const std::string old_file = read_bytes(store.save_path(1));
+    CvRecord cv = filled_record();
+    c.change(cv);
+    state.SaveChang = 1;
+    EXPECT_EQ(store.Save(cv, state), c.accepted) << c.what;
+    CvRecord back = sentinel_record();
+    ASSERT_TRUE(store.Load(back, state, loader)) << c.what;
+    if (!c.accepted) {
+      EXPECT_TRUE(read_bytes(store.save_path(1)) == old_file) << c.what;
+      EXPECT_EQ(state.SaveChang, 1) << c.what;
+      continue;
+    }
+    CvRecord expected = cv;
+    if (c.expected_change) c.expected_change(expected);
+    EXPECT_EQ(fields_of(back), fields_of(expected)) << c.what;
+    EXPECT_LE(read_bytes(store.save_path(1)).size(), kSaveFileMaxBytes) << c.what;
+  }
+}
+
+// A hand-written text longer than any the editor makes is not read: a record that Load gives
+// can always be saved again.
+TEST_F(SlotFiles, LoadNeverGivesARecordThatSaveRefuses) {
+  write_bytes(store.save_path(1), "[personalty]\nP_Name=\"" + std::string(kMaxTextFieldBytes + 1, 'n') +
+                                      "\"\nP_Email=\"" + std::string(kMaxTextFieldBytes, 'e') +
+                                      "\"\n");
+  CvRecord cv;
+  ASSERT_EQ(store.Open(cv, state, loader).status, OpenResult::Status::Opened);
+  EXPECT_EQ(cv.P_Name, "");
+  EXPECT_EQ(cv.P_Email.size(), kMaxTextFieldBytes);
+  EXPECT_TRUE(store.Save(cv, state));
+}
+
+// ---- copy and delete ----
+
+// Slots 1 and 2 with distinct files; slot 1 has no photo, slot 2 has one.
+void two_slots(SlotStore& store) {
+  AppState st;
+  for (int slot : {1, 2}) {
+    st.CVchoise = slot;
+    CvRecord cv;
+    cv.P_Name = "slot " + std::to_string(slot);
+    ASSERT_TRUE(store.Save(cv, st));
+    write_bytes(store.icon_path(slot), "icon of " + std::to_string(slot));
+  }
+  write_bytes(store.photo_path(2), "photo of 2");
+}
+
+std::map<std::string, std::string> slot_files_of(const std::string& folder, int slot) {
+  std::map<std::string, std::string> out;
+  for (const char* suffix : {"save.sav", "Profilpicture.png", "icon.png"}) {
+    const std::string name = "CV" + std::to_string(slot) + suffix;
+    if (fs::exists(folder + "/" + name)) out[suffix] = read_bytes(folder + "/" + name);
+  }
+  return out;
+}
+
+TEST_F(SlotFiles, ACopyLeavesTheTargetWithExactlyTheSourcesFiles) {
+  two_slots(store);
+  ASSERT_TRUE(store.copy_slot_files(1, 2));
+  EXPECT_EQ(slot_files_of(folder.path(), 2), slot_files_of(folder.path(), 1));
+  EXPECT_FALSE(fs::exists(store.photo_path(2)));  // slot 2's old photo went with its CV
+  EXPECT_TRUE(temporary_files(folder.path()).empty());
+  EXPECT_EQ(snapshot(folder.path()).size(), 4u);  // no staged files, no journal
+}
+
+// A copy interrupted anywhere leaves the target as it was, or (once the change is written down)
+// whole after the next start; a failed step leaves nothing of the attempt behind.
+TEST_F(SlotFiles, AnInterruptedCopyOrDeleteLeavesTheOldOrTheNewSlot) {
+  struct Op {
+    const char* what;
+    std::function<bool(SlotStore&)> run;
+    int slot;  // the slot it changes
+  };
+  const Op ops[] = {
+      {"copy 1 onto 2", [](SlotStore& s) { return s.copy_slot_files(1, 2); }, 2},
+      {"delete 2", [](SlotStore& s) { return s.remove_slot_files(2); }, 2},
+  };
+  for (const Op& op : ops) {
+    // The steps the change takes when nothing goes wrong.
+    std::vector<std::pair<WriteStep, std::string>> steps;
+    std::map<std::string, std::string> old_files, new_files;
+    {
+      TempFolder clean;
+      DiskFileSystem recording([&](WriteStep s, const std::string& t) {
+        steps.push_back({s, t});
+        return FaultAction::Proceed;
+      });
+      SlotStore s(clean.path(), recording);
+      two_slots(s);
+      steps.clear();
+      old_files = slot_files_of(clean.path(), op.slot);
+      ASSERT_TRUE(op.run(s));
+      new_files = slot_files_of(clean.path(), op.slot);
+    }
+    ASSERT_GT(steps.size(), 5u);
+    for (size_t i = 0; i < steps.size(); ++i) {
+      for (FaultAction action : {FaultAction::Fail, FaultAction::Crash}) {
+        if (steps[i].first == WriteStep::SyncFolder) continue;  // failing there fails nothing
+        const std::string what = std::string(op.what) + ", step " + std::to_string(i) +
+                                 (action == FaultAction::Crash ? " crash" : " fail");
+        TempFolder dir;
+        {
+          DiskFileSystem plain;
+          SlotStore s(dir.path(), plain);
+          two_slots(s);
+        }
+        size_t seen = 0;
+        DiskFileSystem faulty([&](WriteStep, const std::string&) {
+          return seen++ == i ? action : FaultAction::Proceed;
+        });
+        SlotStore s(dir.path(), faulty);
+        bool ok = op.run(s);
+        auto now = slot_files_of(dir.path(), op.slot);
+        if (!ok && action == FaultAction::Fail && now == old_files) {
+          // Failed before the change was written down: nothing of it is left.
+          EXPECT_TRUE(temporary_files(dir.path()).empty()) << what;
+          EXPECT_EQ(snapshot(dir.path()).size(), 5u) << what;
+        }
+        // The next start.
+        DiskFileSystem plain;
+        SlotStore next(dir.path(), plain);
+        next.finish_interrupted_change();
+        remove_stale_temporary_files(dir.path());
+        now = slot_files_of(dir.path(), op.slot);
+        EXPECT_TRUE(now == old_files || now == new_files) << what;
+        EXPECT_EQ(slot_files_of(dir.path(), 1).size(), 2u) << what;  // the source untouched
+        EXPECT_TRUE(temporary_files(dir.path()).empty()) << what;
+        EXPECT_FALSE(fs::exists(dir.path() + "/" + std::string(kChangeJournalFile))) << what;
+      }
+    }
+  }
+}
+
+TEST_F(SlotFiles, AJournalNamingAnyOtherFileIsNotActedOn) {
+  two_slots(store);
+  const std::string journals[] = {
+      "resumaro-slot-change 1\nremove ../CV1save.sav\n",
+      "resumaro-slot-change 1\nremove CV2save.sav\nremove /etc/passwd\n",
+      "resumaro-slot-change 1\nremove slot_templates.map\n",
+      "resumaro-slot-change 2\nremove CV2save.sav\n",
+      "resumaro-slot-change 1\nremove CV2save.sav",  // cut short
+  };
+  const auto before = snapshot(folder.path());
+  for (const std::string& journal : journals) {
+    write_bytes(folder.path() + "/" + std::string(kChangeJournalFile), journal);
+    store.finish_interrupted_change();
+    EXPECT_EQ(snapshot(folder.path()), before) << journal;
+  }
+}
+
+TEST_F(SlotFiles, ADeleteIsSyncedToTheFolderAfterEveryRemove) {
+  two_slots(store);
+  std::vector<std::pair<WriteStep, std::string>> steps;
+  DiskFileSystem recording([&](WriteStep s, const std::string& t) {
+    steps.push_back({s, t});
+    return FaultAction::Proceed;
+  });
+  SlotStore s(folder.path(), recording);
+  ASSERT_TRUE(s.remove_slot_files(2));
+  for (const std::string& file : {store.save_path(2), store.photo_path(2), store.icon_path(2)}) {
+    auto removed = std::find(steps.begin(), steps.end(), std::pair{WriteStep::Remove, file});
+    ASSERT_NE(removed, steps.end()) << file;
+    EXPECT_NE(std::find(removed, steps.end(), std::pair{WriteStep::SyncFolder, file}), steps.end())
+        << file;
+  }
+  EXPECT_FALSE(fs::exists(store.save_path(2)));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Start-up and the title screen, driven through the real app at two frame rates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "app/startup_screens.h"
 #include "app_driver.h"
@@ -100,6 +102,40 @@ TEST(TitleScreen, DrawsTitleLineAndPenWhereTheyBelong) {
   EXPECT_LT(past_line[0], 200);
   auto above_line = d.pixel(200, 786);
   EXPECT_LT(above_line[1], 200);
+}
+
+}  // namespace
+}  // namespace resumaro::testing
+
+namespace resumaro::testing {
+namespace {
+
+// What an ended run left half done: a copy written down in the journal but not carried out, and
+// the temporary file of a write it was in. The next start finishes the one and clears the other.
+TEST(StartupStorage, FinishesAnInterruptedCopyAndClearsStaleTemporaryFiles) {
+  TempDir dir;
+  {
+    DiskFileSystem disk;
+    SlotStore store(dir.path(), disk);
+    AppState st;
+    st.CVchoise = 1;
+    CvRecord cv;
+    cv.P_Name = "Ada";
+    ASSERT_TRUE(store.Save(cv, st));
+    ASSERT_TRUE(disk.copy(store.save_path(1), store.save_path(2) + ".incoming"));
+    ASSERT_TRUE(disk.write_atomic(dir.path() + "slot_change.journal",
+                                  "resumaro-slot-change 1\nreplace CV2save.sav\n"
+                                  "remove CV2Profilpicture.png\nremove CV2icon.png\n"));
+    ASSERT_TRUE(disk.write_atomic(dir.path() + "CV3save.sav.tmpAb12Cd", "half a file"));
+  }
+  AppDriver d(60, dir.path());
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"CV1save.sav", "CV2save.sav", "slot_templates.map"}));
+  DiskFileSystem disk;
+  EXPECT_EQ(SlotStore(dir.path(), disk).read_name(2), "Ada");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -283,6 +284,81 @@ TEST_F(TemplateMapTest, AnInterruptedMapWriteLeavesTheOldOrTheNewMap) {
       s.CV_Tamplate = 8;
       ASSERT_TRUE(after.write_open_slot(s));
       EXPECT_EQ(read_bytes(m.path()), new_bytes);
+    }
+  }
+}
+
+// A read that fails is no sign of damage: the good file is never replaced because of it, and the
+// next read takes its values.
+TEST_F(TemplateMapTest, AFailedReadOfAGoodMapIsNotDamage) {
+  struct Case {
+    const char* what;
+    std::vector<int> failing_reads;  // which reads of the file fail (0 is the first)
+    std::function<void(TemplateMap&, AppState&)> run;
+    SlotTemplates stored_after;
+    int opened_template;  // CV_Tamplate after run, 0: not checked
+  };
+  const Case cases[] = {
+      {"start-up read fails, then a save of slot 1",
+       {0},
+       [](TemplateMap& m, AppState& s) {
+         m.initialise();
+         s.CVchoise = 1;
+         s.CV_Tamplate = 2;
+         EXPECT_TRUE(m.write_open_slot(s));
+       },
+       {2, 7, 5, 9},
+       0},
+      {"start-up read fails, then slot 3 opens",
+       {0},
+       [](TemplateMap& m, AppState& s) {
+         m.initialise();
+         EXPECT_TRUE(m.read_on_open(3, s));
+       },
+       {3, 7, 5, 9},
+       5},
+      {"every read fails: saves and copies write nothing",
+       {0, 1, 2, 3, 4, 5},
+       [](TemplateMap& m, AppState& s) {
+         m.initialise();
+         EXPECT_FALSE(m.read_on_open(2, s));
+         s.CVchoise = 4;
+         s.CV_Tamplate = 6;
+         EXPECT_FALSE(m.write_open_slot(s));
+         EXPECT_FALSE(m.copy(1, 4, s));
+         EXPECT_FALSE(m.known());
+       },
+       {3, 7, 5, 9},
+       0},
+      {"the read on open fails: the values known stay, and the next save reads again",
+       {1},
+       [](TemplateMap& m, AppState& s) {
+         m.initialise();
+         EXPECT_FALSE(m.read_on_open(2, s));
+         EXPECT_EQ(s.CV_Tamplate, 7);
+         s.CVchoise = 2;
+         s.CV_Tamplate = 4;
+         EXPECT_TRUE(m.write_open_slot(s));
+       },
+       {3, 4, 5, 9},
+       0},
+  };
+  for (const Case& c : cases) {
+    TempFolder dir;
+    int reads = 0;
+    DiskFileSystem flaky({}, [&](const std::string&) {
+      int n = reads++;
+      return std::find(c.failing_reads.begin(), c.failing_reads.end(), n) != c.failing_reads.end();
+    });
+    TemplateMap m(dir.path(), flaky);
+    write_bytes(m.path(), encode_protected_map(map_of(3, 7, 5, 9)));
+    AppState s;
+    c.run(m, s);
+    const auto& t = c.stored_after;
+    EXPECT_EQ(stored(m), map_of(t[0], t[1], t[2], t[3])) << c.what;
+    EXPECT_FALSE(fs::exists(m.path() + ".damaged")) << c.what;
+    if (c.opened_template) {
+      EXPECT_EQ(s.CV_Tamplate, c.opened_template) << c.what;
     }
   }
 }

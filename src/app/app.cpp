@@ -30,7 +30,12 @@ App::App(AppConfig config, Graphics& gfx, Audio& audio, DeviceServices& device,
     return dialogs_.filter(e) || photo_import_.busy();
   };
   engine_.modal_open = [this] { return dialogs_.is_open() || photo_import_.busy(); };
-  hooks_.initialise_storage = [this] { template_map_.initialise(); };
+  // Start-up storage steps: what an ended run left half done is finished or cleared first.
+  hooks_.initialise_storage = [this] {
+    slots_.finish_interrupted_change();
+    remove_stale_temporary_files(config_.storage_dir);
+    template_map_.initialise();
+  };
 }
 
 App::~App() = default;

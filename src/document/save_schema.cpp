@@ -1,5 +1,10 @@
 #include "document/save_schema.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "document/slot_files.h"
+
 namespace resumaro {
 
 namespace {
@@ -23,6 +28,30 @@ constexpr bool table_is_sound() {
   return section + 1 == kSaveSections.size();
 }
 static_assert(table_is_sound());
+
+// The longest save file and line the writer can make from a record that savable() accepts: every
+// text at kMaxTextFieldBytes of bytes that are each escaped as "\xHH", every number at the
+// longest form to_chars gives. The reader must take both.
+constexpr size_t kLongestNumber = 24;  // "-2.2250738585072014e-308"
+constexpr size_t longest_line(const SaveKey& k) {
+  size_t value = k.kind == SaveKind::Text ? 2 + 4 * kMaxTextFieldBytes : kLongestNumber;
+  return k.key.size() + 1 + value + 1;
+}
+constexpr size_t longest_save_file() {
+  size_t total = 0;
+  for (std::string_view section : kSaveSections) total += section.size() + 4;
+  for (const SaveKey& k : kSaveKeys) total += longest_line(k);
+  return total;
+}
+constexpr size_t longest_save_line() {
+  size_t longest = 0;
+  for (const SaveKey& k : kSaveKeys) longest = std::max(longest, longest_line(k));
+  return longest;
+}
+static_assert(longest_save_file() <= kSaveFileMaxBytes, "a savable record must fit the reader");
+static_assert(longest_save_line() <= kIniMaxLine, "a savable text must fit the reader's line");
+
+const CvRecord kBlankRecord{};
 
 constexpr size_t count_in(std::string_view section) {
   size_t n = 0;
@@ -63,9 +92,12 @@ void put_value(Sink& sink, const SaveKey& k, const CvRecord& cv) {
     case SaveKind::Whole:
       sink.number(k.key, cv.*std::get<int CvRecord::*>(k.field));
       break;
-    case SaveKind::Number:
-      sink.number(k.key, cv.*std::get<double CvRecord::*>(k.field));
+    case SaveKind::Number: {
+      auto field = std::get<double CvRecord::*>(k.field);
+      double value = cv.*field;
+      sink.number(k.key, std::isfinite(value) ? value : kBlankRecord.*field);
       break;
+    }
     case SaveKind::Photo:
       sink.number(k.key, cv.sprite ? kHasPhoto : kNoPhoto);
       break;
@@ -91,6 +123,14 @@ const SaveKey* find_save_key(std::string_view section, std::string_view key) {
   for (size_t i = r.begin; i < r.end; ++i)
     if (kSaveKeys[i].key == key) return &kSaveKeys[i];
   return nullptr;
+}
+
+bool savable(const CvRecord& cv) {
+  for (const SaveKey& k : kSaveKeys)
+    if (k.kind == SaveKind::Text &&
+        (cv.*std::get<std::string CvRecord::*>(k.field)).size() > kMaxTextFieldBytes)
+      return false;
+  return true;
 }
 
 std::string write_save_text(const CvRecord& cv) {
@@ -121,7 +161,8 @@ SaveTextRead read_save_text(std::string_view text, CvRecord& cv) {
     if (!k) return;
     switch (k->kind) {
       case SaveKind::Text:
-        if (auto v = ini_text(line.value)) cv.*std::get<std::string CvRecord::*>(k->field) = *v;
+        if (auto v = ini_text(line.value); v && v->size() <= kMaxTextFieldBytes)
+          cv.*std::get<std::string CvRecord::*>(k->field) = std::move(*v);
         break;
       case SaveKind::Whole:
         if (auto v = ini_whole_number(line.value)) cv.*std::get<int CvRecord::*>(k->field) = *v;

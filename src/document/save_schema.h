@@ -179,7 +179,10 @@ inline constexpr std::array<SaveKey, 115> kSaveKeys = {{
 inline constexpr int kNoPhoto = -1;
 inline constexpr int kHasPhoto = 1;
 
-// The whole save file of `cv`: every section and key of the table, in table order.
+// Whether the reader gives back every text of `cv`: none is longer than kMaxTextFieldBytes.
+bool savable(const CvRecord& cv);
+// The whole save file of `cv`: every section and key of the table, in table order. A number that
+// is not finite (which the reader would refuse) is written as the field's blank value.
 std::string write_save_text(const CvRecord& cv);
 // Sets the keys of section "ProfilePicture" in `file` in place, leaving every other byte alone.
 void write_photo_section(IniDocument& file, const CvRecord& cv);
@@ -189,7 +192,8 @@ struct SaveTextRead {
   std::optional<double> sprite;  // the `sprite` value, when it could be read
 };
 // Sets every field whose key is in `text` and can be read as its kind; every other field keeps
-// its value. `sprite` itself is left alone: the caller decides about the photo.
+// its value (so does a text longer than kMaxTextFieldBytes, which no record the editor made can
+// hold). `sprite` itself is left alone: the caller decides about the photo.
 SaveTextRead read_save_text(std::string_view text, CvRecord& cv);
 
 // The table entry for a key; null when the save file has no such key.

@@ -1,6 +1,8 @@
 #include "document/slot_files.h"
 
 #include "document/save_schema.h"
+
+#include <string_view>
 #include "platform/ini.h"
 #include "platform/png_writer.h"
 
@@ -18,26 +20,59 @@ bool SlotStore::has_save(int slot) const { return is_slot(slot) && fs_.exists(sa
 bool SlotStore::has_icon(int slot) const { return is_slot(slot) && fs_.exists(icon_path(slot)); }
 
 bool SlotStore::Save(const CvRecord& cv, AppState& state) {
-  if (!is_slot(state.CVchoise)) return false;
-  if (!fs_.write_atomic(save_path(state.CVchoise), write_save_text(cv))) return false;
+  if (!is_slot(state.CVchoise) || !savable(cv)) return false;
+  const std::string text = write_save_text(cv);
+  if (text.size() > kSaveFileMaxBytes) return false;
+  if (!fs_.write_atomic(save_path(state.CVchoise), text)) return false;
   state.SaveChang = 0;
   return true;
 }
 
-bool SlotStore::Load(CvRecord& cv, const AppState& state, const PhotoLoader& load_photo) {
-  if (!is_slot(state.CVchoise)) return false;
-  const std::string path = save_path(state.CVchoise);
-  if (!fs_.exists(path)) return false;
-  std::optional<std::string> text = fs_.read(path, kSaveFileMaxBytes);
-  if (!text) return false;
-
-  SaveTextRead read = read_save_text(*text, cv);
+void SlotStore::apply_save_text(const std::string& text, CvRecord& cv, int slot,
+                                const PhotoLoader& load_photo) {
+  SaveTextRead read = read_save_text(text, cv);
   if (read.sprite) {
     cv.sprite = nullptr;
-    const std::string photo = photo_path(state.CVchoise);
+    const std::string photo = photo_path(slot);
     if (*read.sprite != kNoPhoto && load_photo && fs_.exists(photo)) cv.sprite = load_photo(photo);
   }
+}
+
+bool SlotStore::Load(CvRecord& cv, const AppState& state, const PhotoLoader& load_photo) {
+  if (!is_slot(state.CVchoise)) return false;
+  std::optional<std::string> text = fs_.read(save_path(state.CVchoise), kSaveFileMaxBytes);
+  if (!text) return false;
+  apply_save_text(*text, cv, state.CVchoise, load_photo);
   return true;
+}
+
+std::string SlotStore::free_damaged_name(const std::string& save_file_name) const {
+  std::string name = save_file_name + std::string(kSaveDamagedSuffix);
+  for (int n = 2; n < 100 && fs_.exists(in_folder(name)); ++n)
+    name = save_file_name + std::string(kSaveDamagedSuffix) + std::to_string(n);
+  return name;
+}
+
+OpenResult SlotStore::Open(CvRecord& cv, const AppState& state, const PhotoLoader& load_photo) {
+  reset_to_blank(cv);
+  if (!is_slot(state.CVchoise)) return {};
+  const std::string path = save_path(state.CVchoise);
+  FileRead read = fs_.read_file(path, kSaveFileMaxBytes);
+  switch (read.status) {
+    case FileRead::Status::Ok:
+      apply_save_text(read.data, cv, state.CVchoise, load_photo);
+      return {OpenResult::Status::Opened, {}};
+    case FileRead::Status::Missing:
+      return {};
+    case FileRead::Status::TooLarge:
+    case FileRead::Status::Failed:
+      break;
+  }
+  // The next save of the new CV would replace the file: move it out of the way first.
+  const std::string file_name = path.substr(path.rfind('/') + 1);
+  std::string kept = free_damaged_name(file_name);
+  if (!fs_.rename(path, in_folder(kept))) kept.clear();
+  return {OpenResult::Status::Unreadable, kept};
 }
 
 bool SlotStore::Save_ProfilePicture(const CvRecord& cv, const AppState& state) {
@@ -50,6 +85,7 @@ bool SlotStore::Save_ProfilePicture(const CvRecord& cv, const AppState& state) {
     file = IniDocument(std::move(*text));
   }
   write_photo_section(file, cv);
+  if (file.str().size() > kSaveFileMaxBytes) return false;  // could not be read back
   return fs_.write_atomic(path, file.str());
 }
 
@@ -78,24 +114,126 @@ std::optional<std::string> SlotStore::read_name(int slot) const {
   return IniDocument(std::move(*text)).text(kSectionPersonalty, "P_Name");
 }
 
-bool SlotStore::copy_slot_files(int from, int to) {
-  if (!is_slot(from) || !is_slot(to) || from == to) return false;
+// ---- copy and delete: staged files and the journal ----
+
+namespace {
+
+constexpr std::string_view kJournalHeader = "resumaro-slot-change 1";
+constexpr size_t kJournalMaxBytes = 4096;
+constexpr const char* kSlotFileSuffixes[] = {"save.sav", "Profilpicture.png", "icon.png"};
+
+std::string slot_file_name(int slot, const char* suffix) {
+  return "CV" + std::to_string(slot) + suffix;
+}
+
+// One of the twelve slot file names: the only names a journal may act on.
+bool is_slot_file_name(std::string_view name) {
+  for (int slot = 1; slot <= kSlotCount; ++slot)
+    for (const char* suffix : kSlotFileSuffixes)
+      if (name == slot_file_name(slot, suffix)) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string SlotStore::in_folder(std::string_view name) const { return join_path(folder_, name); }
+
+bool SlotStore::carry_out(const std::vector<Step>& steps) {
   bool ok = true;
-  for (auto path : {&SlotStore::save_path, &SlotStore::photo_path, &SlotStore::icon_path}) {
-    const std::string source = (this->*path)(from);
-    if (fs_.exists(source)) ok = fs_.copy(source, (this->*path)(to)) && ok;
+  for (const Step& step : steps) {
+    const std::string target = in_folder(step.target);
+    if (step.replace) {
+      // Gone already: renamed before an interruption.
+      const std::string staged = target + std::string(kStagedSuffix);
+      if (fs_.exists(staged)) ok = fs_.rename(staged, target) && ok;
+    } else {
+      ok = fs_.remove(target) && ok;
+    }
   }
   return ok;
 }
 
+SlotStore::Commit SlotStore::commit(const std::vector<Step>& steps) {
+  std::string journal(kJournalHeader);
+  journal += '\n';
+  for (const Step& step : steps) journal += (step.replace ? "replace " : "remove ") + step.target + '\n';
+  const std::string journal_path = in_folder(kChangeJournalFile);
+  if (!fs_.write_atomic(journal_path, journal)) return Commit::NotMade;
+  // From here on the change is made, now or at the next start.
+  if (!carry_out(steps) || !fs_.remove(journal_path)) return Commit::Pending;
+  return Commit::Done;
+}
+
+void SlotStore::remove_staged_files() {
+  for (int slot = 1; slot <= kSlotCount; ++slot)
+    for (const char* suffix : kSlotFileSuffixes) {
+      const std::string staged = in_folder(slot_file_name(slot, suffix) + std::string(kStagedSuffix));
+      if (fs_.exists(staged)) fs_.remove(staged);
+    }
+}
+
+bool SlotStore::copy_slot_files(int from, int to) {
+  if (!is_slot(from) || !is_slot(to) || from == to) return false;
+  std::vector<Step> steps;
+  bool staged = true;
+  for (const char* suffix : kSlotFileSuffixes) {
+    const std::string source = slot_file(from, suffix);
+    const std::string target_name = slot_file_name(to, suffix);
+    if (!fs_.exists(source)) {
+      steps.push_back({false, target_name});
+      continue;
+    }
+    if (!fs_.copy(source, in_folder(target_name) + std::string(kStagedSuffix))) {
+      staged = false;
+      break;
+    }
+    steps.push_back({true, target_name});
+  }
+  Commit done = staged ? commit(steps) : Commit::NotMade;
+  if (done == Commit::NotMade) remove_staged_files();  // the slot keeps its old files
+  return done == Commit::Done;
+}
+
 bool SlotStore::remove_slot_files(int slot) {
   if (!is_slot(slot)) return false;
-  bool ok = true;
-  for (auto path : {&SlotStore::save_path, &SlotStore::photo_path, &SlotStore::icon_path}) {
-    const std::string file = (this->*path)(slot);
-    if (fs_.exists(file)) ok = fs_.remove(file) && ok;
+  std::vector<Step> steps;
+  for (const char* suffix : kSlotFileSuffixes) steps.push_back({false, slot_file_name(slot, suffix)});
+  return commit(steps) == Commit::Done;
+}
+
+void SlotStore::finish_interrupted_change() {
+  const std::string journal_path = in_folder(kChangeJournalFile);
+  FileRead read = fs_.read_file(journal_path, kJournalMaxBytes);
+  if (read.status == FileRead::Status::Failed) return;  // keep everything for the next start
+  if (read.status == FileRead::Status::Ok || read.status == FileRead::Status::TooLarge) {
+    // Acted on only when every line is ours; a journal is written whole or not at all.
+    std::vector<Step> steps;
+    bool valid = read.status == FileRead::Status::Ok;
+    std::string_view text = read.data;
+    size_t line_end = text.find('\n');
+    valid = valid && line_end != std::string_view::npos && text.substr(0, line_end) == kJournalHeader;
+    if (valid) text.remove_prefix(line_end + 1);
+    while (valid && !text.empty()) {
+      line_end = text.find('\n');
+      if (line_end == std::string_view::npos) {
+        valid = false;
+        break;
+      }
+      std::string_view line = text.substr(0, line_end);
+      text.remove_prefix(line_end + 1);
+      bool replace = line.starts_with("replace ");
+      if (!replace && !line.starts_with("remove ")) {
+        valid = false;
+        break;
+      }
+      std::string_view name = line.substr(line.find(' ') + 1);
+      valid = is_slot_file_name(name);
+      steps.push_back({replace, std::string(name)});
+    }
+    if (valid && !carry_out(steps)) return;  // try again at the next start
+    fs_.remove(journal_path);
   }
-  return ok;
+  remove_staged_files();
 }
 
 }  // namespace resumaro

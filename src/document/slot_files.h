@@ -1,12 +1,21 @@
 // The files of the four CV slots in the app's private storage folder: per slot n the save file
 // "CV<n>save.sav" (INI, see save_schema.h), the photo "CV<n>Profilpicture.png" and the thumbnail
 // "CV<n>icon.png". Every write replaces its file whole or leaves it as it was (FileSystem).
+//
+// Copying and deleting a slot change up to three files as one: the new files are first staged
+// beside their targets ("<file>.incoming"), then the change is written down in the journal
+// "slot_change.journal", then carried out, and the journal removed. A process that ends before
+// the journal is written leaves the slot as it was; one that ends after it leaves a change that
+// finish_interrupted_change() completes at the next start. So a slot always holds either its old
+// files or the new ones, never a mix.
 #pragma once
 
 #include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "document/cv_record.h"
 #include "platform/file_system.h"
@@ -15,8 +24,12 @@
 namespace resumaro {
 
 inline constexpr int kSlotCount = 4;
-// A save file larger than this is not ours and is not read (ours take a few kilobytes).
+// A save file larger than this is not ours and is not read. Ours stay far below it, texts at
+// their longest (kMaxTextFieldBytes) included: save_schema.cpp checks that at compile time.
 inline constexpr size_t kSaveFileMaxBytes = size_t(4) << 20;
+inline constexpr std::string_view kChangeJournalFile = "slot_change.journal";
+inline constexpr std::string_view kStagedSuffix = ".incoming";
+inline constexpr std::string_view kSaveDamagedSuffix = ".damaged";
 inline constexpr int kThumbnailWidth = 720;
 inline constexpr int kThumbnailHeight = 1010;
 
@@ -24,6 +37,19 @@ inline constexpr int kThumbnailHeight = 1010;
 using PhotoLoader = std::function<ImagePtr(const std::string& path)>;
 
 constexpr bool is_slot(int slot) { return slot >= 1 && slot <= kSlotCount; }
+
+// What opening a saved slot found.
+struct OpenResult {
+  enum class Status {
+    Opened,      // the record holds the saved CV
+    NoFile,      // no save file: the record is a new CV
+    Unreadable,  // the save file could not be read at all: the record is a new CV
+  };
+  Status status = Status::NoFile;
+  // Unreadable: the name the save file was moved to (in the same folder); empty when it could
+  // not be moved.
+  std::string kept_as;
+};
 
 class SlotStore {
  public:
@@ -37,15 +63,25 @@ class SlotStore {
   // while it is not 1-4. They return false when the file could not be written or read.
 
   // Writes the whole record (but the photo image) to the save file, then sets SaveChang to 0.
-  // A failed write keeps the old file and leaves SaveChang as it was.
+  // A failed write keeps the old file and leaves SaveChang as it was. A record that could not be
+  // read back whole is refused the same way: a text longer than kMaxTextFieldBytes. A number that
+  // is not finite is written as its field's blank value.
   bool Save(const CvRecord& cv, AppState& state);
 
-  // Fills the record from the save file. No file: nothing changes. Each key that is missing or
-  // cannot be read leaves its field as it is; values the editor never produces are kept as read.
+  // Fills the record from the save file. No file (or one that cannot be read): nothing changes,
+  // false. Each key that is missing or cannot be read leaves its field as it is; values the
+  // editor never produces are kept as read, texts longer than kMaxTextFieldBytes are not read.
   // Then `sprite` -1 means no photo; any other value loads the photo file through `load_photo`
   // (no photo when the file is missing or does not decode); with `sprite` missing or unreadable
   // the photo stays as it is. CV_Tamplate, CVchoise and SaveChang are not touched.
   bool Load(CvRecord& cv, const AppState& state, const PhotoLoader& load_photo);
+
+  // Opens the open slot's saved CV as the home screen does: the record is first reset to a new
+  // CV (so nothing of the CV open before survives, whatever the file lacks), then filled by Load.
+  // A save file that exists but cannot be read at all (too large, a failed read) is moved aside
+  // to "<save file>.damaged" (or ".damaged2" ... when that name is taken) before anything can
+  // overwrite it. CV_Tamplate, CVchoise and SaveChang are not touched.
+  OpenResult Open(CvRecord& cv, const AppState& state, const PhotoLoader& load_photo);
 
   // Rewrites only the keys of section "ProfilePicture" in the existing save file; every other
   // byte stays. Without a save file, one holding that section alone is created. A save file that
@@ -63,14 +99,36 @@ class SlotStore {
   bool has_save(int slot) const;
   bool has_icon(int slot) const;
 
-  // The home screen's copy and delete: each of the three files that exists in slot `from` is
-  // copied over slot `to`'s; each of slot `slot`'s files that exists is removed. False when one
-  // of them failed.
+  // The home screen's copy and delete, each all or nothing (see the top of this file). A copy
+  // leaves slot `to` with exactly slot `from`'s files: each one `from` has replaces `to`'s, each
+  // one it lacks is removed from `to`. A delete removes the slot's three files. False when the
+  // change could not be made; the slot then holds its old files (or, when the failure came after
+  // the journal was written, the change is completed at the next start).
   bool copy_slot_files(int from, int to);
   bool remove_slot_files(int slot);
 
+  // At start-up, before anything reads the slots: completes a copy or deletion that an ended
+  // process left written down in the journal, and removes staged files of one that it left
+  // before the journal. A journal that cannot be read now is left for the next start.
+  void finish_interrupted_change();
+
  private:
+  struct Step {
+    bool replace;          // true: the staged file replaces the target; false: remove it
+    std::string target;    // file name, no folder
+  };
   std::string slot_file(int slot, const char* suffix) const;
+  std::string in_folder(std::string_view name) const;
+  // Writes the journal of `steps`, carries them out, removes the journal. Pending: the journal
+  // was written but the rest failed; the next start completes the change.
+  enum class Commit { NotMade, Pending, Done };
+  Commit commit(const std::vector<Step>& steps);
+  bool carry_out(const std::vector<Step>& steps);
+  void remove_staged_files();
+  std::string free_damaged_name(const std::string& save_file_name) const;
+  // Load's work on the text of a save file.
+  void apply_save_text(const std::string& text, CvRecord& cv, int slot,
+                       const PhotoLoader& load_photo);
 
   std::string folder_;
   FileSystem& fs_;

@@ -54,13 +54,27 @@ int TemplateMap::template_of(int slot) const {
 }
 
 void TemplateMap::load_file() {
-  std::optional<std::string> bytes = fs_.read(path_, kProtectedMapMaxBytes);
-  TemplateMapRead read = bytes ? parse_template_map(*bytes) : TemplateMapRead{{1, 1, 1, 1}, true};
+  FileRead file = fs_.read_file(path_, kProtectedMapMaxBytes);
+  TemplateMapRead read;
+  switch (file.status) {
+    case FileRead::Status::Ok:
+      read = parse_template_map(file.data);
+      break;
+    case FileRead::Status::TooLarge:  // not ours
+      read.damaged = true;
+      break;
+    case FileRead::Status::Missing:  // gone between the test and the read
+    case FileRead::Status::Failed:
+      known_ = false;  // keep the values in memory, and write nothing over the file
+      return;
+  }
   templates_ = read.templates;
   damaged_ = read.damaged;
+  known_ = true;
 }
 
 bool TemplateMap::write_file() {
+  if (!known_) return false;
   if (damaged_ && fs_.exists(path_) && !fs_.copy(path_, path_ + std::string(kDamagedSuffix)))
     return false;
   if (!fs_.write_atomic(path_, encode_template_map(templates_))) return false;
@@ -75,6 +89,7 @@ void TemplateMap::initialise() {
   }
   templates_ = {1, 1, 1, 1};
   damaged_ = false;
+  known_ = true;
   write_file();
 }
 
@@ -82,12 +97,14 @@ bool TemplateMap::read_on_open(int slot, AppState& state) {
   if (!is_slot(slot) || !fs_.exists(path_)) return false;
   load_file();
   state.CV_Tamplate = templates_[size_t(slot - 1)];
-  return true;
+  return known_;
 }
 
 bool TemplateMap::write_open_slot(const AppState& state) {
   if (!is_slot(state.CVchoise) || !is_template(state.CV_Tamplate) || !fs_.exists(path_))
     return false;
+  if (!known_) load_file();  // the other slots' values must be the file's
+  if (!known_) return false;
   templates_[size_t(state.CVchoise - 1)] = state.CV_Tamplate;
   return write_file();
 }
@@ -95,6 +112,7 @@ bool TemplateMap::write_open_slot(const AppState& state) {
 bool TemplateMap::copy(int from, int to, AppState& state) {
   if (!is_slot(from) || !is_slot(to) || !fs_.exists(path_)) return false;
   load_file();
+  if (!known_) return false;
   state.CV_Tamplate = templates_[size_t(from - 1)];
   templates_[size_t(to - 1)] = state.CV_Tamplate;
   return write_file();

@@ -18,6 +18,10 @@
 // slots read as template 1 and the rest as stored. The next write keeps the damaged file beside
 // the new one as "slot_templates.map.damaged" before replacing it; if that copy fails, the
 // damaged file is not overwritten.
+//
+// A read that fails (an I/O error) says nothing about the file: the map in memory keeps its last
+// known values but counts as unknown, nothing is written over the file while it is unknown, and
+// every later operation reads the file again first.
 #pragma once
 
 #include <array>
@@ -56,12 +60,17 @@ class TemplateMap {
 
   // Operation 1.
   void initialise();
-  // Operation 2. False (CV_Tamplate unchanged) without a file or for a slot outside 1-4.
+  // Operation 2. False (CV_Tamplate unchanged) without a file or for a slot outside 1-4; false
+  // too when the file cannot be read, with CV_Tamplate set from the last values known.
   bool read_on_open(int slot, AppState& state);
-  // Operation 3. False without a file, or when CVchoise is not 1-4 or CV_Tamplate not 1-10.
+  // Operation 3. False without a file, when CVchoise is not 1-4 or CV_Tamplate not 1-10, or
+  // when the file cannot be read.
   bool write_open_slot(const AppState& state);
-  // Operation 4. False without a file, or for slots outside 1-4.
+  // Operation 4. False without a file, for slots outside 1-4, or when the file cannot be read.
   bool copy(int from, int to, AppState& state);
+
+  // Whether the map in memory is what the file holds (false after a failed read).
+  bool known() const { return known_; }
 
  private:
   void load_file();
@@ -71,6 +80,7 @@ class TemplateMap {
   std::string path_;
   SlotTemplates templates_{1, 1, 1, 1};
   bool damaged_ = false;  // the file last read was damaged: keep it before overwriting it
+  bool known_ = false;    // the last read of the file succeeded (or the map was written)
 };
 
 }  // namespace resumaro

@@ -1,11 +1,15 @@
 #include "platform/file_system.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 
 namespace resumaro {
 
@@ -50,14 +54,74 @@ std::string folder_of(const std::string& path) {
   return path.substr(0, slash);
 }
 
-void sync_folder(const std::string& path) {
-  int fd = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+// The process's file creation mask, read once before any thread runs (reading it means setting
+// it): temporary files get the permissions a plain create would have given them.
+const mode_t kUmask = [] {
+  mode_t mask = ::umask(022);
+  ::umask(mask);
+  return mask;
+}();
+
+constexpr mode_t kFileMode = 0644;
+
+bool is_name_char(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
 }  // namespace
+
+bool is_temporary_file_name(std::string_view name) {
+  constexpr std::string_view kTmp = ".tmp";
+  if (name.size() > kTmp.size() && name.ends_with(kTmp)) return true;
+  if (name.size() <= kTmp.size() + 6) return false;
+  std::string_view tail = name.substr(name.size() - 6);
+  for (char c : tail)
+    if (!is_name_char(c)) return false;
+  return name.substr(name.size() - 6 - kTmp.size(), kTmp.size()) == kTmp;
+}
+
+int remove_stale_temporary_files(const std::string& folder) {
+  if (folder.empty()) return 0;  // no storage folder: never the current one
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return 0;
+  int removed = 0;
+  while (dirent* entry = ::readdir(dir)) {
+    std::string_view name = entry->d_name;
+    if (!is_temporary_file_name(name)) continue;
+    const std::string path = join_path(folder, name);
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::unlink(path.c_str()) == 0) ++removed;
+  }
+  ::closedir(dir);
+  return removed;
+}
+
+StorageLock::Result StorageLock::acquire(const std::string& folder, StorageLock& lock,
+                                         std::string& error) {
+  const std::string path = join_path(folder, kStorageLockFile);
+  // Close-on-exec: a program the app starts (the file chooser) must not keep the lock alive.
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kFileMode);
+  if (fd < 0) {
+    error = "cannot use the storage folder " + folder + ": " + std::strerror(errno);
+    return Result::Failed;
+  }
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    int e = errno;
+    ::close(fd);
+    if (e == EWOULDBLOCK) return Result::Taken;
+    error = "cannot lock " + path + ": " + std::strerror(e);
+    return Result::Failed;
+  }
+  if (lock.fd_ >= 0) ::close(lock.fd_);
+  lock.fd_ = fd;
+  return Result::Acquired;
+}
+
+StorageLock::~StorageLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
 
 std::string join_path(std::string_view folder, std::string_view name) {
   std::string out(folder);
@@ -72,35 +136,59 @@ bool DiskFileSystem::exists(const std::string& path) {
 }
 
 bool DiskFileSystem::remove(const std::string& path) {
-  if (::unlink(path.c_str()) == 0) return true;
-  return errno == ENOENT;
+  FaultAction action = ask(WriteStep::Remove, path);
+  if (action != FaultAction::Proceed) return false;
+  if (::unlink(path.c_str()) != 0) return errno == ENOENT;
+  sync_folder_of(path);
+  return true;
 }
 
-std::optional<std::string> DiskFileSystem::read(const std::string& path, size_t max_bytes) {
+bool DiskFileSystem::rename(const std::string& from, const std::string& to) {
+  if (!exists(from)) return false;
+  if (ask(WriteStep::Rename, to) != FaultAction::Proceed) return false;
+  if (::rename(from.c_str(), to.c_str()) != 0) return false;
+  sync_folder_of(to);
+  return true;
+}
+
+FileRead DiskFileSystem::read_file(const std::string& path, size_t max_bytes) {
+  using Status = FileRead::Status;
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) return {errno == ENOENT || errno == ENOTDIR ? Status::Missing : Status::Failed, {}};
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || size_t(st.st_size) > max_bytes) {
+  if (::fstat(fd, &st) != 0) {
     ::close(fd);
-    return std::nullopt;
+    return {Status::Failed, {}};
   }
-  std::string out;
-  out.reserve(size_t(st.st_size));
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return {Status::Missing, {}};
+  }
+  if (size_t(st.st_size) > max_bytes) {
+    ::close(fd);
+    return {Status::TooLarge, {}};
+  }
+  if (read_hook_ && read_hook_(path)) {
+    ::close(fd);
+    return {Status::Failed, {}};
+  }
+  FileRead out{Status::Ok, {}};
+  out.data.reserve(size_t(st.st_size));
   char buffer[kChunk];
   // Read one byte past the cap at most, so that a file that grew since fstat is refused too.
   for (;;) {
-    size_t left = max_bytes - out.size();
+    size_t left = max_bytes - out.data.size();
     ssize_t r = ::read(fd, buffer, left < kChunk ? left + 1 : kChunk);
     if (r < 0) {
       if (errno == EINTR) continue;
       ::close(fd);
-      return std::nullopt;
+      return {Status::Failed, {}};
     }
     if (r == 0) break;
-    out.append(buffer, size_t(r));
-    if (out.size() > max_bytes) {
+    out.data.append(buffer, size_t(r));
+    if (out.data.size() > max_bytes) {
       ::close(fd);
-      return std::nullopt;
+      return {Status::TooLarge, {}};
     }
   }
   ::close(fd);
@@ -109,6 +197,14 @@ std::optional<std::string> DiskFileSystem::read(const std::string& path, size_t 
 
 FaultAction DiskFileSystem::ask(WriteStep step, const std::string& target) const {
   return hook_ ? hook_(step, target) : FaultAction::Proceed;
+}
+
+void DiskFileSystem::sync_folder_of(const std::string& path) const {
+  if (ask(WriteStep::SyncFolder, path) != FaultAction::Proceed) return;
+  int fd = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
 }
 
 bool DiskFileSystem::write_atomic(const std::string& path, std::string_view data) {
@@ -125,11 +221,13 @@ bool DiskFileSystem::copy(const std::string& from, const std::string& to) {
 }
 
 bool DiskFileSystem::write_from(const std::string& target, std::string_view data, int source_fd) {
-  const std::string temp = target + ".tmp";
+  // A name of its own for every write: two writers of one file never share a temporary file.
+  std::string temp = target + ".tmpXXXXXX";
 
   if (ask(WriteStep::Open, target) != FaultAction::Proceed) return false;
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return false;
+  ::fchmod(fd, kFileMode & ~kUmask);
   // A failed step closes and removes the temporary file; a simulated crash only closes it, as the
   // system would for a dead process.
   auto fail = [&] {
@@ -172,7 +270,7 @@ bool DiskFileSystem::write_from(const std::string& target, std::string_view data
     ::unlink(temp.c_str());
     return false;
   }
-  sync_folder(target);
+  sync_folder_of(target);
   return true;
 }
 

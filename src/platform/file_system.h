@@ -3,14 +3,18 @@
 //
 // Guarantees of an implementation:
 //  - paths are plain strings (UTF-8), used as given; nothing is created but the named file (and,
-//    while writing, its temporary file "<path>.tmp" in the same folder);
+//    while writing, a temporary file of its own in the same folder);
 //  - `exists` is true only for a regular file (a folder of that name does not count);
-//  - `read` never holds more than `max_bytes` of a file: a larger file is refused as a whole;
-//  - `write_atomic` and `copy` replace the target whole or not at all. The data goes to
-//    "<path>.tmp", is flushed to the device (fsync), and the temporary file is renamed over the
-//    target. When a step fails the target keeps its old content (or stays absent) and the
-//    temporary file is removed. Only an interrupted process can leave a stale "<path>.tmp"
-//    behind; the next write to the same path truncates it.
+//  - `read_file` never holds more than `max_bytes` of a file: a larger file is refused as a whole,
+//    and it tells a missing file, a file too large and a failed read apart;
+//  - `write_atomic` and `copy` replace the target whole or not at all. The data goes to a
+//    temporary file of a name no other write uses ("<path>.tmp" and six more characters), is
+//    flushed to the device (fsync), and the temporary file is renamed over the target; then the
+//    folder is synced. When a step fails the target keeps its old content (or stays absent) and
+//    the temporary file is removed. Only an interrupted process can leave a stale temporary file
+//    behind (remove_stale_temporary_files clears them);
+//  - `remove` and `rename` sync the folder afterwards, so that a finished remove or rename
+//    survives a power cut.
 #pragma once
 
 #include <cstddef>
@@ -21,6 +25,18 @@
 
 namespace resumaro {
 
+// What reading a whole file found.
+struct FileRead {
+  enum class Status {
+    Ok,        // `data` holds the whole file
+    Missing,   // no regular file of that name
+    TooLarge,  // larger than the cap: not ours, not read
+    Failed,    // it is there but could not be read (an I/O error, no permission)
+  };
+  Status status = Status::Missing;
+  std::string data;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -28,57 +44,104 @@ class FileSystem {
   virtual bool exists(const std::string& path) = 0;
   // Removes the file. True when no file of that name is left (also when there was none).
   virtual bool remove(const std::string& path) = 0;
-  // The whole file; nullopt when it is missing, not a regular file, unreadable or larger than
-  // `max_bytes`.
-  virtual std::optional<std::string> read(const std::string& path, size_t max_bytes) = 0;
+  // The whole file, or why not.
+  virtual FileRead read_file(const std::string& path, size_t max_bytes) = 0;
   // Replaces `path` with `data`, atomically (see above).
   virtual bool write_atomic(const std::string& path, std::string_view data) = 0;
   // Replaces `to` with a copy of the regular file `from`, atomically. False when `from` is
   // missing.
   virtual bool copy(const std::string& from, const std::string& to) = 0;
+  // Renames the regular file `from` over `to` (same folder), replacing it in one step.
+  virtual bool rename(const std::string& from, const std::string& to) = 0;
+
+  // The whole file; nullopt when it is missing, not a regular file, unreadable or larger than
+  // `max_bytes`.
+  std::optional<std::string> read(const std::string& path, size_t max_bytes) {
+    FileRead r = read_file(path, max_bytes);
+    if (r.status != FileRead::Status::Ok) return std::nullopt;
+    return std::move(r.data);
+  }
 };
 
-// The steps of an atomic write (and of a copy), in order.
+// The steps of the file operations that change the disk, in order.
 enum class WriteStep {
-  Open,    // create or truncate "<path>.tmp"
-  Write,   // write the data into it
-  Sync,    // fsync it
-  Close,   // close it
-  Rename,  // rename it over the target (the folder is then synced; that cannot fail the write)
+  Open,        // create the temporary file
+  Write,       // write the data into it
+  Sync,        // fsync it
+  Close,       // close it
+  Rename,      // rename it over the target (also the step of `rename`)
+  Remove,      // unlink a file (`remove`)
+  SyncFolder,  // fsync the folder after a rename or remove; a failure there fails nothing
 };
 
 // What a fault hook makes of the step it is asked about.
 enum class FaultAction {
   Proceed,  // do the step
   Fail,     // the step fails as an I/O error would (a Write first writes half of the data);
-            // the write then cleans up and returns false
+            // the operation then cleans up and returns false
   Crash,    // the process "dies" before the step: nothing more is done, nothing is cleaned up,
             // and the call returns false (a Write first writes half of the data)
 };
 
-// Test hook: asked before every step of every atomic write and copy, with the target path.
+// Test hook: asked before every step of every write, copy, rename and remove, with the target
+// path (the file written, renamed over or removed).
 using WriteFaultHook = std::function<FaultAction(WriteStep step, const std::string& target)>;
+// Test hook: asked before every read; true makes the read fail as an I/O error would.
+using ReadFaultHook = std::function<bool(const std::string& path)>;
 
 // The real disk, through POSIX calls (present on Linux, Android and iOS).
 class DiskFileSystem : public FileSystem {
  public:
   DiskFileSystem() = default;
-  // With a hook for fault injection in tests.
-  explicit DiskFileSystem(WriteFaultHook hook) : hook_(std::move(hook)) {}
+  // With hooks for fault injection in tests.
+  explicit DiskFileSystem(WriteFaultHook hook, ReadFaultHook read_hook = {})
+      : hook_(std::move(hook)), read_hook_(std::move(read_hook)) {}
 
   bool exists(const std::string& path) override;
   bool remove(const std::string& path) override;
-  std::optional<std::string> read(const std::string& path, size_t max_bytes) override;
+  FileRead read_file(const std::string& path, size_t max_bytes) override;
   bool write_atomic(const std::string& path, std::string_view data) override;
   bool copy(const std::string& from, const std::string& to) override;
+  bool rename(const std::string& from, const std::string& to) override;
 
  private:
   FaultAction ask(WriteStep step, const std::string& target) const;
+  void sync_folder_of(const std::string& path) const;
   // Writes a source given as a byte string or as an open file descriptor.
   bool write_from(const std::string& target, std::string_view data, int source_fd);
 
   WriteFaultHook hook_;
+  ReadFaultHook read_hook_;
 };
+
+// Whether `name` (a file name without folder) is a temporary file of an atomic write: "<name>.tmp"
+// with six more letters or digits, or a bare "<name>.tmp" as earlier versions wrote.
+bool is_temporary_file_name(std::string_view name);
+// Removes the temporary files that interrupted writes left in `folder` (not in folders below it).
+// Only for a folder this process owns (see StorageLock): another running copy's writes in
+// progress would go too. Returns how many were removed; an empty `folder` names none.
+int remove_stale_temporary_files(const std::string& folder);
+
+// The claim of one running app on its storage folder: an advisory lock on the file
+// "instance.lock" in it, which the system releases when the process ends in any way.
+class StorageLock {
+ public:
+  enum class Result { Acquired, Taken, Failed };
+  // Takes the lock on `folder`. Taken: another process holds it. Failed: the lock file cannot
+  // be made or locked; `error` says why.
+  static Result acquire(const std::string& folder, StorageLock& lock, std::string& error);
+
+  StorageLock() = default;
+  ~StorageLock();
+  StorageLock(const StorageLock&) = delete;
+  StorageLock& operator=(const StorageLock&) = delete;
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+inline constexpr std::string_view kStorageLockFile = "instance.lock";
 
 // Joins a folder and a file name with exactly one '/' between them ("" folder: the name alone).
 std::string join_path(std::string_view folder, std::string_view name);

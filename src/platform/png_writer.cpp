@@ -1,11 +1,11 @@
 #include "platform/png_writer.h"
 
 #include <png.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include "platform/file_system.h"
 
 namespace resumaro {
 
@@ -90,19 +90,9 @@ bool write_png_rows(int width, int height, const PngRowSource& row, const std::s
                     const PngOptions& options) {
   Sink sink;
   if (!encode(width, height, row, options, sink)) return false;
-  const std::string& bytes = sink.data;
-  std::string temp = path + ".tmp";
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = std::fflush(f) == 0 && ok;
-  ok = ::fsync(fileno(f)) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  // A temporary file of its own, synced and renamed over the target.
+  DiskFileSystem disk;
+  return disk.write_atomic(path, sink.data);
 }
 
 }  // namespace resumaro

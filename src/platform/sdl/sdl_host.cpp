@@ -309,11 +309,8 @@ class SdlHost final : public Host {
   }
 
   std::string storage_dir() override {
-    char* p = SDL_GetPrefPath("", "Resumaro");
-    if (!p) return {};
-    std::string dir = p;
-    SDL_free(p);
-    return dir;
+    std::string ignored;
+    return private_storage_dir(ignored);
   }
 
  private:
@@ -424,6 +421,18 @@ class SdlHost final : public Host {
 };
 
 }  // namespace
+
+std::string private_storage_dir(std::string& error) {
+  char* p = SDL_GetPrefPath("", "Resumaro");
+  if (!p) {
+    error = SDL_GetError();
+    if (error.empty()) error = "the system gives no folder for it";
+    return {};
+  }
+  std::string dir = p;
+  SDL_free(p);
+  return dir;
+}
 
 std::unique_ptr<Host> create_sdl_host(const HostOptions& options, std::string& error) {
   auto host = std::make_unique<SdlHost>();

@@ -40,4 +40,9 @@ class Host {
 // Null and a one-line `error` on failure (no display, missing asset naming the file, ...).
 std::unique_ptr<Host> create_sdl_host(const HostOptions& options, std::string& error);
 
+// The app's private storage folder (ends with '/'), created if missing, as Host::storage_dir
+// gives it; usable before any host exists. Empty, with `error` saying why, when there is none
+// (on desktop: neither XDG_DATA_HOME nor HOME is set, or the folder cannot be made).
+std::string private_storage_dir(std::string& error);
+
 }  // namespace resumaro

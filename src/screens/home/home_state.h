@@ -38,6 +38,7 @@ inline constexpr float kDragFadePerUnit = 0.005f;
 inline constexpr float kHintX = 360, kHintY = 1230;
 inline constexpr char kHintText[] = "Drag & drop to copy CV";
 inline constexpr FontId kLabelFont = FontId::Colibri30;
+inline constexpr char kCopyFailedText[] = "Could not copy the CV.";
 
 constexpr const SlotGeometry& slot_geometry(int slot) { return kSlotGeometry[slot - 1]; }
 

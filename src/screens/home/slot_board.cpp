@@ -101,9 +101,12 @@ void SlotBoard::on_release_anywhere(const Touch& t) {
 
 void SlotBoard::copy_slot(int from, int to) {
   HomeState& h = *home_;
-  // Failed copies are not reported; the board shows the copy either way until the screen
-  // restarts and reads the files again.
-  ctx_.slots.copy_slot_files(from, to);
+  // A copy is made whole or not at all; one that failed leaves the target as it was.
+  if (!ctx_.slots.copy_slot_files(from, to)) {
+    h.slot(to).saved = ctx_.slots.has_save(to);
+    ctx_.dialogs.message(kCopyFailedText);
+    return;
+  }
   ctx_.template_map.copy(from, to, ctx_.state);
   SlotView& target = h.slot(to);
   const SlotView& source = h.slot(from);

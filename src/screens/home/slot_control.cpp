@@ -67,18 +67,30 @@ void SlotControl::on_release(const Touch&) {
   if (home_->Sclick == slot_) open();
 }
 
+std::string SlotControl::unreadable_text(const std::string& kept_as) {
+  if (kept_as.empty()) return "This CV could not be read.";
+  return "This CV could not be read; it was kept as " + kept_as + ".";
+}
+
 void SlotControl::open() {
   AppState& st = ctx_.state;
   st.CVchoise = slot_;
   if (ctx_.slots.has_save(slot_)) {
     ctx_.template_map.read_on_open(slot_, st);
     Graphics& gfx = ctx_.gfx;
-    ctx_.slots.Load(ctx_.cv, st, [&gfx](const std::string& path) { return gfx.load_image_file(path); });
-    ctx_.nav.slide_to(ScreenId::Rm_Tamplate, Slide::fromleft);
-  } else {
-    New(ctx_.cv, st);
-    ctx_.nav.slide_to(ScreenId::Choise_Tamplate, Slide::fromleft);
+    // Open starts from a new record: nothing of the CV open before shows under this slot.
+    OpenResult opened = ctx_.slots.Open(
+        ctx_.cv, st, [&gfx](const std::string& path) { return gfx.load_image_file(path); });
+    if (opened.status == OpenResult::Status::Opened) {
+      ctx_.nav.slide_to(ScreenId::Rm_Tamplate, Slide::fromleft);
+      return;
+    }
+    // The file is gone or set aside: the slot starts a new CV, as an empty one does.
+    if (opened.status == OpenResult::Status::Unreadable)
+      ctx_.dialogs.message(unreadable_text(opened.kept_as));
   }
+  New(ctx_.cv, st);
+  ctx_.nav.slide_to(ScreenId::Choise_Tamplate, Slide::fromleft);
 }
 
 }  // namespace resumaro
