@@ -1,8 +1,8 @@
 #include "document/slot_files.h"
 
-#include "document/save_schema.h"
-
 #include <string_view>
+
+#include "document/save_schema.h"
 #include "platform/ini.h"
 #include "platform/png_writer.h"
 
@@ -156,7 +156,8 @@ bool SlotStore::carry_out(const std::vector<Step>& steps) {
 SlotStore::Commit SlotStore::commit(const std::vector<Step>& steps) {
   std::string journal(kJournalHeader);
   journal += '\n';
-  for (const Step& step : steps) journal += (step.replace ? "replace " : "remove ") + step.target + '\n';
+  for (const Step& step : steps)
+    journal += (step.replace ? "replace " : "remove ") + step.target + '\n';
   const std::string journal_path = in_folder(kChangeJournalFile);
   if (!fs_.write_atomic(journal_path, journal)) return Commit::NotMade;
   // From here on the change is made, now or at the next start.
@@ -167,7 +168,8 @@ SlotStore::Commit SlotStore::commit(const std::vector<Step>& steps) {
 void SlotStore::remove_staged_files() {
   for (int slot = 1; slot <= kSlotCount; ++slot)
     for (const char* suffix : kSlotFileSuffixes) {
-      const std::string staged = in_folder(slot_file_name(slot, suffix) + std::string(kStagedSuffix));
+      const std::string staged =
+          in_folder(slot_file_name(slot, suffix) + std::string(kStagedSuffix));
       if (fs_.exists(staged)) fs_.remove(staged);
     }
 }
@@ -197,40 +199,39 @@ bool SlotStore::copy_slot_files(int from, int to) {
 bool SlotStore::remove_slot_files(int slot) {
   if (!is_slot(slot)) return false;
   std::vector<Step> steps;
-  for (const char* suffix : kSlotFileSuffixes) steps.push_back({false, slot_file_name(slot, suffix)});
+  for (const char* suffix : kSlotFileSuffixes)
+    steps.push_back({false, slot_file_name(slot, suffix)});
   return commit(steps) == Commit::Done;
+}
+
+std::optional<std::vector<SlotStore::Step>> SlotStore::parse_journal(std::string_view text) {
+  size_t end = text.find('\n');
+  if (end == std::string_view::npos || text.substr(0, end) != kJournalHeader) return std::nullopt;
+  text.remove_prefix(end + 1);
+  std::vector<Step> steps;
+  while (!text.empty()) {
+    end = text.find('\n');
+    if (end == std::string_view::npos) return std::nullopt;
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end + 1);
+    bool replace = line.starts_with("replace ");
+    if (!replace && !line.starts_with("remove ")) return std::nullopt;
+    std::string_view name = line.substr(line.find(' ') + 1);
+    if (!is_slot_file_name(name)) return std::nullopt;
+    steps.push_back({replace, std::string(name)});
+  }
+  return steps;
 }
 
 void SlotStore::finish_interrupted_change() {
   const std::string journal_path = in_folder(kChangeJournalFile);
   FileRead read = fs_.read_file(journal_path, kJournalMaxBytes);
   if (read.status == FileRead::Status::Failed) return;  // keep everything for the next start
-  if (read.status == FileRead::Status::Ok || read.status == FileRead::Status::TooLarge) {
-    // Acted on only when every line is ours; a journal is written whole or not at all.
-    std::vector<Step> steps;
-    bool valid = read.status == FileRead::Status::Ok;
-    std::string_view text = read.data;
-    size_t line_end = text.find('\n');
-    valid = valid && line_end != std::string_view::npos && text.substr(0, line_end) == kJournalHeader;
-    if (valid) text.remove_prefix(line_end + 1);
-    while (valid && !text.empty()) {
-      line_end = text.find('\n');
-      if (line_end == std::string_view::npos) {
-        valid = false;
-        break;
-      }
-      std::string_view line = text.substr(0, line_end);
-      text.remove_prefix(line_end + 1);
-      bool replace = line.starts_with("replace ");
-      if (!replace && !line.starts_with("remove ")) {
-        valid = false;
-        break;
-      }
-      std::string_view name = line.substr(line.find(' ') + 1);
-      valid = is_slot_file_name(name);
-      steps.push_back({replace, std::string(name)});
-    }
-    if (valid && !carry_out(steps)) return;  // try again at the next start
+  if (read.status != FileRead::Status::Missing) {
+    // Acted on only when every line is ours (a journal is written whole or not at all).
+    std::optional<std::vector<Step>> steps;
+    if (read.status == FileRead::Status::Ok) steps = parse_journal(read.data);
+    if (steps && !carry_out(*steps)) return;  // try again at the next start
     fs_.remove(journal_path);
   }
   remove_staged_files();

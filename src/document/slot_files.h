@@ -114,8 +114,8 @@ class SlotStore {
 
  private:
   struct Step {
-    bool replace;          // true: the staged file replaces the target; false: remove it
-    std::string target;    // file name, no folder
+    bool replace;        // true: the staged file replaces the target; false: remove it
+    std::string target;  // file name, no folder
   };
   std::string slot_file(int slot, const char* suffix) const;
   std::string in_folder(std::string_view name) const;
@@ -124,6 +124,8 @@ class SlotStore {
   enum class Commit { NotMade, Pending, Done };
   Commit commit(const std::vector<Step>& steps);
   bool carry_out(const std::vector<Step>& steps);
+  // The steps of a journal's text; nullopt unless every line is one of ours.
+  static std::optional<std::vector<Step>> parse_journal(std::string_view text);
   void remove_staged_files();
   std::string free_damaged_name(const std::string& save_file_name) const;
   // Load's work on the text of a save file.
