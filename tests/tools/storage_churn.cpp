@@ -38,8 +38,13 @@ int main(int argc, char** argv) {
   log_line(log, "ready\n");
   for (int k = first; k < first + 100000; ++k) {
     ChurnStep s = churn_step(seed, k);
-    std::string begin = "begin " + std::to_string(k) + " " + churn_op_name(s.op) + " " +
-                        std::to_string(s.slot);
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on one long + chain here.
+    std::string begin = "begin ";
+    begin += std::to_string(k);
+    begin += ' ';
+    begin += churn_op_name(s.op);
+    begin += ' ';
+    begin += std::to_string(s.slot);
     if (s.op == ChurnOp::Copy) begin += " " + std::to_string(s.other);
     log_line(log, begin + "\n");
     AppState state;
