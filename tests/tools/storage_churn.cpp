@@ -45,7 +45,10 @@ int main(int argc, char** argv) {
     begin += churn_op_name(s.op);
     begin += ' ';
     begin += std::to_string(s.slot);
-    if (s.op == ChurnOp::Copy) begin += " " + std::to_string(s.other);
+    if (s.op == ChurnOp::Copy) {
+      begin += ' ';
+      begin += std::to_string(s.other);
+    }
     log_line(log, begin + "\n");
     AppState state;
     state.CVchoise = s.slot;
@@ -66,7 +69,10 @@ int main(int argc, char** argv) {
         store.remove_slot_files(s.slot);
         break;
     }
-    log_line(log, "done " + std::to_string(k) + "\n");
+    std::string done = "done ";
+    done += std::to_string(k);
+    done += '\n';
+    log_line(log, done);
   }
   return 0;
 }
