@@ -87,6 +87,8 @@ int main(int argc, char** argv) {
     input.clear();
     if (!host->poll(input)) break;
     app.frame(input);
+    float px, py;
+    host->show_hand(host->pointer(px, py) && app.clickable_at(px, py));
     host->present();
     host->wait_for_next_frame();
   }

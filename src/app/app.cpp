@@ -61,4 +61,27 @@ void App::slide_to(ScreenId to, Slide direction) {
 
 void App::go_to(ScreenId to) { engine_.go_to(int(to)); }
 
+Bitmap App::screen_picture(const RectI& rect) {
+  ImagePtr target = gfx_.create_target(kCanvasWidth, kCanvasHeight);
+  if (!target) return gfx_.capture_last_frame(rect);
+  gfx_.set_target(target);
+  Screen& s = engine_.screen();
+  if (s.view) gfx_.set_view(*s.view);
+  engine_.draw_components(gfx_, [](const Component& c) {
+    return dynamic_cast<const Transition*>(&c) == nullptr;
+  });
+  Bitmap picture = gfx_.read_pixels(rect);
+  gfx_.set_target(nullptr);
+  return picture;
+}
+
+bool App::clickable_at(float x, float y) {
+  if (dialogs_.is_open()) {
+    for (const AppDialogs::Button& b : dialogs_.top().buttons)
+      if (b.rect.contains(x, y)) return true;
+    return false;
+  }
+  return engine_.clickable_at(x, y);
+}
+
 }  // namespace resumaro

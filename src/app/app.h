@@ -29,6 +29,10 @@ class App final : public Navigator {
 
   void slide_to(ScreenId to, Slide direction) override;
   void go_to(ScreenId to) override;
+  Bitmap screen_picture(const RectI& rect) override;
+  // Whether a click at this canvas point acts on something (a dialog's button while one is open,
+  // else a control of the running screen): the desktop pointer shows a hand there.
+  bool clickable_at(float x, float y);
 
   CvRecord& cv() { return cv_; }
   AppState& state() { return state_; }

@@ -244,13 +244,7 @@ void Engine::frame(const std::vector<InputEvent>& input) {
   s.each([](Component& c) { c.on_step(); });
 
   if (before_draw) before_draw(s);
-  canvas_.clear(s.background);
-  std::vector<Component*> order;
-  for (auto& c : s.components_)
-    if (!c->removed_) order.push_back(c.get());
-  std::stable_sort(order.begin(), order.end(),
-                   [](const Component* a, const Component* b) { return a->depth > b->depth; });
-  for (Component* c : order) c->on_draw(canvas_);
+  draw_components(canvas_, {});
   if (after_draw) after_draw(canvas_);
 
   s.each([](Component& c) {
@@ -266,6 +260,30 @@ void Engine::frame(const std::vector<InputEvent>& input) {
   s.purge_removed();
   ++frames_;
   if (pending_screen_) switch_screen();
+}
+
+void Engine::draw_components(Canvas& canvas,
+                             const std::function<bool(const Component&)>& include) {
+  Screen& s = *screen_;
+  canvas.clear(s.background);
+  std::vector<Component*> order;
+  for (auto& c : s.components_)
+    if (!c->removed_ && (!include || include(*c))) order.push_back(c.get());
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Component* a, const Component* b) { return a->depth > b->depth; });
+  for (Component* c : order) c->on_draw(canvas);
+}
+
+bool Engine::clickable_at(float canvas_x, float canvas_y) const {
+  if (!screen_) return false;
+  float x, y;
+  screen_->canvas_to_screen(canvas_x, canvas_y, x, y);
+  for (const auto& c : screen_->components_) {
+    if (c->removed_) continue;
+    auto area = c->pointer_area();
+    if (area && area->contains(x, y)) return true;
+  }
+  return false;
 }
 
 void Engine::switch_screen() {

@@ -92,6 +92,10 @@ class Component {
 
   // Area that receives touches, in the screen's coordinates; none by default.
   virtual std::optional<RectF> hit_area() const { return std::nullopt; }
+  // Where a click acts, so the desktop pointer shows a hand there: the hit area unless narrowed
+  // (an area that takes touches everywhere for swiping or panning acts on a click in a smaller
+  // part, or nowhere).
+  virtual std::optional<RectF> pointer_area() const { return hit_area(); }
 
   // Starts (or restarts) timer `timer` to fire after `frames` frames; frames <= 0 stops it. A timer
   // started during a frame's input, reply, step or draw first counts down in the next frame, so
@@ -181,6 +185,14 @@ class Engine {
   // Touches pressed on the running screen (carried touches are not among them).
   const std::vector<Touch>& touches() const { return touches_; }
   uint64_t frame_count() const { return frames_; }
+
+  // Whether a component of the running screen acts on a click at this canvas point (its
+  // pointer_area holds the point seen through the screen's view).
+  bool clickable_at(float canvas_x, float canvas_y) const;
+  // Draws the running screen's components into `canvas` as phase 5 does (background first),
+  // leaving out those for which `include` is false; no hooks. Used to picture the screen without
+  // what is drawn over it; handlers that animate in on_draw advance once more.
+  void draw_components(Canvas& canvas, const std::function<bool(const Component&)>& include);
 
   // Hooks of the app: how the frame is drawn around the components.
   std::function<void(Screen&)> before_draw;  // e.g. select the canvas and set the view

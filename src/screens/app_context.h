@@ -28,6 +28,9 @@ class Navigator {
   virtual void slide_to(ScreenId to, Slide direction) = 0;
   // Switch without a slide: no snapshot, no flag.
   virtual void go_to(ScreenId to) = 0;
+  // A rectangle of the running screen as its own components draw it now: without the slide
+  // overlay and the dialogs drawn over it (a slot thumbnail must not show a passing slide).
+  virtual Bitmap screen_picture(const RectI& rect) = 0;
 };
 
 // Values the app is configured with (one place).

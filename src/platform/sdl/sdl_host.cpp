@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_host.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
@@ -10,11 +11,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/desktop/file_chooser_picker.h"
+#include "platform/file_system.h"
 #include "platform/sdl/sdl_graphics_impl.h"
+#include "platform/sdl/window_layout.h"
 #include "platform/utf8_text.h"
+#include "platform/window_settings.h"
 
 namespace resumaro {
 
@@ -119,12 +124,19 @@ KeyCode key_code(const SDL_Keysym& k) {
 class SdlHost final : public Host {
  public:
   ~SdlHost() override {
+    if (window_ && remember_window_) save_window_size();
     audio_.reset();
     graphics_.reset();
+    for (SDL_Texture* t : halves_)
+      if (t) SDL_DestroyTexture(t);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (surface_) SDL_FreeSurface(surface_);
-    SDL_Quit();
+    for (SDL_Cursor* c : {hand_cursor_, arrow_cursor_})
+      if (c) SDL_FreeCursor(c);
+    // Only what this host started: a second host (in tests) may still run.
+    if (audio_started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
 
   bool init(const HostOptions& options, std::string& error) {
@@ -139,12 +151,13 @@ class SdlHost final : public Host {
       SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
       SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     }
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       error = std::string("cannot open a display (") + SDL_GetError() +
               "). Resumaro needs a graphical session; without one, run it under a virtual "
               "display: xvfb-run -s '-screen 0 1280x1400x24' build/resumaro";
       return false;
     }
+    video_started_ = true;
     // With no display SDL may fall back to an invisible driver; a desktop user would then see
     // nothing at all, so say how to run it instead (unless such a driver was asked for).
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -159,33 +172,17 @@ class SdlHost final : public Host {
     // Desktop SDL starts with text input on; typing is on only while a text field asks for it.
     SDL_StopTextInput();
     device_.to_window = [this](const RectI& area) { return to_window(area); };
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    audio_started_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!audio_started_)
       std::fprintf(stderr, "resumaro: no audio (%s); running silent\n", SDL_GetError());
     headless_ = options.headless;
+    remember_window_ = options.remember_window;
     if (headless_) {
       surface_ = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32,
                                                 SDL_PIXELFORMAT_RGBA32);
       renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
     } else {
-      int w = kCanvasWidth, h = kCanvasHeight;
-      SDL_Rect usable;
-      if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.w > 0) {
-        // Scale down to fit a small display, keeping the portrait shape.
-        double fit = std::min({1.0, (usable.h - 40) / double(h), usable.w / double(w)});
-        if (fit > 0.2) {
-          w = int(w * fit);
-          h = int(h * fit);
-        }
-      }
-      window_ = SDL_CreateWindow("Resumaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-      if (!window_) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
-        return false;
-      }
-      renderer_ =
-          SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-      if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+      if (!open_window(error)) return false;
     }
     if (!renderer_) {
       error = std::string("cannot create a renderer: ") + SDL_GetError();
@@ -194,6 +191,7 @@ class SdlHost final : public Host {
     std::string dir = options.asset_dir.empty() ? default_asset_dir() : options.asset_dir;
     graphics_ = std::make_unique<SdlGraphics>(renderer_);
     if (!graphics_->init(GraphicsOptions{dir, false}, error)) return false;
+    if (window_) set_window_icon(dir);
     audio_ = std::make_unique<SdlAudio>();
     if (!audio_->init(dir, error)) return false;
     next_frame_ = double(SDL_GetTicks64());
@@ -209,6 +207,15 @@ class SdlHost final : public Host {
     SDL_Event e;
     bool open = true;
     while (SDL_PollEvent(&e)) {
+      // F11 belongs to the window: full screen on and off, not delivered to the app.
+      if (window_ && e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
+        if (!e.key.repeat) toggle_fullscreen();
+        continue;
+      }
+      if (e.type == SDL_WINDOWEVENT) {
+        window_event(e.window);
+        continue;
+      }
       switch (e.type) {
         case SDL_QUIT:
           open = false;
@@ -227,9 +234,7 @@ class SdlHost final : public Host {
           break;
         case SDL_MOUSEWHEEL: {
           if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
-          int mx, my;
-          SDL_GetMouseState(&mx, &my);
-          InputEvent ev = mouse_event(InputEvent::Kind::Wheel, mx, my);
+          InputEvent ev = mouse_event(InputEvent::Kind::Wheel, e.wheel.mouseX, e.wheel.mouseY);
           ev.wheel = e.wheel.preciseY;
           out.push_back(ev);
           break;
@@ -289,11 +294,13 @@ class SdlHost final : public Host {
 
   void present() override {
     if (headless_) return;
+    PixelRect box = letterbox();
+    SDL_Texture* shown = reduced_canvas(box.w);
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    SDL_Rect dst = letterbox();
-    SDL_RenderCopy(renderer_, graphics_->canvas_texture(), nullptr, &dst);
+    SDL_Rect dst{box.x, box.y, box.w, box.h};
+    SDL_RenderCopy(renderer_, shown, nullptr, &dst);
     SDL_RenderPresent(renderer_);
     graphics_->begin_frame();
   }
@@ -313,34 +320,190 @@ class SdlHost final : public Host {
     return private_storage_dir(ignored);
   }
 
+  bool pointer(float& x, float& y) override {
+    if (!window_ || SDL_GetMouseFocus() != window_) return false;
+    int wx = 0, wy = 0;
+    SDL_GetMouseState(&wx, &wy);
+    CanvasPoint p = window_to_canvas(metrics(), float(wx), float(wy));
+    x = p.x;
+    y = p.y;
+    return true;
+  }
+
+  void show_hand(bool hand) override {
+    if (!window_ || hand == hand_shown_) return;
+    SDL_Cursor*& c = hand ? hand_cursor_ : arrow_cursor_;
+    if (!c) c = SDL_CreateSystemCursor(hand ? SDL_SYSTEM_CURSOR_HAND : SDL_SYSTEM_CURSOR_ARROW);
+    if (c) SDL_SetCursor(c);
+    hand_shown_ = hand;
+  }
+
+  // ---- for tests ----
+  bool resize_for_test(int w, int h) {
+    if (!window_) return false;
+    SDL_SetWindowSize(window_, w, h);
+    SDL_PumpEvents();
+    return true;
+  }
+  bool push_button_for_test(bool down, int x, int y) {
+    if (!window_) return false;
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = SDL_GetWindowID(window_);
+    e.button.which = 0;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+    return SDL_PushEvent(&e) == 1;
+  }
+  Bitmap read_window() {
+    Bitmap out;
+    if (!window_) return out;
+    WindowMetrics m = metrics();
+    out.width = m.pixels_w;
+    out.height = m.pixels_h;
+    out.rgba.resize(size_t(out.width) * size_t(out.height) * 4);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(),
+                             out.width * 4) != 0)
+      out = Bitmap{};
+    graphics_->begin_frame();
+    return out;
+  }
+  bool presented_area(int& pw, int& ph, PixelRect& box) const {
+    if (!window_) return false;
+    WindowMetrics m = metrics();
+    pw = m.pixels_w;
+    ph = m.pixels_h;
+    box = letterbox();
+    return true;
+  }
+
  private:
-  SDL_Rect letterbox() const {
-    int ww = kCanvasWidth, wh = kCanvasHeight;
-    SDL_GetRendererOutputSize(renderer_, &ww, &wh);
-    double s = std::min(ww / double(kCanvasWidth), wh / double(kCanvasHeight));
-    int w = int(kCanvasWidth * s), h = int(kCanvasHeight * s);
-    return SDL_Rect{(ww - w) / 2, (wh - h) / 2, w, h};
+  bool open_window(std::string& error) {
+    std::optional<WindowSize> remembered;
+    bool maximized = false;
+    DiskFileSystem files;
+    if (remember_window_) {
+      if (auto s = read_window_settings(files, storage_dir())) {
+        remembered = WindowSize{s->width, s->height};
+        maximized = s->maximized;
+      }
+    }
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
+    WindowSize size = opening_window_size(usable.w, usable.h, remembered);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (maximized) flags |= SDL_WINDOW_MAXIMIZED;
+    window_ = SDL_CreateWindow("Resumaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
+                               size.h, flags);
+    if (!window_) {
+      error = std::string("cannot open a window: ") + SDL_GetError();
+      return false;
+    }
+    SDL_SetWindowMinimumSize(window_, kMinWindowSize.w, kMinWindowSize.h);
+    normal_size_ = previous_normal_ = size;
+    // A graphics card scales the canvas into the window for free; the software renderer is the
+    // fallback.
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    return true;
   }
 
-  // Window pixels to canvas units (mouse positions are in window points).
+  void set_window_icon(const std::string& dir) {
+    std::string path = dir + "/images/app_icon.svg";
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    SDL_Surface* icon = rw ? IMG_LoadSizedSVG_RW(rw, 128, 128) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!icon) return;  // the window keeps the system's default icon
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+  }
+
+  void save_window_size() {
+    DiskFileSystem files;
+    bool maximized = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0;
+    write_window_settings(files, storage_dir(),
+                          WindowSettings{normal_size_.w, normal_size_.h, maximized});
+  }
+
+  void toggle_fullscreen() {
+    if (!window_) return;
+    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+
+  void window_event(const SDL_WindowEvent& w) {
+    if (!window_ || w.windowID != SDL_GetWindowID(window_)) return;
+    Uint32 flags = SDL_GetWindowFlags(window_);
+    bool special = (flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+    if (w.event == SDL_WINDOWEVENT_SIZE_CHANGED && !special) {
+      previous_normal_ = normal_size_;
+      normal_size_ = WindowSize{w.data1, w.data2};
+    } else if (w.event == SDL_WINDOWEVENT_MAXIMIZED) {
+      // The size may have been reported just before the flag: that was the maximised size.
+      normal_size_ = previous_normal_;
+    }
+  }
+
+  WindowMetrics metrics() const {
+    WindowMetrics m;
+    SDL_GetWindowSize(window_, &m.points_w, &m.points_h);
+    // The drawable, not SDL_GetRendererOutputSize: with the canvas set as the render target that
+    // reports the canvas.
+    SDL_GetWindowSizeInPixels(window_, &m.pixels_w, &m.pixels_h);
+    return m;
+  }
+
+  PixelRect letterbox() const {
+    WindowMetrics m = metrics();
+    return canvas_letterbox(m.pixels_w, m.pixels_h);
+  }
+
+  // The canvas, halved on the renderer as often as needed so the final linear scale to `shown_w`
+  // reduces by at most one half (small text keeps its strokes).
+  SDL_Texture* reduced_canvas(int shown_w) {
+    SDL_Texture* src = graphics_->canvas_texture();
+    SDL_SetTextureScaleMode(src, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(src, SDL_BLENDMODE_NONE);
+    int n = canvas_halvings(shown_w);
+    for (int i = 0; i < n; ++i) {
+      SDL_Texture*& half = halves_[size_t(i)];
+      if (!half) {
+        half = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET,
+                                 kCanvasWidth >> (i + 1), kCanvasHeight >> (i + 1));
+        if (!half) break;
+        SDL_SetTextureScaleMode(half, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(half, SDL_BLENDMODE_NONE);
+      }
+      SDL_SetRenderTarget(renderer_, half);
+      SDL_RenderCopy(renderer_, src, nullptr, nullptr);
+      src = half;
+    }
+    return src;
+  }
+
+  // Window points to canvas units.
   void to_canvas(float wx, float wy, float& cx, float& cy) const {
-    int pw = 0, ph = 0, ww = 0, wh = 0;
-    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
-    SDL_GetWindowSize(window_, &ww, &wh);
-    float dpi = ww > 0 ? float(pw) / float(ww) : 1.f;
-    SDL_Rect box = letterbox();
-    float s = float(box.w) / float(kCanvasWidth);
-    cx = (wx * dpi - float(box.x)) / s;
-    cy = (wy * dpi - float(box.y)) / s;
+    if (!window_) {
+      cx = wx;
+      cy = wy;
+      return;
+    }
+    CanvasPoint p = window_to_canvas(metrics(), wx, wy);
+    cx = p.x;
+    cy = p.y;
   }
 
-  // Canvas units to window coordinates, the inverse of to_canvas.
+  // Canvas units to window points, the inverse of to_canvas.
   SDL_Rect to_window(const RectI& area) const {
-    int pw = 0, ph = 0, ww = 0, wh = 0;
-    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
-    if (window_) SDL_GetWindowSize(window_, &ww, &wh);
-    float dpi = ww > 0 ? float(pw) / float(ww) : 1.f;
-    SDL_Rect box = letterbox();
+    if (!window_) return SDL_Rect{area.x, area.y, area.w, area.h};
+    WindowMetrics m = metrics();
+    PixelRect box = canvas_letterbox(m.pixels_w, m.pixels_h);
+    float dpi = m.points_w > 0 ? float(m.pixels_w) / float(m.points_w) : 1.f;
     float s = float(box.w) / float(kCanvasWidth) / dpi;
     float ox = float(box.x) / dpi, oy = float(box.y) / dpi;
     return SDL_Rect{int(std::lround(ox + float(area.x) * s)), int(std::lround(oy + float(area.y) * s)),
@@ -405,6 +568,13 @@ class SdlHost final : public Host {
   }
 
   bool headless_ = false;
+  bool remember_window_ = true;
+  bool video_started_ = false, audio_started_ = false;
+  WindowSize normal_size_{}, previous_normal_{};
+  std::array<SDL_Texture*, 3> halves_{};
+  SDL_Cursor* hand_cursor_ = nullptr;
+  SDL_Cursor* arrow_cursor_ = nullptr;
+  bool hand_shown_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -438,6 +608,33 @@ std::unique_ptr<Host> create_sdl_host(const HostOptions& options, std::string& e
   auto host = std::make_unique<SdlHost>();
   if (!host->init(options, error)) return nullptr;
   return host;
+}
+
+bool resize_window_for_test(Host& host, int w, int h) {
+  auto* h2 = dynamic_cast<SdlHost*>(&host);
+  return h2 && h2->resize_for_test(w, h);
+}
+
+bool push_mouse_button_for_test(Host& host, bool down, int x, int y) {
+  auto* h2 = dynamic_cast<SdlHost*>(&host);
+  return h2 && h2->push_button_for_test(down, x, y);
+}
+
+Bitmap read_window_for_test(Host& host) {
+  auto* h2 = dynamic_cast<SdlHost*>(&host);
+  return h2 ? h2->read_window() : Bitmap{};
+}
+
+bool presented_area_for_test(Host& host, int& pixels_w, int& pixels_h, int& x, int& y, int& w,
+                             int& h) {
+  auto* h2 = dynamic_cast<SdlHost*>(&host);
+  PixelRect box;
+  if (!h2 || !h2->presented_area(pixels_w, pixels_h, box)) return false;
+  x = box.x;
+  y = box.y;
+  w = box.w;
+  h = box.h;
+  return true;
 }
 
 }  // namespace resumaro

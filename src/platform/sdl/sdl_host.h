@@ -17,6 +17,9 @@ struct HostOptions {
   bool headless = false;  // no window: SDL's dummy drivers and the software renderer
   int frame_rate = 60;
   std::string asset_dir;  // empty: default_asset_dir()
+  // Read the window's size from the storage folder's settings at start and write it back when
+  // the host ends (off for tests, which must not touch the user's folder).
+  bool remember_window = true;
 };
 
 class Host {
@@ -35,6 +38,10 @@ class Host {
   virtual void wait_for_next_frame() = 0;
   // Private storage folder (ends with '/'), created if missing; empty if none can be had.
   virtual std::string storage_dir() = 0;
+  // Where the mouse pointer is, in canvas units; false when it is not over the window.
+  virtual bool pointer(float& x, float& y) = 0;
+  // The pointer as a hand (over something that acts on a click) or the usual arrow.
+  virtual void show_hand(bool hand) = 0;
 };
 
 // Null and a one-line `error` on failure (no display, missing asset naming the file, ...).
@@ -44,5 +51,17 @@ std::unique_ptr<Host> create_sdl_host(const HostOptions& options, std::string& e
 // gives it; usable before any host exists. Empty, with `error` saying why, when there is none
 // (on desktop: neither XDG_DATA_HOME nor HOME is set, or the folder cannot be made).
 std::string private_storage_dir(std::string& error);
+
+// For tests of a windowed host on SDL's dummy video driver: resize its window (points), and queue
+// a left-button event at a window point as the system would deliver it. False for a host without
+// a window.
+bool resize_window_for_test(Host& host, int w, int h);
+bool push_mouse_button_for_test(Host& host, bool down, int x, int y);
+// The drawable's size in pixels and the letterbox the canvas is shown in, as the host computes
+// them for presenting; false for a host without a window.
+bool presented_area_for_test(Host& host, int& pixels_w, int& pixels_h, int& x, int& y, int& w,
+                             int& h);
+// The window's pixels as last presented (RGBA); empty for a host without a window.
+Bitmap read_window_for_test(Host& host);
 
 }  // namespace resumaro

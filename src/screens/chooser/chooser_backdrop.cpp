@@ -25,23 +25,6 @@ void ChooserBackdrop::on_draw(Canvas& canvas) {
   title.align = Align::Center;
   canvas.draw_text(360, 58, "Choose a template", title);
 
-  // Arrows beside the picture towards the templates that lie that way.
-  int centred = centred_template(strip_.x());
-  const Image& arrow = *ctx_.gfx.asset(ImageAsset::car_arrow);
-  float arrow_y = kCarouselPictureTop + kCarouselPictureHeight / 2 - float(arrow.height()) / 2;
-  ImageDraw how;
-  how.alpha = 0.55f;
-  how.y = arrow_y;
-  if (centred < kTemplateCount) {
-    how.x = 720 - 18 - float(arrow.width());
-    canvas.draw_image(arrow, how);
-  }
-  if (centred > 1) {
-    how.x = 18 + float(arrow.width());
-    how.xscale = -1;
-    canvas.draw_image(arrow, how);
-  }
-
   TextStyle hint;
   hint.font = FontId::font_26;
   hint.color = kSoftText;

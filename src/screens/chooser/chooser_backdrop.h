@@ -1,5 +1,5 @@
-// The template chooser's look around the strip: background, title, swipe arrows, the page dots
-// and number of the template nearest the centre, and the usage hint.
+// The template chooser's look around the strip: background, title, the page dots and number of
+// the template nearest the centre, and the usage hint.
 #pragma once
 
 #include "engine/engine.h"

@@ -1,5 +1,6 @@
 #include "screens/chooser/chooser_screen.h"
 
+#include "screens/chooser/carousel_chevron.h"
 #include "screens/chooser/carousel_strip.h"
 #include "screens/chooser/chooser_backdrop.h"
 #include "screens/chooser/swipe_sensor.h"
@@ -12,6 +13,8 @@ void add_template_chooser(Screen& screen, AppContext& ctx) {
   sensor.attach(strip);
   screen.add<ChooserBackdrop>(ctx, strip);
   screen.add<CarouselDots>(ctx, strip);
+  screen.add<CarouselChevron>(ctx, sensor, strip, -1);
+  screen.add<CarouselChevron>(ctx, sensor, strip, +1);
 }
 
 }  // namespace resumaro

@@ -1,6 +1,10 @@
 #include "screens/chooser/swipe_sensor.h"
 
+#include <cmath>
+#include <utility>
+
 #include "document/slot_files.h"
+#include "screens/chooser/carousel_chevron.h"
 #include "screens/chooser/carousel_strip.h"
 
 namespace resumaro {
@@ -10,10 +14,17 @@ void SwipeSensor::on_create() {
   ctx_.cv.movePixels = 0;
   finger_ = -1;
   confirmed_ = false;
+  leaving_rest_ = false;
+  wheel_ = 0;
 }
 
 void SwipeSensor::on_press(const Touch& t) {
   if (values_.isClicked) return;  // a second finger neither restarts nor steers the strip
+  // A click on a chevron is the chevron's alone.
+  if (strip_) {
+    for (int side : {-1, 1})
+      if (chevron_shown(side, strip_->x()) && chevron_area(side).contains(t.x, t.y)) return;
+  }
   values_.isClicked = 1;
   values_.clickPosition = t.x;
   finger_ = t.id;
@@ -35,7 +46,7 @@ void SwipeSensor::on_step() {
       if (t.id == finger_) v.movePixels = strip_speed(t.x, v.clickPosition);
   }
   if (v.movePixels > kDragSpeed || v.movePixels < -kDragSpeed) v.AA = 1;
-  if (v.movePixels != 0 && !v.isClicked) {
+  if (v.movePixels != 0 && !v.isClicked && !std::exchange(leaving_rest_, false)) {
     if (std::optional<int> n = snap_window(strip_->x())) {
       strip_->set_x(rest_position(*n));
       v.movePixels = 0;
@@ -49,15 +60,57 @@ void SwipeSensor::on_step() {
   ctx_.cv.movePixels = v.movePixels;
 }
 
+std::optional<RectF> SwipeSensor::pointer_area() const {
+  return RectF{kCarouselCentre - kCarouselPictureWidth / 2, kCarouselPictureTop,
+               kCarouselPictureWidth, kCarouselPictureHeight};
+}
+
+void SwipeSensor::step(int direction) {
+  CarouselValues& v = values_;
+  if (!strip_ || confirmed_ || v.isClicked || v.movePixels != 0 || direction == 0) return;
+  int x = strip_->x();
+  // The strip moves against the direction of browsing: the next template comes from the right.
+  if (direction > 0 ? x <= kStripLeftEnd : x >= kStripRightEnd) return;
+  v.movePixels = direction > 0 ? -kMaxStripSpeed : kMaxStripSpeed;
+  leaving_rest_ = true;
+}
+
+void SwipeSensor::on_key(const InputEvent& e) {
+  if (e.repeat && e.key == KeyCode::Enter) return;
+  switch (e.key) {
+    case KeyCode::Left:
+      step(-1);
+      break;
+    case KeyCode::Right:
+      step(+1);
+      break;
+    case KeyCode::Enter:
+      // As a tap: only when no drag is still waiting for its snap.
+      if (!values_.isClicked && values_.AA == 0) confirm();
+      break;
+    default:
+      break;
+  }
+}
+
+void SwipeSensor::on_wheel(float notches, float, float) {
+  wheel_ += notches;
+  if (std::fabs(wheel_) < 1) return;
+  // Turning the wheel towards the user browses on, like scrolling down a list.
+  step(wheel_ < 0 ? +1 : -1);
+  wheel_ = 0;
+}
+
 void SwipeSensor::confirm() {
   if (confirmed_) return;
   confirmed_ = true;
   CvRecord& cv = ctx_.cv;
   AppState& state = ctx_.state;
   if (cv.changTamp == 0) {
-    // The new CV's slot picture is the carousel as it was last shown.
-    ctx_.slots.Save_Icon(
-        state, ctx_.gfx.capture_last_frame(RectI{0, 0, kThumbnailWidth, kThumbnailHeight}));
+    // The new CV's slot picture is the carousel as it stands, drawn anew without the slide
+    // overlay: a quick tap can come while the slide from the home screen still runs.
+    ctx_.slots.Save_Icon(state,
+                         ctx_.nav.screen_picture(RectI{0, 0, kThumbnailWidth, kThumbnailHeight}));
     cv.SxxCVchoise = cv.Sxx;
     ctx_.nav.slide_to(ScreenId::get_info_personality, Slide::fromleft);
   } else {

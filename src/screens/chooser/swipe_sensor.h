@@ -1,7 +1,9 @@
 // The carousel's swipe sensor: the touch area of the template chooser. It follows the touch
 // that pressed it, turns the finger's distance from its press point into the strip speed, snaps
 // a gliding strip into the first rest position it reaches, and confirms the current template
-// when a touch is released without having dragged.
+// when a touch is released without having dragged. On desktop it also steps the strip one
+// template for the Left and Right keys and the mouse wheel (and for the chevrons), and Enter
+// confirms as a tap would.
 #pragma once
 
 #include "engine/engine.h"
@@ -23,9 +25,18 @@ class SwipeSensor final : public Component {
   void on_step() override;
   void on_press(const Touch& t) override;
   void on_release(const Touch& t) override;
+  void on_key(const InputEvent& e) override;
+  void on_wheel(float notches, float x, float y) override;
   // Every press and release counts, wherever it lands (the letterbox included), so a touch
   // can never stay held after the finger is lifted.
   std::optional<RectF> hit_area() const override { return RectF{-1e6f, -1e6f, 2e6f, 2e6f}; }
+  // A click anywhere confirms, but the pointer shows it over the centred picture only.
+  std::optional<RectF> pointer_area() const override;
+
+  // One template along (+1 the next, -1 the previous): the strip glides there at its top speed
+  // and snaps at the next rest position, with the snap sound, as after a swipe. Only while the
+  // strip is at rest and not held, and never past the first or last template.
+  void step(int direction);
 
   CarouselValues& values() { return values_; }
   const CarouselValues& values() const { return values_; }
@@ -38,6 +49,8 @@ class SwipeSensor final : public Component {
   CarouselValues values_;
   int finger_ = -1;         // the touch that pressed the sensor; other fingers are ignored
   bool confirmed_ = false;  // the screen is being left: confirm once
+  bool leaving_rest_ = false;  // a step started this frame: its own window must not catch it
+  float wheel_ = 0;            // wheel notches not yet turned into a step (touchpads send parts)
 };
 
 }  // namespace resumaro

@@ -20,6 +20,8 @@ class PanControl final : public Component {
   void on_press(const Touch& t) override;
   void on_step() override;
   std::optional<RectF> hit_area() const override { return RectF{-1e7f, -1e7f, 2e7f, 2e7f}; }
+  // Dragging pans; a click acts on nothing here.
+  std::optional<RectF> pointer_area() const override { return std::nullopt; }
 
  private:
   AppContext& ctx_;

@@ -26,6 +26,8 @@ class PreviewController final : public Component {
   void on_step() override;
   void on_wheel(float notches, float x, float y) override;
   std::optional<RectF> hit_area() const override { return RectF{-1e7f, -1e7f, 2e7f, 2e7f}; }
+  // Dragging pans; a click acts on nothing here.
+  std::optional<RectF> pointer_area() const override { return std::nullopt; }
 
   // The follower's place; nothing in the app reads it.
   float follower_x() const { return follower_x_; }
