@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
+#include "app/transition.h"
 #include "app_driver.h"
 #include "platform/image_header.h"
+#include "screens/chooser/carousel_chevron.h"
 #include "screens/chooser/carousel_strip.h"
 #include "screens/chooser/swipe_sensor.h"
 
@@ -308,6 +311,109 @@ TEST(Carousel, ASecondFingerNeitherSteersNorConfirms) {
   d.release(360, kY, 0);
   d.run();
   EXPECT_EQ(d.screen(), ScreenId::get_info_personality);
+}
+
+// ---- desktop habits ----
+
+RectF chevron(int side) { return chevron_area(side); }
+void click_chevron(AppDriver& d, int side) {
+  RectF r = chevron(side);
+  d.tap(r.x + r.w / 2, r.y + r.h / 2);
+}
+
+// Chevrons, arrow keys and the wheel step one template with the snap sound; none of them
+// confirms, and none steps past the first or last template (a click where the hidden chevron
+// stood does not confirm either).
+TEST(CarouselDesktop, ChevronsKeysAndWheelStepOneTemplate) {
+  struct Action {
+    const char* name;
+    std::function<void(AppDriver&, int)> step;  // direction +1 next, -1 previous
+  } actions[] = {
+      {"chevron", [](AppDriver& d, int dir) { click_chevron(d, dir); }},
+      {"arrow key",
+       [](AppDriver& d, int dir) { d.key(dir > 0 ? KeyCode::Right : KeyCode::Left); }},
+      {"wheel", [](AppDriver& d, int dir) { d.wheel(dir > 0 ? -1.f : 1.f, 360, kY); }},
+  };
+  for (const Action& a : actions) {
+    SCOPED_TRACE(a.name);
+    AppDriver d;
+    open_for_new_cv(d);
+    int tocks = d.audio().count(SoundAsset::snd_tock);
+    int expected = 1;
+    for (int dir : {+1, +1, -1, -1, -1}) {  // 1 -> 2 -> 3 -> 2 -> 1, then nothing past 1
+      a.step(d, dir);
+      d.run();
+      settle(d);
+      if (expected + dir >= 1) {
+        expected += dir;
+        ++tocks;
+      }
+      EXPECT_EQ(d.state().CV_Tamplate, expected);
+      EXPECT_EQ(strip(d).x(), rest_position(expected));
+      EXPECT_EQ(d.audio().count(SoundAsset::snd_tock), tocks);
+      EXPECT_EQ(d.screen(), ScreenId::Choise_Tamplate);
+    }
+    EXPECT_FALSE(icon_exists(d, 1));
+  }
+}
+
+TEST(CarouselDesktop, NoStepPastTheLastTemplate) {
+  AppDriver d;
+  open_at(d, rest_position(10), 10);
+  d.run(30);
+  d.key(KeyCode::Right);
+  d.run(40);
+  EXPECT_EQ(strip(d).x(), rest_position(10));
+  EXPECT_EQ(d.audio().count(SoundAsset::snd_tock), 0);
+  EXPECT_EQ(values(d).movePixels, 0);
+}
+
+TEST(CarouselDesktop, EnterChoosesLikeATapButNotWhileADragWaitsForItsSnap) {
+  AppDriver d;
+  open_for_new_cv(d);
+  d.key(KeyCode::Right);
+  d.run();
+  d.key(KeyCode::Enter);  // still gliding towards template 2
+  d.run();
+  EXPECT_EQ(d.screen(), ScreenId::Choise_Tamplate);
+  settle(d);
+  d.key(KeyCode::Enter);
+  d.run();
+  EXPECT_EQ(d.screen(), ScreenId::get_info_personality);
+  EXPECT_EQ(d.state().CV_Tamplate, 2);
+  EXPECT_EQ(d.cv().SxxCVchoise, rest_position(2));
+  EXPECT_TRUE(icon_exists(d, 1));
+}
+
+// A quick second click arrives while the slide from the home screen still runs: the thumbnail
+// shows the carousel alone, as it looks once the slide is over.
+TEST(CarouselDesktop, ThumbnailTakenDuringTheSlideShowsNoTraceOfIt) {
+  AppDriver d;
+  d.to_home();
+  d.tap(180, 400);  // empty slot 1
+  ASSERT_TRUE(d.run_until(ScreenId::Choise_Tamplate));
+  d.run(2);
+  ASSERT_GT(d.find<Transition>()->last_alpha(), 0.5);
+  d.tap(360, kY);
+  ASSERT_EQ(d.screen(), ScreenId::get_info_personality);
+  ImagePtr icon = d.gfx().load_image_file(d.storage() + "CV1icon.png");
+  ASSERT_TRUE(icon);
+
+  AppDriver settled;
+  open_for_new_cv(settled);
+  Bitmap shown = settled.frame_bitmap();
+  ImagePtr target = d.gfx().create_target(720, 1010);
+  d.gfx().set_target(target);
+  d.gfx().clear(kBlack);
+  d.gfx().draw_image(*icon, ImageDraw{});
+  Bitmap written = d.gfx().read_pixels(RectI{0, 0, 720, 1010});
+  d.gfx().set_target(nullptr);
+  int off = 0;
+  for (int y = 0; y < 1010; y += 5)
+    for (int x = 0; x < 720; x += 5)
+      for (int c = 0; c < 3; ++c)
+        if (std::abs(int(written.at(x, y)[c]) - int(shown.at(x, y)[c])) > 3) ++off;
+  EXPECT_EQ(off, 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "app/transition.h"
 #include "app_driver.h"
+#include "document/slot_files.h"
 
 namespace resumaro::testing {
 namespace {
@@ -155,6 +156,63 @@ TEST(Snapshot, TakenFromTheLastDrawnFrameAndSeeThroughOnTheNewScreen) {
     }
   EXPECT_GT(keyed, 0);
   EXPECT_GT(kept, 0);
+}
+
+// Only the bottom band carries the key colour: the rest of the old screen (the title's pen, the
+// home screen's orange buttons and marks) slides whole. Several moments of each screen: the pen
+// moves, slots with pictures and their delete badges.
+TEST(Snapshot, TitleHomeAndChooserKeyOutTheirBottomBandAlone) {
+  struct Shot {
+    const char* name;
+    int band_top;  // first row of the band
+  };
+  auto check = [](const Shot& shot, Bitmap frame) {
+    SCOPED_TRACE(shot.name);
+    key_out_bottom_left(frame);
+    int outside = 0, band_kept = 0;
+    for (int y = 0; y < frame.height; ++y)
+      for (int x = 0; x < frame.width; ++x) {
+        bool keyed = frame.at(x, y)[3] == 0;
+        if (keyed && y < shot.band_top) ++outside;
+        if (!keyed && y >= shot.band_top) ++band_kept;
+      }
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(band_kept, 0);
+  };
+  TempDir dir;
+  {
+    DiskFileSystem fs;
+    SlotStore store(dir.path(), fs);
+    for (int slot : {1, 4}) {
+      CvRecord cv;
+      cv.P_Name = "Slot " + std::to_string(slot);
+      AppState st;
+      st.CVchoise = slot;
+      ASSERT_TRUE(store.Save(cv, st));
+      Bitmap pic{kThumbnailWidth, kThumbnailHeight,
+                 std::vector<uint8_t>(size_t(kThumbnailWidth) * kThumbnailHeight * 4, 200)};
+      ASSERT_TRUE(store.Save_Icon(st, pic));
+    }
+  }
+  AppDriver d(60, dir.path());
+  ASSERT_TRUE(d.run_until(ScreenId::resumaro));
+  for (int frames : {1, 40, 120}) {
+    d.run(frames);
+    check({"title", 1240}, d.frame_bitmap());
+  }
+  d.tap(360, 640);
+  ASSERT_EQ(d.screen(), ScreenId::Rm_MainMenu);
+  d.run(30);
+  check({"home", 1270}, d.frame_bitmap());
+  d.press(436, 92);  // Share URL held down (tinted)
+  d.run();
+  check({"home, button pressed", 1270}, d.frame_bitmap());
+  d.release(436, 92);
+  d.run();
+  d.tap(530, 420);  // empty slot 2
+  ASSERT_TRUE(d.run_until(ScreenId::Choise_Tamplate));
+  d.run(30);
+  check({"chooser", 1240}, d.frame_bitmap());
 }
 
 }  // namespace

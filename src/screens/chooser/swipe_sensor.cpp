@@ -20,10 +20,16 @@ void SwipeSensor::on_create() {
 
 void SwipeSensor::on_press(const Touch& t) {
   if (values_.isClicked) return;  // a second finger neither restarts nor steers the strip
-  // A click on a chevron is the chevron's alone.
+  // A click on a chevron is the chevron's alone. Where a chevron has just disappeared (the
+  // first or last template came to the centre) a press still swipes, but a click does not
+  // confirm: it was meant for the chevron.
+  beside_ = false;
   if (strip_) {
-    for (int side : {-1, 1})
-      if (chevron_shown(side, strip_->x()) && chevron_area(side).contains(t.x, t.y)) return;
+    for (int side : {-1, 1}) {
+      if (!chevron_area(side).contains(t.x, t.y)) continue;
+      if (chevron_shown(side, strip_->x())) return;
+      beside_ = true;
+    }
   }
   values_.isClicked = 1;
   values_.clickPosition = t.x;
@@ -35,7 +41,7 @@ void SwipeSensor::on_release(const Touch& t) {
   values_.isClicked = 0;
   finger_ = -1;
   // A drag (or an earlier drag not yet ended in a snap) only lets the strip glide on.
-  if (values_.AA == 0) confirm();
+  if (values_.AA == 0 && !beside_) confirm();
 }
 
 void SwipeSensor::on_step() {

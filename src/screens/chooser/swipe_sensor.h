@@ -49,6 +49,7 @@ class SwipeSensor final : public Component {
   CarouselValues values_;
   int finger_ = -1;         // the touch that pressed the sensor; other fingers are ignored
   bool confirmed_ = false;  // the screen is being left: confirm once
+  bool beside_ = false;        // the press began where a hidden chevron stands
   bool leaving_rest_ = false;  // a step started this frame: its own window must not catch it
   float wheel_ = 0;            // wheel notches not yet turned into a step (touchpads send parts)
 };

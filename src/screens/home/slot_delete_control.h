@@ -20,6 +20,11 @@ class SlotDeleteControl final : public Component {
   }
 
   std::optional<RectF> hit_area() const override { return delete_area(slot_); }
+  // The badge is shown, and a click on it acts, only while the slot has a save file.
+  std::optional<RectF> pointer_area() const override {
+    if (!home_->slot(slot_).saved) return std::nullopt;
+    return hit_area();
+  }
   void on_press(const Touch& t) override;
   void on_release(const Touch& t) override;
   void on_reply(const ReplyRecord& reply) override;
