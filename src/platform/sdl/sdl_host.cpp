@@ -276,6 +276,7 @@ class SdlHost final : public Host {
         // reset loses every texture, loaded pictures too; only the targets are made anew so far.
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
+          show_anew_ = true;
           graphics_->targets_lost();
           break;
         case SDL_DROPFILE:  // a file dropped on the window is answered as a pick of it
@@ -295,6 +296,10 @@ class SdlHost final : public Host {
   void present() override {
     if (headless_) return;
     PixelRect box = letterbox();
+    if (software_ && same_as_shown(box)) {
+      graphics_->begin_frame();
+      return;
+    }
     SDL_Texture* shown = reduced_canvas(box.w);
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -405,12 +410,63 @@ class SdlHost final : public Host {
     }
     SDL_SetWindowMinimumSize(window_, kMinWindowSize.w, kMinWindowSize.h);
     normal_size_ = previous_normal_ = size;
-    // A graphics card scales the canvas into the window for free; the software renderer is the
-    // fallback.
+    // A graphics card draws and scales the canvas for almost nothing; the software renderer is
+    // the fallback, and the better choice where "accelerated" means OpenGL emulated on the CPU
+    // (a virtual machine, a virtual display): there it costs about half as much.
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    const char* asked = std::getenv("SDL_RENDER_DRIVER");  // a user's choice stands
+    if (renderer_ && !(asked && *asked) && emulated_gl(renderer_)) {
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+    }
+    if (!renderer_) {
+      // Its window picture goes to the display directly, not through OpenGL.
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    SDL_RendererInfo info;
+    software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     return true;
+  }
+
+  // On the software renderer, scaling the canvas into the window costs more than drawing it:
+  // when the frame came out exactly as the one shown, in the same place, the window keeps it.
+  // Reading the canvas there is a plain copy. Any window event shows the next frame anew.
+  bool same_as_shown(const PixelRect& box) {
+    SDL_SetRenderTarget(renderer_, graphics_->canvas_texture());
+    size_t bytes = size_t(kCanvasWidth) * kCanvasHeight * 4;
+    if (frame_now_.size() != bytes) frame_now_.resize(bytes);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, frame_now_.data(),
+                             kCanvasWidth * 4) != 0) {
+      frame_shown_.clear();
+      return false;
+    }
+    bool same = !show_anew_ && box.x == shown_box_.x && box.y == shown_box_.y &&
+                box.w == shown_box_.w && box.h == shown_box_.h && frame_now_ == frame_shown_;
+    if (!same) {
+      frame_shown_.swap(frame_now_);
+      shown_box_ = box;
+      show_anew_ = false;
+    }
+    return same;
+  }
+
+  // Whether the renderer runs on an OpenGL that is only a CPU rasteriser.
+  static bool emulated_gl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+    if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!get_string) return false;
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const char* name = reinterpret_cast<const char*>(get_string(kGlRenderer));
+    if (!name) return false;
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+      if (std::strstr(name, soft)) return true;
+    return false;
   }
 
   void set_window_icon(const std::string& dir) {
@@ -438,6 +494,7 @@ class SdlHost final : public Host {
 
   void window_event(const SDL_WindowEvent& w) {
     if (!window_ || w.windowID != SDL_GetWindowID(window_)) return;
+    show_anew_ = true;  // exposed, resized, restored: the window's picture may be gone
     Uint32 flags = SDL_GetWindowFlags(window_);
     bool special = (flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
     if (w.event == SDL_WINDOWEVENT_SIZE_CHANGED && !special) {
@@ -575,6 +632,11 @@ class SdlHost final : public Host {
   SDL_Cursor* hand_cursor_ = nullptr;
   SDL_Cursor* arrow_cursor_ = nullptr;
   bool hand_shown_ = false;
+  bool software_ = false;  // the software renderer draws the window
+  // What the window shows (software renderer): the canvas pixels and where they stand.
+  std::vector<uint8_t> frame_shown_, frame_now_;
+  PixelRect shown_box_{};
+  bool show_anew_ = true;
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
