@@ -81,7 +81,9 @@ TEST(WindowSettings, SizeIsReadBackAndDamagedValuesCountAsNone) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     DiskFileSystem fs;
-    if (c.text) ASSERT_TRUE(fs.write_atomic(dir.path() + kSettingsFile, c.text));
+    if (c.text) {
+      ASSERT_TRUE(fs.write_atomic(dir.path() + kSettingsFile, c.text));
+    }
     auto got = read_window_settings(fs, dir.path());
     ASSERT_EQ(got.has_value(), c.expected.has_value());
     if (!got) continue;

@@ -1,6 +1,7 @@
 // The desktop window: where the canvas stands in windows of every shape, how mouse positions map
 // to canvas units (on the SDL host itself, through SDL's event queue), how the canvas is reduced
 // when the window is small, and the size the window opens at.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -179,6 +180,48 @@ TEST(SdlHostWindow, ReducedCanvasIsFilteredNotPickedPixelByPixel) {
     // Even at a mild reduction most columns mix both stripes.
     EXPECT_LT(pure, samples / 4);
   }
+}
+
+TEST(SdlHostWindow, F11TogglesFullScreenLetterboxedAndIsNotDelivered) {
+  Host& host = window_host();
+  ASSERT_TRUE(resize_window_for_test(host, 585, 1040));
+  std::vector<InputEvent> drained;
+  host.poll(drained);
+  SDL_DisplayMode display;
+  ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &display), 0);
+  auto press_f11 = [&] {
+    for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
+      SDL_Event e{};
+      e.type = type;
+      e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.key.keysym.sym = SDLK_F11;
+      e.key.keysym.scancode = SDL_SCANCODE_F11;
+      ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+    std::vector<InputEvent> got;
+    host.poll(got);
+    for (const InputEvent& e : got) EXPECT_NE(e.kind, InputEvent::Kind::Key);
+  };
+  int pw, ph, x, y, w, h;
+  press_f11();
+  ASSERT_TRUE(presented_area_for_test(host, pw, ph, x, y, w, h));
+  EXPECT_EQ(pw, display.w);
+  EXPECT_EQ(ph, display.h);
+  PixelRect box = canvas_letterbox(display.w, display.h);
+  EXPECT_EQ(x, box.x);
+  EXPECT_EQ(w, box.w);
+  // A click in full screen lands where aimed.
+  WindowCase full{"full screen", {display.w, display.h, display.w, display.h}, box};
+  CanvasPoint at = shown_at(full, CanvasPoint{532, 977});
+  ASSERT_TRUE(push_mouse_button_for_test(host, true, int(at.x + 0.5f), int(at.y + 0.5f)));
+  std::vector<InputEvent> got;
+  host.poll(got);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_NEAR(got[0].x, 532, 1);
+  EXPECT_NEAR(got[0].y, 977, 1);
+  ASSERT_TRUE(push_mouse_button_for_test(host, false, int(at.x + 0.5f), int(at.y + 0.5f)));
+  host.poll(got);
+  press_f11();  // back to a window (the dummy driver does not give the old size back)
 }
 
 }  // namespace
