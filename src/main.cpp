@@ -33,9 +33,10 @@ int main(int argc, char** argv) {
       std::printf(
           "Resumaro: write a CV and turn it into a finished A4 page.\n"
           "Usage: resumaro [--fps N]\n"
-          "Opens the app's window (720 x 1280, resizable). The left mouse button is a touch;\n"
-          "the mouse wheel or Ctrl+drag zooms the preview. CVs are kept in the private storage\n"
-          "folder ($XDG_DATA_HOME/Resumaro, by default ~/.local/share/Resumaro).\n"
+          "Opens the app's window (9:16, as large as fits; resizable, F11 for full screen).\n"
+          "The left mouse button is a touch; the mouse wheel or Ctrl+drag zooms the preview.\n"
+          "CVs are kept in the private storage folder ($XDG_DATA_HOME/Resumaro, by default\n"
+          "~/.local/share/Resumaro).\n"
           "  --fps N   frames per second, %d-%d (default %d); animations and timers count frames\n",
           kMinFps, kMaxFps, options.frame_rate);
       return 0;
