@@ -1,6 +1,7 @@
 #include "screens/photo/photo_import.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "platform/png_writer.h"
 
@@ -46,6 +47,7 @@ bool PhotoImporter::start(const std::string& source, const std::string& photo_pa
   if (worker_.joinable()) worker_.join();
   busy_ = true;
   done_ = false;
+  just_started_ = true;
   worker_ = std::thread([this, source, photo_path, display_side] {
     result_ = run_import(source, photo_path, display_side);
     done_ = true;
@@ -54,6 +56,9 @@ bool PhotoImporter::start(const std::string& source, const std::string& photo_pa
 }
 
 std::optional<ImportResult> PhotoImporter::take() {
+  // However fast the job, its result is taken in a later call than the one of its start's frame,
+  // so the page shows that it waits for at least one frame and behaves the same on every machine.
+  if (std::exchange(just_started_, false)) return std::nullopt;
   if (!busy_ || !done_) return std::nullopt;
   if (worker_.joinable()) worker_.join();
   done_ = false;

@@ -34,7 +34,8 @@ class PhotoImporter {
   bool start(const std::string& source, const std::string& photo_path, int display_side);
   // A job runs or its result waits to be taken: the page waits and shows that it is busy.
   bool busy() const { return busy_; }
-  // The finished job's result, once; empty while it runs or when there is none.
+  // The finished job's result, once; empty while it runs or when there is none, and at the first
+  // call after start() (which the frame loop makes in the frame that started the job).
   std::optional<ImportResult> take();
   // Waits until the running job, if any, has finished (tests and shutdown).
   void wait();
@@ -42,6 +43,7 @@ class PhotoImporter {
  private:
   std::atomic<bool> busy_{false};
   std::atomic<bool> done_{false};
+  bool just_started_ = false;  // frame loop only
   std::thread worker_;
   ImportResult result_;
 };
