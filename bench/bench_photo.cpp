@@ -40,6 +40,16 @@ class IdleDevice final : public DeviceServices {
   void start_text_entry(const RectI&) override {}
   void stop_text_entry() override {}
 };
+class NoSharedStorage final : public SharedStorage {
+ public:
+  bool write_permission_granted() override { return false; }
+  void request_write_permission() override {}
+  std::optional<PublicFolder> public_folder(const std::string&) override { return std::nullopt; }
+  void notify_media_library(const std::string&) override {}
+  void prepare_share() override {}
+  bool share_image(const std::string&) override { return false; }
+};
+
 class NoPicker final : public PhotoPicker {
  public:
   PickerPlatform platform() const override { return PickerPlatform::None; }
@@ -167,9 +177,10 @@ void EditorFrameWithPhoto(benchmark::State& state) {
   SilentAudio audio;
   IdleDevice device;
   NoPicker picker;
+  NoSharedStorage storage;
   AppConfig config;
   config.storage_dir = temp_folder() + "/";
-  auto app = std::make_unique<App>(config, host().graphics(), audio, device, picker);
+  auto app = std::make_unique<App>(config, host().graphics(), audio, device, picker, storage);
   app->start();
   app->frame({});
   app->state().CVchoise = 1;

@@ -23,6 +23,16 @@ class SilentAudio final : public Audio {
   void play(SoundAsset) override {}
 };
 
+class NoSharedStorage final : public SharedStorage {
+ public:
+  bool write_permission_granted() override { return false; }
+  void request_write_permission() override {}
+  std::optional<PublicFolder> public_folder(const std::string&) override { return std::nullopt; }
+  void notify_media_library(const std::string&) override {}
+  void prepare_share() override {}
+  bool share_image(const std::string&) override { return false; }
+};
+
 class IdleDevice final : public DeviceServices {
  public:
   void disable_power_saving() override {}
@@ -60,7 +70,9 @@ std::string temp_storage() {
 std::unique_ptr<App> app_on(ScreenId to, int tamplate, SilentAudio& audio, IdleDevice& device) {
   AppConfig config;
   config.storage_dir = temp_storage();
-  auto app = std::make_unique<App>(config, host().graphics(), audio, device, host().picker());
+  static NoSharedStorage storage;
+  auto app =
+      std::make_unique<App>(config, host().graphics(), audio, device, host().picker(), storage);
   app->start();
   app->frame({});
   app->cv() = sample_cv();

@@ -9,6 +9,7 @@
 
 #include "app/app.h"
 #include "platform/file_system.h"
+#include "platform/desktop/desktop_shared_storage.h"
 #include "platform/sdl/sdl_host.h"
 
 namespace {
@@ -81,7 +82,10 @@ int main(int argc, char** argv) {
   resumaro::AppConfig config;
   config.frame_rate = options.frame_rate;
   config.storage_dir = storage;
-  resumaro::App app(config, host->graphics(), host->audio(), host->device(), host->picker());
+  // Exports go to the XDG picture folder; a phone build hands in its platform's service instead.
+  resumaro::DesktopSharedStorage shared_storage;
+  resumaro::App app(config, host->graphics(), host->audio(), host->device(), host->picker(),
+                    shared_storage);
   app.start();
   std::vector<resumaro::InputEvent> input;
   while (true) {

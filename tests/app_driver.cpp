@@ -47,7 +47,9 @@ AppDriver::AppDriver(int frame_rate, std::string storage_dir) : frame_rate_(fram
   AppConfig config;
   config.frame_rate = frame_rate;
   config.storage_dir = storage_dir_;
-  app_ = std::make_unique<App>(config, shared_host().graphics(), audio_, device_, picker_);
+  shared_storage_.base = storage_dir_;
+  app_ = std::make_unique<App>(config, shared_host().graphics(), audio_, device_, picker_,
+                               shared_storage_);
   app_->start();
 }
 

@@ -44,6 +44,43 @@ class RecordingDevice final : public DeviceServices {
   std::vector<RectI> anchors;
 };
 
+// Shared storage that records what the app asked for. The public folder is a folder inside the
+// test's storage ("<storage>pictures/<name>", made on first lookup) unless `folder` is set;
+// `no_folder` makes the lookup fail; `permission` is what the permission test answers, and
+// `grant_on_request` whether a request grants it.
+class RecordingSharedStorage final : public SharedStorage {
+ public:
+  bool write_permission_granted() override {
+    ++permission_tests;
+    return permission;
+  }
+  void request_write_permission() override {
+    ++permission_requests;
+    if (grant_on_request) permission = true;
+  }
+  std::optional<PublicFolder> public_folder(const std::string& name) override {
+    lookups.push_back(name);
+    if (no_folder) return std::nullopt;
+    std::string path = folder.empty() ? base + "pictures/" + name : folder;
+    if (folder.empty()) std::filesystem::create_directories(path);
+    return PublicFolder{path, "Pictures/" + name};
+  }
+  void notify_media_library(const std::string& path) override { media_notices.push_back(path); }
+  void prepare_share() override { ++share_preparations; }
+  bool share_image(const std::string& path) override {
+    shared.push_back(path);
+    return true;
+  }
+
+  std::string base;  // the test's storage folder, ends with '/'
+  std::string folder;
+  bool no_folder = false;
+  bool permission = true;
+  bool grant_on_request = true;
+  int permission_tests = 0, permission_requests = 0, share_preparations = 0;
+  std::vector<std::string> lookups, media_notices, shared;
+};
+
 class RecordingAudio final : public Audio {
  public:
   void play(SoundAsset s) override { played.push_back(s); }
@@ -112,6 +149,7 @@ class AppDriver {
   RecordingAudio& audio() { return audio_; }
   RecordingDevice& device() { return device_; }
   ScriptedPicker& picker() { return picker_; }
+  RecordingSharedStorage& shared_storage() { return shared_storage_; }
   const std::string& storage() const { return storage_dir_; }
   int frame_rate() const { return frame_rate_; }
 
@@ -158,6 +196,7 @@ class AppDriver {
   RecordingAudio audio_;
   RecordingDevice device_;
   ScriptedPicker picker_;
+  RecordingSharedStorage shared_storage_;
   std::unique_ptr<App> app_;
   std::vector<InputEvent> queued_;
   bool ctrl_ = false;

@@ -60,8 +60,9 @@ TEST(Preview, StartsOnTheWholeWorldWithThePreviewStateSetUp) {
 TEST(Preview, DrawsThePageOnTopAndTheDarkBandBelow) {
   AppDriver d;
   open_preview(d, 1);
-  // Below the page (world y > 3508, canvas y > 1019) the plain band; on the page, not the band.
-  auto band = d.pixel(360, 1200);
+  // Below the page (world y > 3508, canvas y > 1019) the plain band, between the page and the
+  // toolbar standing on it; on the page, not the band.
+  auto band = d.pixel(360, 1032);
   EXPECT_NEAR(band[0], 0x22, 3);
   EXPECT_NEAR(band[1], 0x2B, 3);
   EXPECT_NEAR(band[2], 0x3A, 3);

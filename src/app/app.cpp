@@ -5,7 +5,7 @@
 namespace resumaro {
 
 App::App(AppConfig config, Graphics& gfx, Audio& audio, DeviceServices& device,
-         PhotoPicker& picker)
+         PhotoPicker& picker, SharedStorage& shared_storage)
     : config_(std::move(config)),
       gfx_(gfx),
       picker_(picker),
@@ -14,8 +14,8 @@ App::App(AppConfig config, Graphics& gfx, Audio& audio, DeviceServices& device,
       template_map_(config_.storage_dir, files_),
       engine_([this](int id) { return build_screen(ScreenId(id), ctx_, hooks_); }, gfx),
       dialogs_(gfx, engine_.replies(), device),
-      ctx_{cv_,      state_, config_, gfx,    audio_,        device, engine_,
-           *this,    dialogs_, files_, slots_, template_map_, picker, photo_import_} {
+      ctx_{cv_,     state_,   config_, gfx,    audio_,        device, engine_,      *this,
+           dialogs_, files_,  slots_,  template_map_, picker, photo_import_, shared_storage} {
   engine_.before_draw = [this](Screen& s) {
     gfx_.set_target(nullptr);
     if (s.view) gfx_.set_view(*s.view);

@@ -19,7 +19,8 @@ namespace resumaro {
 
 class App final : public Navigator {
  public:
-  App(AppConfig config, Graphics& gfx, Audio& audio, DeviceServices& device, PhotoPicker& picker);
+  App(AppConfig config, Graphics& gfx, Audio& audio, DeviceServices& device, PhotoPicker& picker,
+      SharedStorage& shared_storage);
   ~App() override;
 
   // Starts the logo screen (which runs the start-up steps).

@@ -35,6 +35,10 @@ enum class ImageAsset : uint16_t {
   // photo controls on editor page 1: import, delete, the crop box's frame, fit, mirrors, turn, zoom
   photo_gallery, photo_delete, photo_frame, photo_fit, photo_hflip, photo_vflip, photo_rotate,
   photo_zoomin, photo_zoomout,
+  // preview toolbar: bar, export panel, the five button tiles, the two export buttons, the busy
+  // badge (canvas units) and the toolbar's icons
+  tb_bar, tb_panel, tb_menu, tb_save, tb_template, tb_export, tb_edit, tb_gallery, tb_social,
+  tb_busy, tb_icons,
   kCount
 };
 
@@ -66,6 +70,13 @@ inline constexpr Glyph kHobbyGlyphs[10] = {
     {IconFont::MaterialIcons, 0xEA19},       {IconFont::MaterialIcons, 0xE405},
     {IconFont::MaterialIcons, 0xE412},       {IconFont::MaterialDesignIcons, 0xF0D3},
     {IconFont::MaterialIcons, 0xEB48},       {IconFont::MaterialIcons, 0xEA28}};
+
+// Toolbar icons, in ToolbarIcon order: home, save, template, export, edit, gallery, share, busy.
+inline constexpr Glyph kToolbarGlyphs[8] = {
+    {IconFont::MaterialIcons, 0xE88A}, {IconFont::MaterialIcons, 0xE161},
+    {IconFont::MaterialIcons, 0xE41D}, {IconFont::MaterialIcons, 0xE6B8},
+    {IconFont::MaterialIcons, 0xE3C9}, {IconFont::MaterialIcons, 0xE413},
+    {IconFont::MaterialIcons, 0xE80D}, {IconFont::MaterialIcons, 0xE863}};
 
 inline constexpr ImageSpec kImageTable[] = {
     {ImageAsset::Tamp01, "Tamp01", AssetKind::Svg, "Tamp01.svg", 2480, 3508, 1},
@@ -122,6 +133,18 @@ inline constexpr ImageSpec kImageTable[] = {
     {ImageAsset::photo_rotate, "photo_rotate", AssetKind::Svg, "photo_rotate.svg", 90, 90, 1},
     {ImageAsset::photo_zoomin, "photo_zoomin", AssetKind::Svg, "photo_zoomin.svg", 100, 50, 1},
     {ImageAsset::photo_zoomout, "photo_zoomout", AssetKind::Svg, "photo_zoomout.svg", 100, 50, 1},
+    // ---- preview toolbar (drawn at the toolbar table's scales: tiles x5, export buttons 8 x 2) ----
+    {ImageAsset::tb_bar, "tb_bar", AssetKind::Svg, "tb_bar.svg", 2420, 808, 1},
+    {ImageAsset::tb_panel, "tb_panel", AssetKind::Svg, "tb_panel.svg", 2144, 400, 1},
+    {ImageAsset::tb_menu, "tb_menu", AssetKind::Svg, "tb_menu.svg", 72, 96, 1},
+    {ImageAsset::tb_save, "tb_save", AssetKind::Svg, "tb_save.svg", 91, 96, 1},
+    {ImageAsset::tb_template, "tb_template", AssetKind::Svg, "tb_template.svg", 100, 96, 1},
+    {ImageAsset::tb_export, "tb_export", AssetKind::Svg, "tb_export.svg", 80, 96, 1},
+    {ImageAsset::tb_edit, "tb_edit", AssetKind::Svg, "tb_edit.svg", 83, 96, 1},
+    {ImageAsset::tb_gallery, "tb_gallery", AssetKind::Svg, "tb_gallery.svg", 95, 60, 1},
+    {ImageAsset::tb_social, "tb_social", AssetKind::Svg, "tb_social.svg", 95, 60, 1},
+    {ImageAsset::tb_busy, "tb_busy", AssetKind::Svg, "tb_busy.svg", 400, 96, 1},
+    {ImageAsset::tb_icons, "tb_icons", AssetKind::GlyphStrip, "", 896, 112, 8, kToolbarGlyphs},
 };
 static_assert(std::size(kImageTable) == size_t(ImageAsset::kCount), "one row per image asset");
 

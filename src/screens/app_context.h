@@ -13,6 +13,7 @@
 #include "platform/graphics_service.h"
 #include "platform/photo_picker.h"
 #include "platform/services.h"
+#include "platform/shared_storage.h"
 #include "screens/photo/photo_import.h"
 #include "screens/screen_ids.h"
 
@@ -56,6 +57,7 @@ struct AppContext {
   TemplateMap& template_map;  // the slot template map
   PhotoPicker& picker;        // gallery permission and photo picker
   PhotoImporter& photo_import;  // a photo import running off the frame loop
+  SharedStorage& shared_storage;  // the export's public folder, permission and share sheet
 };
 
 }  // namespace resumaro

@@ -62,16 +62,22 @@ void PreviewController::on_step() {
     }
     // Pinch: the distance between the touches on the device screen against the distance when
     // the second one went down. The view's top-left corner stays; the pan re-anchors it to the
-    // first finger in the next frame.
+    // first finger in the next frame. A second finger that went down during a freeze takes its
+    // reference in the first frame that counts, as the pan takes its grab point afresh.
     if (second) {
-      if (second_pressed) state_.pinch_reference = touch_distance() * state_.v_scale;
+      if (second_pressed || !pinching_) state_.pinch_reference = touch_distance() * state_.v_scale;
+      pinching_ = true;
       state_.v_scale = std::clamp(state_.pinch_reference / std::max(1.0, touch_distance()),
                                   state_.zoom_min, state_.zoom_max);
       state_.view.w = float(state_.full_w * state_.v_scale);
       state_.view.h = float(state_.full_h * state_.v_scale);
+    } else {
+      pinching_ = false;
     }
     follower_x_ += follower_dx_;
     follower_y_ += follower_dy_;
+  } else {
+    pinching_ = false;
   }
   write_view();
 }

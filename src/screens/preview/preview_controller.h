@@ -40,6 +40,7 @@ class PreviewController final : public Component {
   AppContext& ctx_;
   PreviewState& state_;
   bool second_pressed_ = false;
+  bool pinching_ = false;  // the pinch reference belongs to the second touch now held
   // Last known device position of each of the two touches; a lifted touch keeps its last one.
   std::array<float, 2> raw_x_{}, raw_y_{};
   float follower_x_ = kPreviewWorldWidth / 2, follower_y_ = kPreviewWorldHeight / 2;

@@ -3,6 +3,7 @@
 #include "screens/preview/pan_control.h"
 #include "screens/preview/preview_controller.h"
 #include "screens/preview/preview_page.h"
+#include "screens/preview/toolbar.h"
 #include "screens/preview/toolbar_band.h"
 
 namespace resumaro {
@@ -21,6 +22,7 @@ std::unique_ptr<PreviewScreen> make_preview_screen(AppContext& ctx) {
   s->add<PreviewController>(ctx, state);
   s->add<PreviewPage>(ctx);
   s->add<ToolbarBand>();
+  add_toolbar(*s, ctx);
   return s;
 }
 

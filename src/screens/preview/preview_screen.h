@@ -28,7 +28,7 @@ class PreviewScreen final : public Screen {
 };
 
 // The preview screen with its viewport (pan control, preview controller), the page (drawn by the
-// renderer's three layers) and the band below the page.
+// renderer's three layers), the band below the page and the toolbar on it.
 std::unique_ptr<PreviewScreen> make_preview_screen(AppContext& ctx);
 
 }  // namespace resumaro

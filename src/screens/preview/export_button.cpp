@@ -1,0 +1,246 @@
+#include "screens/preview/export_button.h"
+
+#include <cmath>
+
+#include "screens/preview/export_name.h"
+#include "screens/preview/preview_page.h"
+
+namespace resumaro {
+
+namespace {
+
+constexpr Color kGalleryInk = rgb(0x1D3557);
+// The message dialog's text font and width; a path wider than that is shortened.
+constexpr FontId kMessageFont = FontId::Colibri30;
+constexpr float kMessageWidth = 520;
+constexpr char kEllipsis[] = "\xE2\x80\xA6";
+
+// The page as the preview drew it once at full size; empty when there is none.
+Bitmap read_page(Screen& screen, Graphics& gfx) {
+  for (const auto& c : screen.components()) {
+    auto* page = dynamic_cast<PreviewPage*>(c.get());
+    if (!page || !page->full_page()) continue;
+    gfx.set_target(page->full_page());
+    Bitmap pixels = gfx.read_pixels(RectI{0, 0, int(kPageWidth), int(kPageHeight)});
+    gfx.set_target(nullptr);
+    if (pixels.width == int(kPageWidth) && pixels.height == int(kPageHeight)) return pixels;
+  }
+  return {};
+}
+
+// Code points of a UTF-8 text, as byte offsets of their starts.
+std::vector<size_t> code_point_starts(const std::string& s) {
+  std::vector<size_t> starts;
+  for (size_t i = 0; i < s.size(); ++i)
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) starts.push_back(i);
+  return starts;
+}
+
+}  // namespace
+
+void save_open_slot(AppContext& ctx) {
+  ctx.template_map.write_open_slot(ctx.state);
+  ctx.slots.Save(ctx.cv, ctx.state);
+  ctx.slots.Save_Icon(ctx.state,
+                      ctx.gfx.capture_last_frame(RectI{0, 0, kThumbnailWidth, kThumbnailHeight}));
+}
+
+std::string saved_message(Canvas& measure, const std::string& shown_folder,
+                          const std::string& name) {
+  auto path = [&](const std::string& n) { return shown_folder + "/" + n + ".png"; };
+  std::string shown = name;
+  std::vector<size_t> starts = code_point_starts(name);
+  // Keep the start and the end of the name, dropping code points from its middle until it fits.
+  for (size_t keep = starts.size(); keep > 4 && measure.text_width(kMessageFont, path(shown)) > kMessageWidth; --keep) {
+    size_t head = (keep + 1) / 2, tail = keep - head;
+    shown = name.substr(0, starts[head]) + kEllipsis + name.substr(starts[starts.size() - tail]);
+  }
+  return "Saved to " + path(shown);
+}
+
+void ExportButton::on_draw(Canvas& canvas) {
+  ToolbarPiece::on_draw(canvas);
+  draw_icon_and_label(canvas, gallery() ? kGalleryInk : kWhite);
+}
+
+void ExportButton::on_release(const Touch&) {
+  // Past its first wait the chain is not started again (the button then lies below the view).
+  if (stage_ != Stage::Idle && stage_ != Stage::FirstWait) return;
+  save_open_slot(ctx_);
+  ctx_.audio.play(SoundAsset::klick_snd);
+  PreviewState& s = state();
+  if (gallery()) {
+    SharedStorage& storage = ctx_.shared_storage;
+    if (!storage.write_permission_granted()) storage.request_write_permission();
+    if (!storage.write_permission_granted()) return;
+    if (s.GalleryB == 0) return;
+    s.Pause = 1;
+    s.SocialB = 0;
+  } else {
+    if (s.SocialB == 0) return;
+    s.Pause = 1;
+    s.GalleryB = 0;
+  }
+  screen_.set_view(RectF{0, 0, kPreviewWorldWidth, kPreviewWorldHeight});
+  zoom_reset(s);
+  stage_ = Stage::FirstWait;
+  set_timer(kStepTimer, kFirstWait);
+}
+
+void ExportButton::on_timer(int timer) {
+  if (timer != kStepTimer) return;
+  switch (stage_) {
+    case Stage::FirstWait:
+      show_page();
+      break;
+    case Stage::PageWait:
+      if (gallery()) {
+        ask_name();
+      } else {
+        std::string path = ctx_.config.storage_dir + kShareFile;
+        ctx_.files.remove(path);
+        begin_write(path);
+        ctx_.shared_storage.prepare_share();
+        set_timer(kStepTimer, kShareWait);
+      }
+      break;
+    case Stage::Writing:
+      wait_over_ = true;
+      if (ok_) after_wait();
+      break;
+    case Stage::ShareOpen:
+      finish();
+      break;
+    case Stage::Idle:
+    case Stage::AskingName:
+      break;
+  }
+}
+
+void ExportButton::show_page() {
+  // The view covers exactly the page: the toolbar now stands below it.
+  screen_.set_view(RectF{0, 0, kPreviewWorldWidth, kPageBottom});
+  stage_ = Stage::PageWait;
+  set_timer(kStepTimer, kPageWait);
+}
+
+void ExportButton::ask_name() {
+  number_ = take_export_number(ctx_.files, ctx_.config.storage_dir + kExportCounterFile);
+  folder_ = ctx_.shared_storage.public_folder(kExportFolder);
+  if (!folder_) {
+    stage_ = Stage::Writing;
+    wait_over_ = false;
+    written(false);
+    set_timer(kStepTimer, kGalleryCloseWait);
+    return;
+  }
+  stage_ = Stage::AskingName;
+  TextPrompt prompt;
+  prompt.prompt = kExportPrompt;
+  prompt.initial = default_export_name(number_);
+  prompt.max_bytes = kExportNameMaxBytes;
+  ctx_.dialogs.text_input(prompt);
+}
+
+void ExportButton::on_reply(const ReplyRecord& reply) {
+  if (stage_ != Stage::AskingName) return;
+  std::string type = reply.get(kReplyType);
+  if (type == kInputTextReplyType) {
+    name_ = export_file_name(reply.get(kReplyData), number_);
+    name_ready_ = true;  // written at this frame's step, once the page picture is current
+  } else if (type == kInputCancelReplyType) {
+    // Nothing is written; the counter has moved on all the same.
+    stage_ = Stage::Writing;
+    wait_over_ = false;
+    ok_ = false;
+    set_timer(kStepTimer, kGalleryCloseWait);
+  }
+}
+
+void ExportButton::on_step() {
+  if (name_ready_) {
+    name_ready_ = false;
+    begin_write(folder_->path + "/" + name_ + ".png");
+    set_timer(kStepTimer, kGalleryCloseWait);
+  }
+  if (stage_ == Stage::Writing)
+    if (std::optional<bool> r = write_.result()) written(*r);
+}
+
+void ExportButton::begin_write(const std::string& path) {
+  stage_ = Stage::Writing;
+  wait_over_ = false;
+  ok_.reset();
+  Bitmap page = read_page(screen_, ctx_.gfx);
+  PngOptions png;
+  png.drop_alpha = true;
+  png.dpi = kExportDpi;
+  if (page.width == 0 || !write_.start(std::move(page), path, png)) written(false);
+}
+
+void ExportButton::written(bool ok) {
+  ok_ = ok;
+  if (!ok) {
+    ctx_.dialogs.message(kExportFailed);
+  } else if (gallery()) {
+    ctx_.shared_storage.notify_media_library(std::string("/") + kExportFolder + "/" + name_ + ".png");
+    ctx_.dialogs.message(saved_message(ctx_.gfx, folder_->shown, name_));
+  }
+  if (wait_over_) after_wait();
+}
+
+void ExportButton::after_wait() {
+  if (gallery()) return finish();
+  if (*ok_) ctx_.shared_storage.share_image(ctx_.config.storage_dir + kShareFile);
+  stage_ = Stage::ShareOpen;
+  set_timer(kStepTimer, kShareCloseWait);
+}
+
+void ExportButton::finish() {
+  PreviewState& s = state();
+  screen_.set_view(RectF{0, 0, kPreviewWorldWidth, kPreviewWorldHeight});
+  zoom_reset(s);
+  s.Pause = 0;
+  if (gallery())
+    s.SocialB = 1;
+  else
+    s.GalleryB = 1;
+  stage_ = Stage::Idle;
+  folder_.reset();
+  ok_.reset();
+  wait_over_ = false;
+}
+
+void ExportBusy::on_draw(Canvas& canvas) {
+  if (screen_.state().Pause != 1) return;
+  Graphics& gfx = ctx_.gfx;
+  gfx.reset_view();  // drawn in canvas units, whatever the view
+  const Image& badge = *gfx.asset(ImageAsset::tb_busy);
+  float bx = (kCanvasWidth - badge.width()) / 2.f, by = (kCanvasHeight - badge.height()) / 2.f;
+  ImageDraw how;
+  how.x = bx;
+  how.y = by;
+  canvas.draw_image(badge, how);
+  // The icon turns clockwise about its centre, a step each frame.
+  const float size = 52, half = size / 2, cell = 112;
+  float cx = bx + 30 + half, cy = by + badge.height() / 2.f;
+  double turn = -double(ctx_.engine.frame_count() % 60) * 6.0;
+  double a = turn * M_PI / 180.0;
+  ImageDraw spin;
+  spin.frame = int(ToolbarIcon::busy);
+  spin.xscale = spin.yscale = size / cell;
+  spin.angle = float(turn);
+  spin.tint = rgb(0xF0A030);
+  // Origin such that the centre stays put: the offset (half, half) turned counter-clockwise by a.
+  spin.x = cx - float(half * std::cos(a) + half * std::sin(a));
+  spin.y = cy - float(-half * std::sin(a) + half * std::cos(a));
+  canvas.draw_image(*gfx.asset(ImageAsset::tb_icons), spin);
+  TextStyle text;
+  text.font = FontId::font_30_B;
+  text.color = kWhite;
+  float lh = canvas.line_height(text.font);
+  canvas.draw_text(bx + 30 + size + 20, by + (badge.height() - lh) / 2, "Exporting\xE2\x80\xA6", text);
+  if (screen_.view) gfx.set_view(*screen_.view);
+}
+
+}  // namespace resumaro

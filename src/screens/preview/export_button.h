@@ -1,0 +1,105 @@
+// The two export buttons of the export panel and the chains of steps they start, counted in
+// frames on the button's own timers:
+//  - gallery (`Tow_Gallery`): save the slot; the storage permission; freeze the preview and show
+//    the whole world at zoom 1; 30 frames later the view covers only the page; 40 frames later
+//    the counter gives the default name and the user is asked for one; the page is written as
+//    "<name>.png" into the public "Resumaro" folder; 30 frames later the preview is restored;
+//  - share (`Tow_Social`): save the slot; freeze; 30 frames; page view; 40 frames; the page is
+//    written as "screenshot.png" in the app's storage; 40 frames later the share sheet opens with
+//    it; 20 frames later the preview is restored.
+// The guards GalleryB and SocialB keep the two apart; a new press of the same button during the
+// first wait starts that wait again.
+//
+// The page written is the preview's page picture, drawn once at full size by the page renderer
+// (the pixels the render tool writes for the same slot). It is read on the frame loop and encoded
+// and written by a worker thread; the step after the write waits for it as well as for its frames,
+// and the screen shows that it is busy meanwhile. A failed write says so and leaves no file.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "screens/preview/background_write.h"
+#include "screens/preview/toolbar.h"
+
+namespace resumaro {
+
+inline constexpr char kExportFolder[] = "Resumaro";
+inline constexpr char kShareFile[] = "screenshot.png";
+inline constexpr char kExportPrompt[] = "Name your CV & GOOD LUCK ";
+inline constexpr char kExportFailed[] = "Could not export the CV.";
+inline constexpr int kExportDpi = 300;
+
+// What both exports do first, and the toolbar's Save: the open slot's template into the slot
+// template map, the CV into its save file, and the thumbnail from the frame last shown.
+void save_open_slot(AppContext& ctx);
+
+class ExportButton final : public ToolbarPiece {
+ public:
+  static constexpr int kStepTimer = 0;
+  static constexpr int kFirstWait = 30;
+  static constexpr int kPageWait = 40;
+  static constexpr int kGalleryCloseWait = 30;
+  static constexpr int kShareWait = 40;
+  static constexpr int kShareCloseWait = 20;
+
+  enum class Stage {
+    Idle,
+    FirstWait,   // whole world at zoom 1, frozen
+    PageWait,    // the view covers the page
+    AskingName,  // gallery: the prompt is open
+    Writing,     // the worker writes; the wait after it runs as well
+    ShareOpen,   // share: the sheet was opened, the last wait runs
+  };
+
+  ExportButton(AppContext& ctx, PreviewScreen& screen, ToolbarControl control)
+      : ToolbarPiece(ctx, screen, control, kExportButtonDepth) {}
+
+  std::optional<RectF> hit_area() const override { return touch_area(); }
+  void on_draw(Canvas& canvas) override;
+  void on_release(const Touch& t) override;
+  void on_timer(int timer) override;
+  void on_reply(const ReplyRecord& reply) override;
+  void on_step() override;
+
+  Stage stage() const { return stage_; }
+  bool writing() const { return write_.running(); }
+
+ private:
+  bool gallery() const { return control_ == ToolbarControl::Tow_Gallery; }
+  void start();
+  void show_page();
+  void ask_name();
+  void begin_write(const std::string& path);
+  void written(bool ok);
+  void after_wait();
+  void finish();
+
+  Stage stage_ = Stage::Idle;
+  int number_ = 0;           // gallery: the counter's number for this export
+  std::optional<PublicFolder> folder_;
+  std::string name_;         // gallery: the file name, without ".png"
+  bool name_ready_ = false;  // gallery: the answer came; the write starts at the next step
+  bool wait_over_ = false;   // the frames after the write have passed
+  std::optional<bool> ok_;   // the write's result, once it has ended
+  BackgroundWrite write_;
+};
+
+// While an export runs: a badge with a turning icon in the middle of the screen.
+class ExportBusy final : public Component {
+ public:
+  ExportBusy(AppContext& ctx, PreviewScreen& screen) : ctx_(ctx), screen_(screen) {
+    depth = -1000;
+  }
+  void on_draw(Canvas& canvas) override;
+
+ private:
+  AppContext& ctx_;
+  PreviewScreen& screen_;
+};
+
+// The message after a gallery export: where the file went. A long name is shortened in the
+// middle so the line fits the dialog.
+std::string saved_message(Canvas& measure, const std::string& shown_folder, const std::string& name);
+
+}  // namespace resumaro
