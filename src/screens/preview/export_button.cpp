@@ -1,5 +1,6 @@
 #include "screens/preview/export_button.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "screens/preview/export_name.h"
@@ -15,17 +16,24 @@ constexpr FontId kMessageFont = FontId::Colibri30;
 constexpr float kMessageWidth = 520;
 constexpr char kEllipsis[] = "\xE2\x80\xA6";
 
-// The page as the preview drew it once at full size; empty when there is none.
-Bitmap read_page(Screen& screen, Graphics& gfx) {
+// Reading the whole page back takes about 25 ms: it is read in bands over a few frames, so no
+// frame carries all of it.
+constexpr int kReadBands = 4;
+
+// Rows [top, top + rows) of the page as the preview drew it once at full size, copied into
+// `page`; false when there is no such picture or it cannot be read.
+bool read_page_rows(Screen& screen, Graphics& gfx, Bitmap& page, int top, int rows) {
   for (const auto& c : screen.components()) {
-    auto* page = dynamic_cast<PreviewPage*>(c.get());
-    if (!page || !page->full_page()) continue;
-    gfx.set_target(page->full_page());
-    Bitmap pixels = gfx.read_pixels(RectI{0, 0, int(kPageWidth), int(kPageHeight)});
+    auto* preview_page = dynamic_cast<PreviewPage*>(c.get());
+    if (!preview_page || !preview_page->full_page()) continue;
+    gfx.set_target(preview_page->full_page());
+    Bitmap band = gfx.read_pixels(RectI{0, top, page.width, rows});
     gfx.set_target(nullptr);
-    if (pixels.width == int(kPageWidth) && pixels.height == int(kPageHeight)) return pixels;
+    if (band.width != page.width || band.height != rows) return false;
+    std::copy(band.rgba.begin(), band.rgba.end(), page.at(0, top));
+    return true;
   }
-  return {};
+  return false;
 }
 
 // Code points of a UTF-8 text, as byte offsets of their starts.
@@ -162,20 +170,42 @@ void ExportButton::on_step() {
     name_ready_ = false;
     begin_write(folder_->path + "/" + name_ + ".png");
     set_timer(kStepTimer, kGalleryCloseWait);
+  } else if (reading_) {
+    read_band();
   }
   if (stage_ == Stage::Writing)
     if (std::optional<bool> r = write_.result()) written(*r);
+}
+
+void ExportButton::read_band() {
+  const int height = int(kPageHeight);
+  int rows = std::min((height + kReadBands - 1) / kReadBands, height - read_row_);
+  if (!read_page_rows(screen_, ctx_.gfx, page_, read_row_, rows)) {
+    reading_ = false;
+    page_ = Bitmap{};
+    return written(false);
+  }
+  read_row_ += rows;
+  if (read_row_ < height) return;
+  reading_ = false;
+  PngOptions png;
+  png.drop_alpha = true;
+  png.dpi = kExportDpi;
+  if (!write_.start(std::move(page_), write_path_, png)) written(false);
+  page_ = Bitmap{};
 }
 
 void ExportButton::begin_write(const std::string& path) {
   stage_ = Stage::Writing;
   wait_over_ = false;
   ok_.reset();
-  Bitmap page = read_page(screen_, ctx_.gfx);
-  PngOptions png;
-  png.drop_alpha = true;
-  png.dpi = kExportDpi;
-  if (page.width == 0 || !write_.start(std::move(page), path, png)) written(false);
+  write_path_ = path;
+  page_.width = int(kPageWidth);
+  page_.height = int(kPageHeight);
+  page_.rgba.assign(size_t(page_.width) * size_t(page_.height) * 4, 0);
+  read_row_ = 0;
+  reading_ = true;
+  read_band();  // the first band at once, the others in the next frames' steps
 }
 
 void ExportButton::written(bool ok) {
@@ -212,7 +242,14 @@ void ExportButton::finish() {
 }
 
 void ExportBusy::on_draw(Canvas& canvas) {
-  if (screen_.state().Pause != 1) return;
+  // Shown while the view covers the page, until the export ends: not in the first wait, when a
+  // press on the toolbar may still write the slot thumbnail from the screen.
+  // Not while the name is asked for either: the prompt is all the user should see then.
+  const PreviewState& s = screen_.state();
+  if (s.Pause != 1 || s.view.h > kPageBottom) return;
+  for (const auto& c : screen_.components())
+    if (auto* b = dynamic_cast<ExportButton*>(c.get()); b && b->stage() == ExportButton::Stage::AskingName)
+      return;
   Graphics& gfx = ctx_.gfx;
   gfx.reset_view();  // drawn in canvas units, whatever the view
   const Image& badge = *gfx.asset(ImageAsset::tb_busy);

@@ -11,8 +11,8 @@
 // first wait starts that wait again.
 //
 // The page written is the preview's page picture, drawn once at full size by the page renderer
-// (the pixels the render tool writes for the same slot). It is read on the frame loop and encoded
-// and written by a worker thread; the step after the write waits for it as well as for its frames,
+// (the pixels the render tool writes for the same slot). It is read back on the frame loop in a
+// few bands, one a frame, then encoded and written by a worker thread; the step after the write waits for it as well as for its frames,
 // and the screen shows that it is busy meanwhile. A failed write says so and leaves no file.
 #pragma once
 
@@ -71,6 +71,7 @@ class ExportButton final : public ToolbarPiece {
   void show_page();
   void ask_name();
   void begin_write(const std::string& path);
+  void read_band();
   void written(bool ok);
   void after_wait();
   void finish();
@@ -82,10 +83,16 @@ class ExportButton final : public ToolbarPiece {
   bool name_ready_ = false;  // gallery: the answer came; the write starts at the next step
   bool wait_over_ = false;   // the frames after the write have passed
   std::optional<bool> ok_;   // the write's result, once it has ended
+  // The page read back in bands before the worker gets it.
+  Bitmap page_;
+  int read_row_ = 0;
+  bool reading_ = false;
+  std::string write_path_;
   BackgroundWrite write_;
 };
 
-// While an export runs: a badge with a turning icon in the middle of the screen.
+// While an export renders and writes the page: a badge with a turning icon in the middle of the
+// screen.
 class ExportBusy final : public Component {
  public:
   ExportBusy(AppContext& ctx, PreviewScreen& screen) : ctx_(ctx), screen_(screen) {

@@ -1,0 +1,418 @@
+// The export on the real app: the frame steps of both chains, the guards between them, the
+// counter and the name prompt, the written page against the render tool's, hostile names, and
+// failures that say so and leave nothing behind.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "export_helpers.h"
+#include "file_helpers.h"
+#include "platform/ini.h"
+#include "screens/preview/export_name.h"
+
+namespace resumaro::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgb {
+  int width = 0, height = 0;
+  std::vector<uint8_t> pixels;
+  bool phys_300dpi = false;
+  bool rgb = false;
+};
+
+Rgb read_png_file(const std::string& path) {
+  Rgb out;
+  std::string bytes = read_bytes(path);
+  // The header says RGB (colour type 2); a pHYs chunk says 11811 pixels per metre.
+  if (bytes.size() > 26) out.rgb = bytes[25] == 2;
+  size_t phys = bytes.find("pHYs");
+  if (phys != std::string::npos && phys + 13 <= bytes.size()) {
+    auto be = [&](size_t at) {
+      return uint32_t(uint8_t(bytes[at])) << 24 | uint32_t(uint8_t(bytes[at + 1])) << 16 |
+             uint32_t(uint8_t(bytes[at + 2])) << 8 | uint32_t(uint8_t(bytes[at + 3]));
+    };
+    out.phys_300dpi = be(phys + 4) == 11811 && be(phys + 8) == 11811 && bytes[phys + 12] == 1;
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return out;
+  image.format = PNG_FORMAT_RGB;
+  out.pixels.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr)) return Rgb{};
+  out.width = int(image.width);
+  out.height = int(image.height);
+  return out;
+}
+
+std::vector<std::string> files_in(const std::string& folder) {
+  std::vector<std::string> names;
+  if (!fs::is_directory(folder)) return names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::optional<double> counter(AppDriver& d) {
+  std::string path = d.storage() + kExportCounterFile;
+  if (!fs::exists(path)) return std::nullopt;
+  return IniDocument(read_bytes(path)).number(kExportCounterSection, kExportCounterKey);
+}
+
+std::string folder(AppDriver& d) { return d.storage() + "pictures/Resumaro"; }
+
+PreviewState& open_panel(AppDriver& d, int tamplate = 3) {
+  PreviewState& s = open_sample_preview(d, tamplate).state();
+  tap_control(d, ToolbarControl::static_export);
+  d.run(4);
+  return s;
+}
+
+const std::string& last_message(AppDriver& d) { return d.app().dialogs().top().text; }
+
+TEST(Export, GalleryRunsItsFrameStepsAndAsksWithTheCounterWhichAdvancesWhateverIsTyped) {
+  AppDriver d;
+  PreviewState& s = open_panel(d);
+  d.state().SaveChang = 1;
+  tap_control(d, ToolbarControl::Tow_Gallery);  // released in this frame
+  ExportButton* g = export_button(d, ToolbarControl::Tow_Gallery);
+  // Saved first: map, slot, thumbnail.
+  EXPECT_EQ(d.state().SaveChang, 0);
+  EXPECT_TRUE(d.app().context().slots.has_icon(1));
+  EXPECT_EQ(s.Pause, 1);
+  EXPECT_EQ(s.SocialB, 0);
+  EXPECT_EQ(s.GalleryB, 1);
+  EXPECT_EQ(s.view, (RectF{0, 0, 2480, 4408}));
+  d.run(29);
+  EXPECT_EQ(s.view.h, 4408);
+  d.run();
+  EXPECT_EQ(s.view, (RectF{0, 0, 2480, 3508}));  // 30 frames after the release
+  d.run(39);
+  EXPECT_EQ(g->stage(), ExportButton::Stage::PageWait);
+  EXPECT_FALSE(counter(d));
+  d.run();  // 70 frames after the release: the counter, the folder, the prompt
+  EXPECT_EQ(g->stage(), ExportButton::Stage::AskingName);
+  const AppDialogs::TextEntry* prompt = open_prompt(d);
+  ASSERT_NE(prompt, nullptr);
+  EXPECT_EQ(prompt->prompt.prompt, "Name your CV & GOOD LUCK ");
+  EXPECT_EQ(prompt->line.text(), "CV1");
+  EXPECT_EQ(counter(d), 2);
+  EXPECT_EQ(d.shared_storage().lookups, (std::vector<std::string>{"Resumaro"}));
+  type_name(d, "Zed");
+  ASSERT_TRUE(run_until_export_ends(d));
+  EXPECT_EQ(files_in(folder(d)), (std::vector<std::string>{"Zed.png"}));
+  EXPECT_EQ(d.shared_storage().media_notices, (std::vector<std::string>{"/Resumaro/Zed.png"}));
+  ASSERT_TRUE(d.app().dialogs().is_open());
+  EXPECT_EQ(last_message(d), "Saved to Pictures/Resumaro/Zed.png");
+  EXPECT_EQ(s.SocialB, 1);
+  EXPECT_EQ(s.SDN, 1);  // the panel stays open
+  dismiss_dialogs(d);
+
+  tap_control(d, ToolbarControl::Tow_Gallery);
+  d.run(70);
+  ASSERT_NE(open_prompt(d), nullptr);
+  EXPECT_EQ(open_prompt(d)->line.text(), "CV2");
+  EXPECT_EQ(counter(d), 3);
+  type_name(d, "anything");
+  ASSERT_TRUE(run_until_export_ends(d));
+  dismiss_dialogs(d);
+  // A share export leaves the counter alone.
+  tap_control(d, ToolbarControl::Tow_Social);
+  ASSERT_TRUE(run_until_export_ends(d));
+  EXPECT_EQ(counter(d), 3);
+}
+
+TEST(Export, CancelledPromptWritesNothingAndEndsTheExport) {
+  AppDriver d;
+  PreviewState& s = open_panel(d);
+  tap_control(d, ToolbarControl::Tow_Gallery);
+  d.run(70);
+  cancel_name(d);
+  ASSERT_TRUE(run_until_export_ends(d));
+  EXPECT_EQ(files_in(folder(d)), std::vector<std::string>{});
+  EXPECT_EQ(counter(d), 2);
+  EXPECT_FALSE(d.app().dialogs().is_open());
+  EXPECT_EQ(s.view, (RectF{0, 0, 2480, 4408}));
+  EXPECT_EQ(s.SocialB, 1);
+}
+
+TEST(Export, ShareWritesTheScreenshotAndOpensTheSheetAfterItsFrameSteps) {
+  AppDriver d;
+  PreviewState& s = open_panel(d);
+  std::string shot = d.storage() + kShareFile;
+  write_bytes(shot, "old");
+  tap_control(d, ToolbarControl::Tow_Social);
+  EXPECT_EQ(d.shared_storage().permission_tests, 0);  // sharing asks for no permission
+  EXPECT_EQ(s.GalleryB, 0);
+  d.run(30);
+  EXPECT_EQ(s.view.h, 3508);
+  d.run(39);
+  EXPECT_EQ(d.shared_storage().share_preparations, 0);
+  d.run();  // 70: written off the loop, the sheet prepared
+  EXPECT_EQ(d.shared_storage().share_preparations, 1);
+  d.run(39);
+  EXPECT_TRUE(d.shared_storage().shared.empty());  // not before 110 frames
+  int frames = 0;
+  while (d.shared_storage().shared.empty() && frames++ < 2000) {
+    d.run();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(d.shared_storage().shared, (std::vector<std::string>{shot}));
+  Rgb png = read_png_file(shot);  // whole when the sheet gets it
+  EXPECT_EQ(png.width, 2480);
+  EXPECT_EQ(png.height, 3508);
+  d.run(19);
+  EXPECT_EQ(s.Pause, 1);
+  d.run();
+  EXPECT_EQ(s.Pause, 0);
+  EXPECT_EQ(s.GalleryB, 1);
+  EXPECT_EQ(s.view, (RectF{0, 0, 2480, 4408}));
+  EXPECT_FALSE(d.app().dialogs().is_open());
+  EXPECT_FALSE(counter(d));
+}
+
+// The other button's press still saves and clicks, then stops at its guard; the same button's
+// press in the first wait starts the wait again.
+TEST(Export, OneExportAtATimeAndARepeatedPressRestartsTheFirstWait) {
+  AppDriver d;
+  PreviewState& s = open_panel(d);
+  tap_control(d, ToolbarControl::Tow_Gallery);
+  d.run(5);
+  d.state().SaveChang = 1;
+  int clicks = d.audio().count(SoundAsset::klick_snd);
+  tap_control(d, ToolbarControl::Tow_Social);
+  EXPECT_EQ(d.state().SaveChang, 0);
+  EXPECT_EQ(d.audio().count(SoundAsset::klick_snd), clicks + 1);
+  EXPECT_EQ(export_button(d, ToolbarControl::Tow_Social)->stage(), ExportButton::Stage::Idle);
+  EXPECT_EQ(s.GalleryB, 1);
+  tap_control(d, ToolbarControl::Tow_Gallery);  // 9 frames in: the wait starts again
+  d.run(29);
+  EXPECT_EQ(s.view.h, 4408);
+  d.run();
+  EXPECT_EQ(s.view.h, 3508);
+  d.run(40);
+  cancel_name(d);
+  ASSERT_TRUE(run_until_export_ends(d));
+
+  // And the other way round: a share export blocks the gallery.
+  tap_control(d, ToolbarControl::Tow_Social);
+  d.run(3);
+  tap_control(d, ToolbarControl::Tow_Gallery);
+  EXPECT_EQ(export_button(d, ToolbarControl::Tow_Gallery)->stage(), ExportButton::Stage::Idle);
+  EXPECT_EQ(s.SocialB, 1);
+  ASSERT_TRUE(run_until_export_ends(d));
+  EXPECT_EQ(files_in(folder(d)), std::vector<std::string>{});
+  EXPECT_EQ(d.shared_storage().shared.size(), 1u);
+}
+
+TEST(Export, GalleryWithoutPermissionRequestsItAndExportsOnlyOnceGranted) {
+  AppDriver d;
+  PreviewState& s = open_panel(d);
+  d.shared_storage().permission = false;
+  d.shared_storage().grant_on_request = false;
+  tap_control(d, ToolbarControl::Tow_Gallery);
+  EXPECT_EQ(d.shared_storage().permission_requests, 1);
+  EXPECT_EQ(s.Pause, 0);
+  EXPECT_TRUE(d.app().context().slots.has_save(1));  // saved all the same
+  d.shared_storage().grant_on_request = true;
+  tap_control(d, ToolbarControl::Tow_Gallery);
+  EXPECT_EQ(s.Pause, 1);
+}
+
+// The written page is the render tool's page for the same saved slot, pixel for pixel (within a
+// few levels), at 2480 x 3508 RGB and 300 dpi, and nothing of the toolbar, though exported from a
+// deep zoom; the export ends at zoom 1 on the whole world.
+TEST(Export, WritesTheRenderToolsPageFromAnyZoomAndEndsAtZoomOne) {
+  AppDriver d;
+  PreviewScreen& p = open_sample_preview(d, 6);
+  PreviewState& s = p.state();
+  d.wheel(20, 500, 900);
+  d.run();
+  d.press(400, 400);
+  d.run();
+  d.move(300, 200);
+  d.run();
+  d.release(300, 200);
+  d.run();
+  ASSERT_EQ(s.v_scale, 0.25);
+  tap_control(d, ToolbarControl::static_export);
+  d.run(4);
+  ASSERT_TRUE(gallery_export(d, "My CV"));
+  EXPECT_EQ(s.v_scale, 1);
+  EXPECT_EQ(s.view, (RectF{0, 0, 2480, 4408}));
+  EXPECT_EQ(*p.view, s.view);
+
+  Rgb exported = read_png_file(folder(d) + "/My CV.png");
+  ASSERT_EQ(exported.width, 2480);
+  ASSERT_EQ(exported.height, 3508);
+  EXPECT_TRUE(exported.rgb);
+  EXPECT_TRUE(exported.phys_300dpi);
+  std::string tool_out = d.storage() + "tool.png";
+  std::string cmd = std::string("'") + RESUMARO_RENDER_TOOL + "' --data-dir '" + d.storage() +
+                    "' --slot 1 --out '" + tool_out + "' 2>/dev/null";
+  int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  Rgb tool = read_png_file(tool_out);
+  ASSERT_EQ(tool.pixels.size(), exported.pixels.size());
+  size_t off = 0;
+  int worst = 0;
+  for (size_t i = 0; i < tool.pixels.size(); ++i) {
+    int diff = std::abs(int(tool.pixels[i]) - int(exported.pixels[i]));
+    worst = std::max(worst, diff);
+    off += diff > 3;
+  }
+  EXPECT_EQ(off, 0u) << "worst difference " << worst;
+}
+
+// Typed into the real dialog, which keeps a name on one line (what it makes of a NUL or a line
+// break is its own affair: those cases expect only a file inside the folder with no control
+// character; the rule itself is tested on its own).
+TEST(Export, HostileNamesLandInsideTheFolder) {
+  std::string accents;
+  for (int i = 0; i < 149; ++i) accents += "\xC3\xA9";  // é
+  struct Case {
+    std::string typed, file;  // file "": any name without control characters
+  } cases[] = {
+      {"../../x", "_.._x.png"},
+      {"a/b", "a_b.png"},
+      {"..", "CV3.png"},
+      {"", "CV4.png"},
+      // 300 bytes, cut to 99 rather than split the character at byte 100
+      {"a" + accents + "z", "a" + accents.substr(0, 98) + ".png"},
+      {std::string("a\0b", 3), ""},
+      {"x\ny", ""},
+      {".hidden", "hidden.png"},
+  };
+  AppDriver d;
+  open_panel(d);
+  std::vector<std::string> before;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ASSERT_TRUE(gallery_export(d, c.typed));
+    std::vector<std::string> now = files_in(folder(d)), added;
+    std::set_difference(now.begin(), now.end(), before.begin(), before.end(),
+                        std::back_inserter(added));
+    ASSERT_EQ(added.size(), 1u);
+    if (!c.file.empty()) {
+      EXPECT_EQ(added[0], c.file);
+    }
+    EXPECT_TRUE(added[0].ends_with(".png"));
+    EXPECT_TRUE(std::none_of(added[0].begin(), added[0].end(),
+                             [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }));
+    before = now;
+  }
+  // Nothing anywhere else: the storage holds only what the app keeps.
+  for (const std::string& name : files_in(d.storage()))
+    EXPECT_TRUE(name == "pictures" || name.starts_with("CV") || name == "slot_templates.map")
+        << name;
+  EXPECT_EQ(files_in(d.storage() + "pictures"), std::vector<std::string>{"Resumaro"});
+}
+
+TEST(Export, AFailedWriteSaysSoAndLeavesNoFile) {
+  struct Case {
+    const char* what;
+    bool no_folder;
+    bool folder_missing;  // the folder handed out is not there
+    bool target_is_folder;
+  } cases[] = {{"no folder to be had", true, false, false},
+               {"folder missing", false, true, false},
+               {"target taken by a folder", false, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AppDriver d;
+    PreviewState& s = open_panel(d);
+    std::string dir = d.storage() + "elsewhere";
+    if (c.no_folder) d.shared_storage().no_folder = true;
+    if (c.folder_missing) d.shared_storage().folder = dir;
+    if (c.target_is_folder) {
+      d.shared_storage().folder = dir;
+      fs::create_directories(dir + "/CV1.png");
+    }
+    tap_control(d, ToolbarControl::Tow_Gallery);
+    d.run(70);
+    if (!c.no_folder) type_name(d, "CV1");
+    ASSERT_TRUE(run_until_export_ends(d));
+    ASSERT_TRUE(d.app().dialogs().is_open());
+    EXPECT_EQ(last_message(d), "Could not export the CV.");
+    EXPECT_TRUE(d.shared_storage().media_notices.empty());
+    std::vector<std::string> left = files_in(dir);
+    EXPECT_EQ(left, c.target_is_folder ? std::vector<std::string>{"CV1.png"}
+                                       : std::vector<std::string>{});
+    EXPECT_EQ(s.view, (RectF{0, 0, 2480, 4408}));
+  }
+}
+
+TEST(Export, ReplacingAFileOfTheSameNameWritesTheNewOneWhole) {
+  AppDriver d;
+  open_panel(d);
+  fs::create_directories(folder(d));
+  write_bytes(folder(d) + "/Same.png", "an older export");
+  ASSERT_TRUE(gallery_export(d, "Same"));
+  EXPECT_EQ(read_png_file(folder(d) + "/Same.png").width, 2480);
+  EXPECT_EQ(files_in(folder(d)), std::vector<std::string>{"Same.png"});  // no temporary left
+}
+
+// The frame loop goes on while the page is read and written, and the screen shows it is busy.
+TEST(Export, TheScreenShowsItIsBusyWhileTheExportRuns) {
+  AppDriver d;
+  open_panel(d);
+  auto busy_badge = [&] {
+    auto px = d.pixel(360, 640);  // the badge's navy in the middle of the screen
+    return std::abs(px[0] - 0x1D) < 12 && std::abs(px[1] - 0x35) < 12 && std::abs(px[2] - 0x57) < 12;
+  };
+  EXPECT_FALSE(busy_badge());
+  tap_control(d, ToolbarControl::Tow_Social);
+  d.run();
+  // Not in the first wait: a press there may take the slot thumbnail from the screen.
+  EXPECT_FALSE(busy_badge());
+  d.run(ExportButton::kFirstWait);
+  EXPECT_TRUE(busy_badge());
+  ASSERT_TRUE(run_until_export_ends(d));
+  d.run();
+  EXPECT_FALSE(busy_badge());
+  // A gallery export shows it too, but not while the name is asked for.
+  tap_control(d, ToolbarControl::Tow_Gallery);
+  d.run(ExportButton::kFirstWait + ExportButton::kPageWait - 1);
+  EXPECT_TRUE(busy_badge());
+  d.run();
+  ASSERT_NE(open_prompt(d), nullptr);
+  d.run();
+  auto under_prompt = d.pixel(360, 640);  // the page, dimmed; not the badge, dimmed
+  EXPECT_GT(under_prompt[0] + under_prompt[1] + under_prompt[2], 3 * 60);
+  type_name(d, "Busy");
+  d.run(2);  // the answer, and the page read back over a few frames
+  EXPECT_TRUE(busy_badge());
+  ASSERT_TRUE(run_until_export_ends(d));
+  d.run();
+  EXPECT_FALSE(busy_badge());
+}
+
+// A second finger pressed while the preview is frozen must not leave the pinch reference at 0:
+// once the export is over the held fingers pinch from where they are.
+TEST(Export, FingersHeldThroughAnExportPinchFromWhereTheyAre) {
+  AppDriver d;
+  PreviewState& s = open_panel(d);
+  tap_control(d, ToolbarControl::Tow_Social);
+  d.press(200, 300, 0);
+  d.run();
+  d.press(300, 300, 1);
+  d.run();
+  ASSERT_TRUE(run_until_export_ends(d));
+  d.run(2);
+  EXPECT_EQ(s.v_scale, 1);
+  d.move(400, 300, 1);  // twice the distance: half the size
+  d.run();
+  EXPECT_NEAR(s.v_scale, 0.5, 1e-9);
+  d.release(400, 300, 1);
+  d.release(200, 300, 0);
+  d.run();
+}
+
+}  // namespace
+}  // namespace resumaro::testing
