@@ -1,0 +1,195 @@
+// Figures of the gallery export on the headless host (software renderer), the sample CV with its
+// photo on template 6, exported from the open panel with a name typed into the prompt:
+//  - time: the work of the export from the press to the file on disk, without the chain's frame
+//    waits: the frame in which the button is released (slot, map and thumbnail saved) plus the
+//    frames from the answer to the written file (the page read back on the frame loop, then
+//    encoded and written by the worker while frames go on);
+//  - longest_frame_ms: the longest single frame of the whole export (the frame loop must never
+//    stall beyond 50 ms);
+//  - added_peak_MB: the highest resident memory during the export above the memory just before
+//    the press (the peak is reset through /proc/self/clear_refs first).
+// Nothing here fails.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/app.h"
+#include "platform/sdl/sdl_host.h"
+#include "render/photo_placement.h"
+#include "render/sample_cv.h"
+#include "screens/preview/export_button.h"
+#include "screens/preview/preview_screen.h"
+
+namespace resumaro {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class SilentAudio final : public Audio {
+ public:
+  void play(SoundAsset) override {}
+};
+
+class IdleDevice final : public DeviceServices {
+ public:
+  void disable_power_saving() override {}
+  void set_system_ui_visibility(int) override {}
+  bool open_url(const std::string&) override { return true; }
+  void set_share_anchor(const RectI&) override {}
+  void start_text_entry(const RectI&) override {}
+  void stop_text_entry() override {}
+};
+
+class FolderStorage final : public SharedStorage {
+ public:
+  explicit FolderStorage(std::string folder) : folder_(std::move(folder)) {}
+  bool write_permission_granted() override { return true; }
+  void request_write_permission() override {}
+  std::optional<PublicFolder> public_folder(const std::string&) override {
+    std::filesystem::create_directories(folder_);
+    return PublicFolder{folder_, folder_};
+  }
+  void notify_media_library(const std::string&) override {}
+  void prepare_share() override {}
+  bool share_image(const std::string&) override { return true; }
+
+ private:
+  std::string folder_;
+};
+
+Host& host() {
+  static std::unique_ptr<Host> h = [] {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    HostOptions options;
+    options.headless = true;
+    std::string error;
+    auto made = create_sdl_host(options, error);
+    if (!made) {
+      std::fprintf(stderr, "bench_export: %s\n", error.c_str());
+      std::exit(1);
+    }
+    return made;
+  }();
+  return *h;
+}
+
+long status_kb(const char* field) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  size_t n = std::strlen(field);
+  while (std::getline(in, line))
+    if (line.compare(0, n, field) == 0) return std::atol(line.c_str() + n);
+  return -1;
+}
+
+InputEvent touch(InputEvent::Kind kind, float x, float y) {
+  InputEvent e;
+  e.kind = kind;
+  e.x = e.raw_x = x;
+  e.y = e.raw_y = y;
+  return e;
+}
+
+// The canvas centre of a toolbar control as it stands now.
+void centre(App& app, ToolbarControl c, float& x, float& y) {
+  const PreviewState& s = dynamic_cast<PreviewScreen&>(app.engine().screen()).state();
+  RectF r = toolbar_rect(toolbar_row(c), s);
+  x = (r.x + r.w / 2 - s.view.x) * 720.f / s.view.w;
+  y = (r.y + r.h / 2 - s.view.y) * 1280.f / s.view.h;
+}
+
+void GalleryExport(benchmark::State& state) {
+  char dir[] = "/tmp/resumaro-bench-export-XXXXXX";
+  if (!mkdtemp(dir)) return;
+  std::string storage_dir = std::string(dir) + "/";
+  SilentAudio audio;
+  IdleDevice device;
+  FolderStorage shared(storage_dir + "Resumaro");
+  AppConfig config;
+  config.storage_dir = storage_dir;
+  auto app = std::make_unique<App>(config, host().graphics(), audio, device, host().picker(), shared);
+  app->start();
+  app->frame({});
+  app->cv() = sample_cv();
+  set_fitted_photo(app->cv(), host().graphics().image_from_bitmap(sample_photo(), "sample photo"));
+  app->state().CVchoise = 1;
+  app->state().CV_Tamplate = 6;
+  app->go_to(ScreenId::Rm_Tamplate);
+  for (int i = 0; i < 60; ++i) app->frame({});
+  float x, y;
+  centre(*app, ToolbarControl::static_export, x, y);
+  app->frame({touch(InputEvent::Kind::Down, x, y)});
+  app->frame({touch(InputEvent::Kind::Up, x, y)});
+  for (int i = 0; i < 5; ++i) app->frame({});
+  auto& preview = dynamic_cast<PreviewScreen&>(app->engine().screen());
+
+  double longest = 0, added_mb = 0;
+  int n = 0;
+  for (auto _ : state) {
+    std::string file = storage_dir + "Resumaro/Bench " + std::to_string(n++) + ".png";
+    auto timed_frame = [&](const std::vector<InputEvent>& in) {
+      auto t0 = Clock::now();
+      app->frame(in);
+      double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+      longest = std::max(longest, ms);
+      return ms;
+    };
+    centre(*app, ToolbarControl::Tow_Gallery, x, y);
+    timed_frame({touch(InputEvent::Kind::Down, x, y)});
+    long before_kb = status_kb("VmRSS:");
+    std::ofstream("/proc/self/clear_refs") << "5";  // peak resident memory from here
+    double work_ms = timed_frame({touch(InputEvent::Kind::Up, x, y)});
+    for (int i = 0; i < ExportButton::kFirstWait + ExportButton::kPageWait; ++i) timed_frame({});
+    // The name typed into the prompt over the offered one, and Enter.
+    std::vector<InputEvent> answer;
+    auto key = [](KeyCode k) {
+      InputEvent e;
+      e.kind = InputEvent::Kind::Key;
+      e.key = k;
+      return e;
+    };
+    for (int i = 0; i < 8; ++i) answer.push_back(key(KeyCode::Backspace));
+    InputEvent typed;
+    typed.kind = InputEvent::Kind::Text;
+    typed.text = "Bench " + std::to_string(n - 1);
+    answer.push_back(typed);
+    answer.push_back(key(KeyCode::Enter));
+    auto t0 = Clock::now();
+    timed_frame(answer);
+    while (!std::filesystem::exists(file) || std::filesystem::exists(file + ".tmp")) timed_frame({});
+    work_ms += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    while (preview.state().Pause == 1) timed_frame({});
+    long peak_kb = status_kb("VmHWM:");
+    added_mb = std::max(added_mb, double(peak_kb - before_kb) / 1024.0);
+    state.SetIterationTime(work_ms / 1000.0);
+    // The message dialog says where the file went; close it for the next round.
+    InputEvent esc;
+    esc.kind = InputEvent::Kind::Key;
+    esc.key = KeyCode::Escape;
+    app->frame({esc});
+  }
+  state.counters["longest_frame_ms"] = longest;
+  state.counters["added_peak_MB"] = added_mb;
+  app.reset();
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(GalleryExport)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+}  // namespace resumaro
+
+BENCHMARK_MAIN();
