@@ -284,7 +284,8 @@ TEST(Export, HostileNamesLandInsideTheFolder) {
       {"..", "CV3.png"},
       {"", "CV4.png"},
       // 300 bytes, cut to 99 rather than split the character at byte 100
-      {"a" + accents + "z", "a" + accents.substr(0, 98) + ".png"},
+      {std::string("a").append(accents).append("z"),
+       std::string("a").append(accents.substr(0, 98)).append(".png")},
       {std::string("a\0b", 3), ""},
       {"x\ny", ""},
       {".hidden", "hidden.png"},
