@@ -3,10 +3,10 @@
 #include "app/startup_screens.h"
 #include "app/transition.h"
 #include "screens/chooser/chooser_screen.h"
+#include "screens/editor/editor_fields.h"
+#include "screens/editor/editor_screen.h"
 #include "screens/end_room_click.h"
 #include "screens/home/home_screen.h"
-#include "screens/photo/photo_controls.h"
-#include "screens/placeholder.h"
 #include "screens/preview/preview_screen.h"
 
 namespace resumaro {
@@ -47,8 +47,7 @@ std::unique_ptr<Screen> build_screen(ScreenId id, AppContext& ctx, const ScreenH
     case ScreenId::get_info_experiance:
     case ScreenId::get_info_skills:
       s = make(id, 720, 1280);
-      s->add<Placeholder>(screen_name(id), rgb(0x3A506B));
-      if (id == ScreenId::get_info_personality) add_photo_controls(*s, ctx);
+      add_editor_page(*s, ctx, *editor_page_of(id));
       break;
     case ScreenId::Rm_Tamplate:
       s = make_preview_screen(ctx);  // 2480 x 4408 with the view {0, 0, 2480, 4408}

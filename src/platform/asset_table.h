@@ -39,6 +39,11 @@ enum class ImageAsset : uint16_t {
   // badge (canvas units) and the toolbar's icons
   tb_bar, tb_panel, tb_menu, tb_save, tb_template, tb_export, tb_edit, tb_gallery, tb_social,
   tb_busy, tb_icons,
+  // editor pages: a background per page, the held row, the notice strip, the page tabs (frame 1
+  // marks the open page) and icons, the menu buttons (Exit, Preview, Save), the chosen gender
+  // marker, the chosen hobby's disc, the five-frame level bar (frame = level)
+  ed_back1, ed_back2, ed_back3, ed_back4, ed_back5, ed_row, ed_notice, ed_tab, ed_page_icons,
+  ed_menu, ed_marker, ed_hobby_on, input_box,
   kCount
 };
 
@@ -145,6 +150,20 @@ inline constexpr ImageSpec kImageTable[] = {
     {ImageAsset::tb_social, "tb_social", AssetKind::Svg, "tb_social.svg", 95, 60, 1},
     {ImageAsset::tb_busy, "tb_busy", AssetKind::Svg, "tb_busy.svg", 400, 96, 1},
     {ImageAsset::tb_icons, "tb_icons", AssetKind::GlyphStrip, "", 896, 112, 8, kToolbarGlyphs},
+    // ---- editor pages ----
+    {ImageAsset::ed_back1, "ed_back1", AssetKind::Svg, "ed_back1.svg", 720, 1280, 1},
+    {ImageAsset::ed_back2, "ed_back2", AssetKind::Svg, "ed_back2.svg", 720, 1280, 1},
+    {ImageAsset::ed_back3, "ed_back3", AssetKind::Svg, "ed_back3.svg", 720, 1280, 1},
+    {ImageAsset::ed_back4, "ed_back4", AssetKind::Svg, "ed_back4.svg", 720, 1280, 1},
+    {ImageAsset::ed_back5, "ed_back5", AssetKind::Svg, "ed_back5.svg", 720, 1280, 1},
+    {ImageAsset::ed_row, "ed_row", AssetKind::Svg, "ed_row.svg", 720, 60, 1},
+    {ImageAsset::ed_notice, "ed_notice", AssetKind::Svg, "ed_notice.svg", 400, 40, 1},
+    {ImageAsset::ed_tab, "ed_tab", AssetKind::Svg, "ed_tab.svg", 288, 96, 2},
+    {ImageAsset::ed_page_icons, "ed_page_icons", AssetKind::Svg, "ed_page_icons.svg", 260, 52, 5},
+    {ImageAsset::ed_menu, "ed_menu", AssetKind::Svg, "ed_menu.svg", 630, 70, 3},
+    {ImageAsset::ed_marker, "ed_marker", AssetKind::Svg, "ed_marker.svg", 160, 56, 1},
+    {ImageAsset::ed_hobby_on, "ed_hobby_on", AssetKind::Svg, "ed_hobby_on.svg", 80, 80, 1},
+    {ImageAsset::input_box, "input_box", AssetKind::Svg, "input_box.svg", 1080, 40, 5},
 };
 static_assert(std::size(kImageTable) == size_t(ImageAsset::kCount), "one row per image asset");
 

@@ -33,8 +33,8 @@ inline constexpr FontSpec kFontTable[] = {
     {FontId::font_80_B, "font_80_B", Typeface::Bold, 107},
     {FontId::font_100_B, "font_100_B", Typeface::Bold, 133},
     {FontId::Colibri30, "Colibri30", Typeface::Regular, 30},
-    {FontId::hacon_bold, "hacon_bold", Typeface::Bold, 34},
-    {FontId::hacen_20, "hacen_20", Typeface::Regular, 26},
+    {FontId::hacon_bold, "hacon_bold", Typeface::Bold, 26},
+    {FontId::hacen_20, "hacen_20", Typeface::Regular, 22},
 };
 static_assert(std::size(kFontTable) == size_t(FontId::kCount), "one row per font asset");
 

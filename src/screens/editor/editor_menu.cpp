@@ -1,0 +1,101 @@
+#include "screens/editor/editor_menu.h"
+
+#include "screens/editor/editor_session.h"
+#include "screens/editor/page_icons.h"
+
+namespace resumaro {
+
+namespace {
+
+void leave_for_home(AppContext& ctx) { ctx.nav.slide_to(ScreenId::Rm_MainMenu, Slide::fromright); }
+
+constexpr float kButtonX[3] = {24, 255, 486};
+constexpr const char* kButtonLabel[3] = {"Exit", "Preview", "Save"};
+
+}  // namespace
+
+void editor_exit(AppContext& ctx) {
+  ctx.audio.play(SoundAsset::klick_snd);
+  if (!ctx.slots.has_save(ctx.state.CVchoise) || ctx.state.SaveChang == 1) {
+    ctx.state.msg = ctx.dialogs.question(kExitQuestionText);
+    return;
+  }
+  leave_for_home(ctx);
+}
+
+void editor_preview(AppContext& ctx) {
+  ctx.audio.play(SoundAsset::klick_snd);
+  ctx.nav.slide_to(ScreenId::Rm_Tamplate, Slide::fromleft);
+}
+
+void editor_save(AppContext& ctx) {
+  ctx.audio.play(SoundAsset::klick_snd);
+  // The map is written only while its file exists (write_open_slot does nothing otherwise).
+  ctx.template_map.write_open_slot(ctx.state);
+  // A failed write keeps the old file and SaveChang; the user must know the CV is not stored.
+  if (!ctx.slots.Save(ctx.cv, ctx.state)) ctx.dialogs.message(kSaveFailedText);
+}
+
+std::optional<RectF> MenuButton::hit_area() const {
+  return RectF{kButtonX[int(action_)], kY, kWidth, kHeight};
+}
+
+const char* MenuButton::name() const {
+  switch (action_) {
+    case MenuAction::Exit: return "menu_popup_o";
+    case MenuAction::Preview: return "prev_popup_o";
+    case MenuAction::Save: return "save_popup_o";
+  }
+  return "";
+}
+
+void MenuButton::on_release(const Touch&) {
+  held_ = false;
+  switch (action_) {
+    case MenuAction::Exit: editor_exit(ctx_); break;
+    case MenuAction::Preview: editor_preview(ctx_); break;
+    case MenuAction::Save: editor_save(ctx_); break;
+  }
+}
+
+void MenuButton::on_step() {
+  bool any_down = false;
+  for (const Touch& t : ctx_.engine.touches()) any_down = any_down || t.down;
+  if (!any_down) held_ = false;
+}
+
+void MenuButton::on_draw(Canvas& canvas) {
+  float x = kButtonX[int(action_)];
+  ImageDraw how;
+  how.x = x;
+  how.y = kY;
+  how.frame = int(action_);
+  canvas.draw_image(*ctx_.gfx.asset(ImageAsset::ed_menu), how);
+  if (held_) canvas.fill_rect(RectF{x, kY, kWidth, kHeight}, kWhite, 0.18f);
+  TextStyle label;
+  label.font = kFieldFont;
+  label.color = kWhite;
+  canvas.draw_text(x + 78, kY + 19, kButtonLabel[int(action_)], label);
+}
+
+void EditorMenuKeeper::on_reply(const ReplyRecord& reply) {
+  if (reply.get(kReplyType) != kQuestionReplyType) return;
+  if (reply.get(kReplyId) != std::to_string(ctx_.state.msg)) return;
+  if (reply.get(kReplyStatus) != kReplyYes) return;
+  leave_for_home(ctx_);
+}
+
+void EditorMenuKeeper::on_key(const InputEvent& e) {
+  if (!e.ctrl || e.repeat) return;
+  switch (e.key) {
+    case KeyCode::S: editor_save(ctx_); break;
+    case KeyCode::Digit1: open_editor_page(ctx_, 1); break;
+    case KeyCode::Digit2: open_editor_page(ctx_, 2); break;
+    case KeyCode::Digit3: open_editor_page(ctx_, 3); break;
+    case KeyCode::Digit4: open_editor_page(ctx_, 4); break;
+    case KeyCode::Digit5: open_editor_page(ctx_, 5); break;
+    default: break;
+  }
+}
+
+}  // namespace resumaro

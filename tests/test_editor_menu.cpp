@@ -1,0 +1,186 @@
+// The editor page menu: Save into the slot's file and the template map, Exit with its question
+// only when work would be lost, Preview, a failed save, and the desktop shortcuts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "document/template_map.h"
+#include "editor_fixture.h"
+
+namespace resumaro::testing {
+namespace {
+
+constexpr float kExitX = 24 + 105, kPreviewX = 255 + 105, kSaveX = 486 + 105, kMenuY = 1237;
+
+std::string read_all(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class EditorMenu : public EditorTest {
+ protected:
+  std::string save_file() { return d->storage() + "CV1save.sav"; }
+  std::string map_file() { return d->storage() + std::string(kTemplateMapFile); }
+  void answer_question(bool yes) {
+    ReplyRecord r;
+    r.values[kReplyType] = kQuestionReplyType;
+    r.values[kReplyId] = std::to_string(d->state().msg);
+    r.values[kReplyStatus] = yes ? kReplyYes : kReplyNo;
+    close_dialogs();
+    d->reply(r);
+    d->run(3);
+  }
+};
+
+TEST_F(EditorMenu, SaveWritesTheSlotAndTheMapThenExitLeavesWithoutAQuestion) {
+  open(2, 7);
+  d->cv().P_Name = "Orvan Telick";
+  d->state().SaveChang = 1;
+  d->tap(kSaveX, kMenuY);
+  EXPECT_EQ(d->state().SaveChang, 0);
+  EXPECT_NE(read_all(save_file()).find("Orvan Telick"), std::string::npos);
+  DiskFileSystem fs;
+  TemplateMap map(d->storage(), fs);
+  map.initialise();
+  EXPECT_EQ(map.template_of(1), 7);
+  EXPECT_FALSE(dialog_open());
+  EXPECT_EQ(d->screen(), ScreenId::get_info_links);  // Save stays on the page
+
+  d->tap(kExitX, kMenuY);
+  EXPECT_FALSE(dialog_open());
+  EXPECT_EQ(d->state().fromright, 1);
+  ASSERT_TRUE(d->run_until(ScreenId::Rm_MainMenu, 3));
+}
+
+// After a save, each kind of change makes Exit ask; the gender choice does not.
+TEST_F(EditorMenu, AChangeAfterASaveMakesExitAskAndNoStaysYesLeavesUnsaved) {
+  struct Change {
+    const char* what;
+    std::function<void(EditorMenu&)> make;
+    bool asks;
+  } changes[] = {
+      {"a text", [](EditorMenu& t) { t.type_into(1, "New name"); }, true},
+      {"a level", [](EditorMenu& t) { t.open(5); t.d->tap(500, 130); }, true},
+      {"a hobby", [](EditorMenu& t) { t.open(5); t.d->tap(296, 1066); }, true},
+      {"the gender", [](EditorMenu& t) { t.d->tap(470 + 80, 1130); }, false},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    start();
+    open(1);
+    d->tap(kSaveX, kMenuY);
+    const std::string saved = read_all(save_file());
+    c.make(*this);
+    d->tap(kExitX, kMenuY);
+    if (!c.asks) {
+      EXPECT_TRUE(d->run_until(ScreenId::Rm_MainMenu, 3));
+      continue;
+    }
+    EXPECT_EQ(dialog_text(), "Are you sure EXIT without save ?");
+    answer_question(false);
+    EXPECT_NE(d->screen(), ScreenId::Rm_MainMenu);
+    d->tap(kExitX, kMenuY);
+    answer_question(true);
+    EXPECT_TRUE(d->run_until(ScreenId::Rm_MainMenu, 3));
+    EXPECT_EQ(d->state().fromright, 1);
+    EXPECT_EQ(read_all(save_file()), saved);  // nothing written by leaving
+  }
+}
+
+TEST_F(EditorMenu, ANeverSavedCvAsksAndAnOldQuestionsAnswerIsIgnored) {
+  open(1);
+  d->tap(kExitX, kMenuY);
+  ASSERT_EQ(dialog_text(), "Are you sure EXIT without save ?");
+  int first = d->state().msg;
+  close_dialogs();
+  d->tap(kExitX, kMenuY);
+  close_dialogs();
+  ReplyRecord old;
+  old.values[kReplyType] = kQuestionReplyType;
+  old.values[kReplyId] = std::to_string(first);
+  old.values[kReplyStatus] = kReplyYes;
+  d->reply(old);
+  d->run(3);
+  EXPECT_EQ(d->screen(), ScreenId::get_info_personality);
+}
+
+TEST_F(EditorMenu, PreviewAsksNothingAndKeepsTheUnsavedChange) {
+  open(3);
+  d->state().SaveChang = 1;
+  d->tap(kPreviewX, kMenuY);
+  EXPECT_FALSE(dialog_open());
+  EXPECT_EQ(d->state().fromleft, 1);
+  ASSERT_TRUE(d->run_until(ScreenId::Rm_Tamplate, 3));
+  EXPECT_EQ(d->state().SaveChang, 1);
+  EXPECT_FALSE(std::filesystem::exists(save_file()));
+  d->app().slide_to(editor_page_screen(d->cv().pageno), Slide::fromright);
+  ASSERT_TRUE(d->run_until(ScreenId::get_info_graduality, 3));
+  EXPECT_EQ(d->state().SaveChang, 1);
+}
+
+TEST_F(EditorMenu, SaveWithTheMapFileMissingStillWritesTheSlot) {
+  open(1, 4);
+  std::filesystem::remove(map_file());
+  d->state().SaveChang = 1;
+  d->tap(kSaveX, kMenuY);
+  EXPECT_TRUE(std::filesystem::exists(save_file()));
+  EXPECT_EQ(d->state().SaveChang, 0);
+  EXPECT_FALSE(std::filesystem::exists(map_file()));
+  EXPECT_FALSE(dialog_open());
+}
+
+TEST_F(EditorMenu, AFailedSaveSaysSoKeepsTheFlagAndTheOldFile) {
+  open(1);
+  d->cv().P_Name = "First";
+  d->tap(kSaveX, kMenuY);
+  const std::string saved = read_all(save_file());
+  ASSERT_FALSE(saved.empty());
+  // The storage folder is replaced by a file: no write can succeed, whoever runs the test.
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(d->storage()).parent_path();
+  const fs::path moved = folder.string() + "-moved";
+  fs::rename(folder, moved);
+  std::ofstream(folder.string()) << "not a folder";
+  d->cv().P_Name = "Second";
+  d->state().SaveChang = 1;
+  d->tap(kSaveX, kMenuY);
+  EXPECT_EQ(dialog_text(), "Could not save this CV.");
+  EXPECT_EQ(d->state().SaveChang, 1);
+  EXPECT_EQ(read_all((moved / "CV1save.sav").string()), saved);
+  close_dialogs();
+  d->tap(kExitX, kMenuY);
+  EXPECT_EQ(dialog_text(), "Are you sure EXIT without save ?");
+  close_dialogs();
+  fs::remove(folder);
+  fs::rename(moved, folder);
+}
+
+TEST_F(EditorMenu, CtrlSSavesAndCtrlDigitsOpenThePages) {
+  open(1);
+  d->state().SaveChang = 1;
+  key(KeyCode::S, true);
+  EXPECT_TRUE(std::filesystem::exists(save_file()));
+  EXPECT_EQ(d->state().SaveChang, 0);
+  key(KeyCode::S);  // S alone is not a shortcut
+  const struct {
+    KeyCode key;
+    ScreenId page;
+  } pages[] = {{KeyCode::Digit2, ScreenId::get_info_links},
+               {KeyCode::Digit3, ScreenId::get_info_graduality},
+               {KeyCode::Digit4, ScreenId::get_info_experiance},
+               {KeyCode::Digit5, ScreenId::get_info_skills},
+               {KeyCode::Digit1, ScreenId::get_info_personality}};
+  for (const auto& p : pages) {
+    int clicks = d->audio().count(SoundAsset::klick_snd);
+    key(p.key, true);
+    EXPECT_EQ(d->screen(), p.page);
+    EXPECT_EQ(d->audio().count(SoundAsset::klick_snd), clicks + 1);
+  }
+  key(KeyCode::Digit3);  // without Ctrl nothing happens
+  EXPECT_EQ(d->screen(), ScreenId::get_info_personality);
+}
+
+}  // namespace
+}  // namespace resumaro::testing
