@@ -1,0 +1,86 @@
+// Figure of one editor frame on the headless host (software renderer, one core): page 4
+// `get_info_experiance` with template 9, which shows all sixteen experience fields, filled from
+// the sample CV (the achievements run past the canvas and are drawn cut), with a finger held on
+// a field so its row is lit. Several repetitions; the median is the figure. Nothing here fails.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/app.h"
+#include "platform/sdl/sdl_host.h"
+#include "render/sample_cv.h"
+
+namespace resumaro {
+namespace {
+
+class SilentAudio final : public Audio {
+ public:
+  void play(SoundAsset) override {}
+};
+
+class IdleDevice final : public DeviceServices {
+ public:
+  void disable_power_saving() override {}
+  void set_system_ui_visibility(int) override {}
+  bool open_url(const std::string&) override { return true; }
+  void set_share_anchor(const RectI&) override {}
+  void start_text_entry(const RectI&) override {}
+  void stop_text_entry() override {}
+};
+
+Host& host() {
+  static std::unique_ptr<Host> h = [] {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    HostOptions options;
+    options.headless = true;
+    std::string error;
+    auto made = create_sdl_host(options, error);
+    if (!made) {
+      std::fprintf(stderr, "bench_editor: %s\n", error.c_str());
+      std::exit(1);
+    }
+    return made;
+  }();
+  return *h;
+}
+
+void EditorFrameFullPage4(benchmark::State& state) {
+  SilentAudio audio;
+  IdleDevice device;
+  AppConfig config;
+  char dir[] = "/tmp/resumaro-bench-XXXXXX";
+  config.storage_dir = mkdtemp(dir) ? std::string(dir) + "/" : "/tmp/";
+  App app(config, host().graphics(), audio, device, host().picker());
+  app.start();
+  app.frame({});
+  app.cv() = sample_cv();
+  // The sample fills three entries; the fourth repeats the first.
+  app.cv().EX_Position_4 = app.cv().EX_Position_1;
+  app.cv().EX_Date_4 = app.cv().EX_Date_1;
+  app.cv().EX_Place_4 = app.cv().EX_Place_1;
+  app.cv().EX_Achievement_4 = app.cv().EX_Achievement_1;
+  app.state().CVchoise = 1;
+  app.state().CV_Tamplate = 9;
+  app.go_to(ScreenId::get_info_experiance);
+  for (int i = 0; i < 60; ++i) app.frame({});  // first use decodes the art; the slide ends
+  InputEvent down;
+  down.kind = InputEvent::Kind::Down;
+  down.x = down.raw_x = 500;
+  down.y = down.raw_y = 400;
+  app.frame({down});
+  for (auto _ : state) app.frame({});
+}
+BENCHMARK(EditorFrameFullPage4)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(240)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+}  // namespace resumaro
+
+BENCHMARK_MAIN();
