@@ -73,12 +73,7 @@ class EditorTest : public ::testing::Test {
 
   // One key with modifiers through the real input path.
   void key(KeyCode k, bool ctrl = false, bool shift = false) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::Key;
-    e.key = k;
-    e.ctrl = ctrl;
-    e.shift = shift;
-    d->app().frame({e});
+    d->key(k, ctrl, shift);
     d->run(2);
   }
 

@@ -270,6 +270,46 @@ TEST_F(EditorFields, ARefusedAnswerDoesNotAdvance) {
   close_dialogs();
 }
 
+// The text-input dialog itself: it opens on the field's prompt and current text, typing and
+// Enter answer, Tab answers and opens the next field, a refused text comes back in it.
+TEST_F(EditorFields, TheDialogOpensWithTheFieldsTextAndTypingAnswersIt) {
+  open(1);
+  d->cv().P_Name = "Zo";
+  tap_field(1);
+  ASSERT_TRUE(dialog_open());
+  const auto& entry = d->app().dialogs().top().entry;
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(entry->prompt.prompt, "Name  (e.g. Orvan Telick)");
+  EXPECT_EQ(entry->prompt.initial, "Zo");
+  EXPECT_EQ(entry->prompt.max_bytes, kMaxTextFieldBytes);
+  ASSERT_TRUE(entry->prompt.fits);
+  EXPECT_TRUE(entry->prompt.fits("Orvan Telick"));
+  EXPECT_FALSE(entry->prompt.fits(std::string(40, 'W')));
+  d->type_text("\xC3\xAB \xC3\x98rsted");
+  d->key(KeyCode::Tab);
+  d->run(3);
+  EXPECT_EQ(d->cv().P_Name, "Zo\xC3\xAB \xC3\x98rsted");
+  // Tab went on to the specialty.
+  ASSERT_TRUE(dialog_open());
+  EXPECT_EQ(d->state().Mtype, 2);
+  EXPECT_EQ(d->app().dialogs().top().entry->prompt.prompt, "Specialty  (e.g. Graphic Designer)");
+  d->type_text(std::string(40, 'W'));
+  d->key(KeyCode::Enter);
+  d->run(3);
+  EXPECT_EQ(dialog_text(), "Too long, please try again.");
+  d->key(KeyCode::Enter);  // OK on the message
+  d->run(3);
+  EXPECT_FALSE(dialog_open());
+  EXPECT_TRUE(d->cv().P_Specialty.empty());
+  tap_field(2);
+  ASSERT_TRUE(dialog_open());
+  EXPECT_EQ(d->app().dialogs().top().entry->prompt.initial, std::string(40, 'W'));
+  d->key(KeyCode::Escape);  // Cancel writes nothing
+  d->run(3);
+  EXPECT_TRUE(d->cv().P_Specialty.empty());
+  EXPECT_FALSE(dialog_open());
+}
+
 TEST_F(EditorFields, OpeningAPageDropsALeftoverRequest) {
   d->state().Mtype = 9;
   open(1);
