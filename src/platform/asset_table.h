@@ -160,7 +160,7 @@ inline constexpr ImageSpec kImageTable[] = {
     {ImageAsset::ed_notice, "ed_notice", AssetKind::Svg, "ed_notice.svg", 400, 40, 1},
     {ImageAsset::ed_tab, "ed_tab", AssetKind::Svg, "ed_tab.svg", 288, 96, 2},
     {ImageAsset::ed_page_icons, "ed_page_icons", AssetKind::Svg, "ed_page_icons.svg", 260, 52, 5},
-    {ImageAsset::ed_menu, "ed_menu", AssetKind::Svg, "ed_menu.svg", 630, 70, 3},
+    {ImageAsset::ed_menu, "ed_menu", AssetKind::Svg, "ed_menu.svg", 630, 64, 3},
     {ImageAsset::ed_marker, "ed_marker", AssetKind::Svg, "ed_marker.svg", 160, 56, 1},
     {ImageAsset::ed_hobby_on, "ed_hobby_on", AssetKind::Svg, "ed_hobby_on.svg", 80, 80, 1},
     {ImageAsset::input_box, "input_box", AssetKind::Svg, "input_box.svg", 1080, 40, 5},

@@ -75,7 +75,7 @@ void MenuButton::on_draw(Canvas& canvas) {
   TextStyle label;
   label.font = kFieldFont;
   label.color = kWhite;
-  canvas.draw_text(x + 78, kY + 19, kButtonLabel[int(action_)], label);
+  canvas.draw_text(x + 78, kY + 16, kButtonLabel[int(action_)], label);
 }
 
 void EditorMenuKeeper::on_reply(const ReplyRecord& reply) {

@@ -18,7 +18,7 @@ void editor_save(AppContext& ctx);
 
 class MenuButton final : public Component {
  public:
-  static constexpr float kY = 1202, kWidth = 210, kHeight = 70;
+  static constexpr float kY = 1208, kWidth = 210, kHeight = 64;
   MenuButton(AppContext& ctx, MenuAction action) : ctx_(ctx), action_(action) { depth = 600; }
   std::optional<RectF> hit_area() const override;
   void on_press(const Touch&) override { held_ = true; }

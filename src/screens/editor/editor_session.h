@@ -27,7 +27,7 @@ inline constexpr char kExitQuestionText[] = "Are you sure EXIT without save ?";
 
 // Bands of every page: the page icons above, the menu below.
 inline constexpr float kTopBarHeight = 100;
-inline constexpr float kMenuBandTop = 1192;
+inline constexpr float kMenuBandTop = 1198;
 // Right edge of what a field's text may cover on the canvas.
 inline constexpr float kFieldRightEdge = 700;
 

@@ -124,7 +124,7 @@ void HobbyToggle::on_draw(Canvas& canvas) {
 void draw_hobby_glyph(Canvas& canvas, Graphics& gfx, int hobby, float x, float y, Color tint,
                       float alpha) {
   const Image& glyphs = *gfx.asset(ImageAsset::H_White);
-  constexpr float kGlyph = 50;
+  constexpr float kGlyph = 46;
   ImageDraw how;
   how.frame = hobby - 1;
   how.xscale = how.yscale = kGlyph / float(glyphs.height());
