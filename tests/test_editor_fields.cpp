@@ -6,6 +6,7 @@
 #include "screens/editor/answer_handler.h"
 #include "screens/editor/editor_session.h"
 #include "screens/editor/field_control.h"
+#include "screens/editor/text_fit.h"
 
 namespace resumaro::testing {
 namespace {
@@ -308,6 +309,25 @@ TEST_F(EditorFields, TheDialogOpensWithTheFieldsTextAndTypingAnswersIt) {
   d->run(3);
   EXPECT_TRUE(d->cv().P_Specialty.empty());
   EXPECT_FALSE(dialog_open());
+}
+
+// With the recording canvas's metrics (13 units per byte in the page font): whole code points
+// only, trailing blanks dropped before the ellipsis (3 bytes, 39 units).
+TEST(FitWithEllipsis, CutsAtCodePointsToTheWidth) {
+  RecordingCanvas c;
+  struct Case {
+    std::string text;
+    float width;
+    std::string shown;
+  } cases[] = {
+      {"abcdef", 78, "abcdef"},                       // exactly as wide: whole
+      {"abcdefg", 78, "abc\xE2\x80\xA6"},           // 3 + 3 bytes
+      {"ab defg", 78, "ab\xE2\x80\xA6"},            // the blank before the cut goes
+      {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 91, "\xC3\xA9\xC3\xA9\xE2\x80\xA6"},  // never half a code point
+      {"abcdefg", 10, "\xE2\x80\xA6"},
+  };
+  for (const Case& k : cases)
+    EXPECT_EQ(fit_with_ellipsis(c, FontId::hacon_bold, k.text, k.width), k.shown) << k.text;
 }
 
 TEST_F(EditorFields, OpeningAPageDropsALeftoverRequest) {

@@ -1,5 +1,7 @@
 #include "screens/editor/answer_handler.h"
 
+#include <algorithm>
+
 #include "platform/text_wrap.h"
 
 namespace resumaro {
@@ -8,6 +10,7 @@ void AnswerHandler::on_create() {
   ctx_.cv.pageno = session_->page;
   ctx_.state.Mtype = 0;
   for (const EditorField& f : page_fields(session_->page)) hints_.push_back(prompt_example(f.prompt));
+  fitted_.resize(hints_.size());
 }
 
 void AnswerHandler::on_reply(const ReplyRecord& reply) {
@@ -60,22 +63,21 @@ void AnswerHandler::on_draw(Canvas& canvas) {
 
 void AnswerHandler::draw_field(Canvas& canvas, const EditorField& f, size_t index) {
   const std::string& text = ctx_.cv.*f.field;
+  // Within its limit and the canvas; a longer text (from a file, or measured in another font) is
+  // kept whole in the record and only shown cut.
+  const float room = std::min(f.limit, kFieldRightEdge - f.x);
   if (text.empty()) {
     TextStyle hint;
     hint.font = kLabelFont;
     hint.color = kHintColour;
     hint.alpha = 0.55f;
-    canvas.draw_text(f.x, f.y + 3, fitted_[index].get(canvas, kLabelFont, hints_[index],
-                                                      kFieldRightEdge - f.x),
+    canvas.draw_text(f.x, f.y + 3, fitted_[index].get(canvas, kLabelFont, hints_[index], room),
                      hint);
     return;
   }
   TextStyle style;
   style.font = kFieldFont;
   style.color = kFieldText;
-  // Within its limit and the canvas; a longer text (from a file, or measured in another font) is
-  // kept whole in the record and only shown cut.
-  float room = std::min(f.limit, kFieldRightEdge - f.x);
   canvas.draw_text(f.x, f.y, fitted_[index].get(canvas, kFieldFont, text, room), style);
 }
 

@@ -8,7 +8,6 @@
 // the dialog ("advance" "next" / "prev") opens the next or previous field the template shows.
 #pragma once
 
-#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,7 +38,7 @@ class AnswerHandler final : public Component {
 
   AppContext& ctx_;
   std::shared_ptr<EditorSession> session_;
-  std::array<FittedText, 16> fitted_;  // one per field of the page (16 at most)
+  std::vector<FittedText> fitted_;  // one per field of the page
   std::vector<std::string> hints_;  // the prompt's example, shown in an empty field
   std::string profile_source_;
   std::vector<std::string> profile_lines_;
