@@ -10,43 +10,12 @@
 #include <string>
 
 #include "app/app.h"
+#include "bench_app.h"
 #include "platform/sdl/sdl_host.h"
 #include "render/sample_cv.h"
 
 namespace resumaro {
 namespace {
-
-class SilentAudio final : public Audio {
- public:
-  void play(SoundAsset) override {}
-};
-
-class IdleDevice final : public DeviceServices {
- public:
-  void disable_power_saving() override {}
-  void set_system_ui_visibility(int) override {}
-  bool open_url(const std::string&) override { return true; }
-  void set_share_anchor(const RectI&) override {}
-  void start_text_entry(const RectI&) override {}
-  void stop_text_entry() override {}
-};
-
-Host& host() {
-  static std::unique_ptr<Host> h = [] {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    HostOptions options;
-    options.headless = true;
-    std::string error;
-    auto made = create_sdl_host(options, error);
-    if (!made) {
-      std::fprintf(stderr, "bench_editor: %s\n", error.c_str());
-      std::exit(1);
-    }
-    return made;
-  }();
-  return *h;
-}
 
 void EditorFrameFullPage4(benchmark::State& state) {
   SilentAudio audio;
@@ -54,7 +23,8 @@ void EditorFrameFullPage4(benchmark::State& state) {
   AppConfig config;
   char dir[] = "/tmp/resumaro-bench-XXXXXX";
   config.storage_dir = mkdtemp(dir) ? std::string(dir) + "/" : "/tmp/";
-  App app(config, host().graphics(), audio, device, host().picker());
+  NoSharedStorage storage;
+  App app(config, host().graphics(), audio, device, host().picker(), storage);
   app.start();
   app.frame({});
   app.cv() = sample_cv();

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "bench_app.h"
 #include "platform/sdl/sdl_host.h"
 #include "render/photo_placement.h"
 #include "render/sample_cv.h"
@@ -32,21 +33,6 @@ namespace resumaro {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class SilentAudio final : public Audio {
- public:
-  void play(SoundAsset) override {}
-};
-
-class IdleDevice final : public DeviceServices {
- public:
-  void disable_power_saving() override {}
-  void set_system_ui_visibility(int) override {}
-  bool open_url(const std::string&) override { return true; }
-  void set_share_anchor(const RectI&) override {}
-  void start_text_entry(const RectI&) override {}
-  void stop_text_entry() override {}
-};
 
 class FolderStorage final : public SharedStorage {
  public:
@@ -64,23 +50,6 @@ class FolderStorage final : public SharedStorage {
  private:
   std::string folder_;
 };
-
-Host& host() {
-  static std::unique_ptr<Host> h = [] {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    HostOptions options;
-    options.headless = true;
-    std::string error;
-    auto made = create_sdl_host(options, error);
-    if (!made) {
-      std::fprintf(stderr, "bench_export: %s\n", error.c_str());
-      std::exit(1);
-    }
-    return made;
-  }();
-  return *h;
-}
 
 long status_kb(const char* field) {
   std::ifstream in("/proc/self/status");

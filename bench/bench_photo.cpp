@@ -19,6 +19,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "bench_app.h"
 #include "platform/png_writer.h"
 #include "platform/sdl/sdl_host.h"
 #include "screens/photo/crop_state.h"
@@ -26,29 +27,6 @@
 
 namespace resumaro {
 namespace {
-
-class SilentAudio final : public Audio {
- public:
-  void play(SoundAsset) override {}
-};
-class IdleDevice final : public DeviceServices {
- public:
-  void disable_power_saving() override {}
-  void set_system_ui_visibility(int) override {}
-  bool open_url(const std::string&) override { return true; }
-  void set_share_anchor(const RectI&) override {}
-  void start_text_entry(const RectI&) override {}
-  void stop_text_entry() override {}
-};
-class NoSharedStorage final : public SharedStorage {
- public:
-  bool write_permission_granted() override { return false; }
-  void request_write_permission() override {}
-  std::optional<PublicFolder> public_folder(const std::string&) override { return std::nullopt; }
-  void notify_media_library(const std::string&) override {}
-  void prepare_share() override {}
-  bool share_image(const std::string&) override { return false; }
-};
 
 class NoPicker final : public PhotoPicker {
  public:
@@ -59,23 +37,6 @@ class NoPicker final : public PhotoPicker {
   bool open(const std::string&) override { return false; }
   void collect_replies(ReplyQueue&) override {}
 };
-
-Host& host() {
-  static std::unique_ptr<Host> h = [] {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    HostOptions options;
-    options.headless = true;
-    std::string error;
-    auto made = create_sdl_host(options, error);
-    if (!made) {
-      std::fprintf(stderr, "bench_photo: %s\n", error.c_str());
-      std::exit(1);
-    }
-    return made;
-  }();
-  return *h;
-}
 
 // Folders made here, removed when the run ends.
 struct TempFolders {
