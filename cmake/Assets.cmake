@@ -1,5 +1,8 @@
 # Copies our art (assets/images, assets/sounds) and the packaged typefaces into the build's asset
-# folder, so the app runs from its own assets. Fonts are located at configure time.
+# folder, so the app runs from its own assets. Fonts are located at configure time. Each SVG is
+# also rasterised here, at the size the asset table gives it, into a pixel pack "<name>.px" that
+# the app loads instead (an SVG of a full page takes a fifth of a second to draw, its pack a
+# tenth of that to inflate); the SVG stays the source.
 find_file(RESUMARO_FONT_REGULAR Lato-Regular.ttf PATHS /usr/share/fonts/truetype/lato REQUIRED)
 find_file(RESUMARO_FONT_BOLD Lato-Bold.ttf PATHS /usr/share/fonts/truetype/lato REQUIRED)
 find_file(RESUMARO_ICON_FONT MaterialIcons-Regular.ttf
@@ -80,6 +83,15 @@ foreach(f ${RESUMARO_ART})
   add_custom_command(OUTPUT ${out} COMMAND ${CMAKE_COMMAND} -E copy_if_different ${f} ${out}
     DEPENDS ${f} VERBATIM)
   list(APPEND outputs ${out})
+  if(f MATCHES "\\.svg$")
+    string(REGEX REPLACE "\\.svg$" ".px" packed ${out})
+    add_custom_command(OUTPUT ${packed}
+      COMMAND resumaro-rasterise ${f} ${packed}
+      DEPENDS ${f} resumaro-rasterise
+      COMMENT "Rasterising ${rel}"
+      VERBATIM)
+    list(APPEND outputs ${packed})
+  endif()
 endforeach()
 foreach(pair "${RESUMARO_FONT_REGULAR};regular.ttf" "${RESUMARO_FONT_BOLD};bold.ttf"
              "${RESUMARO_ICON_FONT};icons.ttf" "${RESUMARO_ICON_FONT2};icons2.ttf"

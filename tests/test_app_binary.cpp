@@ -47,11 +47,11 @@ TEST(AppBinary, MissingAssetEndsWithOneMessageNamingTheFile) {
   fs::copy_file(RESUMARO_APP_BINARY, app_dir / "resumaro");
   fs::path assets = fs::path(RESUMARO_APP_BINARY).parent_path() / "assets";
   fs::copy(assets, app_dir / "assets", fs::copy_options::recursive);
-  fs::remove(app_dir / "assets" / "images" / "pen.svg");
+  fs::remove(app_dir / "assets" / "images" / "pen.px");
   RunResult r = run("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_DATA_HOME=" + dir.path() +
                     " timeout 20 " + (app_dir / "resumaro").string());
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.output.find("pen.svg"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("pen.px"), std::string::npos) << r.output;
   EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
 }
 

@@ -158,11 +158,14 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
 
+  // The page is drawn straight into one picture in memory and encoded from there.
   std::string error;
   GraphicsOptions graphics_options;
   graphics_options.asset_dir = default_asset_dir();
   graphics_options.only_page_assets = true;
-  std::unique_ptr<Graphics> graphics = create_headless_graphics(graphics_options, error);
+  const int width = int(kPageWidth), height = int(kPageHeight);
+  std::unique_ptr<SurfaceGraphics> graphics =
+      create_surface_graphics(graphics_options, width, height, error);
   if (!graphics) fail(error);
 
   CvRecord cv;
@@ -197,45 +200,21 @@ int main(int argc, char** argv) {
     if (photo_failed) fail("cannot read the photo file " + store.photo_path(slot));
   }
 
-  // The art is decoded before the page target exists: decoding a full-page background briefly
-  // takes two more pages of memory, and the peak stays lower without the target beside them.
+  // Every template's art paints the whole page (or the page is first filled under its photo),
+  // so the fresh picture needs no clearing.
   PageRenderer renderer(cv, tamplate, page_images_from(*graphics, tamplate));
-  const int width = int(kPageWidth), height = int(kPageHeight);
-  ImagePtr page = graphics->create_target(width, height);
-  if (!page)
-    fail("cannot create a " + std::to_string(width) + " x " + std::to_string(height) +
-         " render target");
-  graphics->set_target(page);
-  graphics->clear(kWhite);
   renderer.draw(*graphics);
+  RgbaView pixels = graphics->pixels();
+  if (pixels.width != width) fail("cannot read the drawn page");
   PngOptions png;
   png.drop_alpha = true;
   if (o.width && *o.width != width) {
     // A reduced page is a picture of the page, not the page: no print size.
-    Bitmap pixels = graphics->read_pixels(RectI{0, 0, width, height});
-    if (pixels.width != width) fail("cannot read the rendered page back");
-    pixels = downscale_area(pixels, *o.width, proportional_height(pixels, *o.width));
-    if (!write_png(pixels, o.out, png)) fail("cannot write " + o.out);
+    Bitmap small = downscale_area(pixels, *o.width, proportional_height(width, height, *o.width));
+    if (!write_png(small, o.out, png)) fail("cannot write " + o.out);
     return done();
   }
-  // The full page is read back in bands, so no whole copy of it is held beside the target.
   png.dpi = kPageDpi;
-  constexpr int kBandRows = 128;
-  Bitmap band;
-  int band_top = -1;
-  bool read_failed = false;
-  auto row = [&](int y) -> const uint8_t* {
-    if (band_top < 0 || y >= band_top + band.height) {
-      band_top = y;
-      band = graphics->read_pixels(RectI{0, y, width, std::min(kBandRows, height - y)});
-      if (band.width != width) {
-        read_failed = true;
-        return nullptr;
-      }
-    }
-    return band.at(0, y - band_top);
-  };
-  if (!write_png_rows(width, height, row, o.out, png))
-    fail(read_failed ? std::string("cannot read the rendered page back") : "cannot write " + o.out);
+  if (!write_png(pixels, o.out, png)) fail("cannot write " + o.out);
   return done();
 }

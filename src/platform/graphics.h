@@ -75,6 +75,18 @@ struct Bitmap {
   }
 };
 
+// RGBA pixels in memory seen without a copy: row y starts `pitch` bytes after row y - 1.
+struct RgbaView {
+  const uint8_t* pixels = nullptr;
+  size_t pitch = 0;
+  int width = 0;
+  int height = 0;
+  const uint8_t* row(int y) const { return pixels + size_t(y) * pitch; }
+};
+inline RgbaView view_of(const Bitmap& b) {
+  return RgbaView{b.rgba.data(), size_t(b.width) * 4, b.width, b.height};
+}
+
 // An image held by the graphics service (a texture, a render target or a test stand-in).
 class Image {
  public:

@@ -1,8 +1,17 @@
 #include "platform/png_writer.h"
 
-#include <png.h>
+#include <sched.h>
+#include <zlib.h>
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
 #include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -11,55 +20,242 @@ namespace resumaro {
 
 namespace {
 
-struct Sink {
-  std::string data;
+// Rows per band: small enough that many bands keep every thread busy, large enough that the
+// dictionary restart at each band costs little (a few hundred bytes of a page's file).
+constexpr int kBandRows = 64;
+
+struct Layout {
+  int width = 0, height = 0;
+  bool rgb = false;
+  size_t line() const { return 1 + size_t(width) * (rgb ? 3 : 4); }  // filter byte, then pixels
+  int bands() const { return (height + kBandRows - 1) / kBandRows; }
+  int rows_of(int band) const { return std::min(kBandRows, height - band * kBandRows); }
 };
 
-void write_to_sink(png_structp png, png_bytep bytes, png_size_t size) {
-  static_cast<Sink*>(png_get_io_ptr(png))->data.append(reinterpret_cast<char*>(bytes), size);
+// One scanline: filter byte 0 (none), then the pixels, alpha dropped for RGB.
+void pack_row(const uint8_t* src, const Layout& l, uint8_t* dst) {
+  *dst++ = 0;
+  if (!l.rgb) {
+    std::memcpy(dst, src, size_t(l.width) * 4);
+    return;
+  }
+  for (int x = 0; x < l.width; ++x, src += 4, dst += 3) {
+    dst[0] = src[0];
+    dst[1] = src[1];
+    dst[2] = src[2];
+  }
 }
-void flush_sink(png_structp) {}
 
-bool encode(int width, int height, const PngRowSource& rows, const PngOptions& options,
-            Sink& sink) {
-  if (width <= 0 || height <= 0) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (!png) return false;
-  png_infop info = png_create_info_struct(png);
-  if (!info) {
-    png_destroy_write_struct(&png, nullptr);
-    return false;
+struct Band {
+  std::string deflated;
+  uLong adler = 1;
+  uLong raw_bytes = 0;
+};
+
+// Scratch memory of one deflating thread.
+struct Worker {
+  std::unique_ptr<uint8_t[]> raw, out;
+  size_t out_size = 0;
+  explicit Worker(const Layout& l) {
+    size_t raw_size = l.line() * kBandRows;
+    raw.reset(new uint8_t[raw_size]);
+    out_size = raw_size + raw_size / 1000 + 64;
+    out.reset(new uint8_t[out_size]);
   }
-  // Rows are built before setjmp so no object with a destructor lives across the longjmp.
-  std::vector<uint8_t> row(size_t(width) * (options.drop_alpha ? 3 : 4));
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_set_write_fn(png, &sink, write_to_sink, flush_sink);
-  png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8,
-               options.drop_alpha ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  if (options.dpi > 0) {
-    auto per_metre = png_uint_32(options.dpi / 0.0254 + 0.5);
-    png_set_pHYs(png, info, per_metre, per_metre, PNG_RESOLUTION_METER);
-  }
-  png_set_compression_level(png, options.compression);
-  png_set_filter(png, 0, PNG_FILTER_NONE);
-  png_write_info(png, info);
-  for (int y = 0; y < height; ++y) {
-    const uint8_t* src = rows(y);
-    if (!src) png_error(png, "no row");
-    if (options.drop_alpha) {
-      for (int x = 0; x < width; ++x) std::memcpy(&row[size_t(x) * 3], src + size_t(x) * 4, 3);
-      png_write_row(png, row.data());
-    } else {
-      png_write_row(png, src);
+};
+
+// Deflates one band's scanlines as raw deflate; every band but the last ends byte-aligned with a
+// sync flush, the last with the final block, so the bands joined are one stream.
+bool deflate_band(Worker& w, size_t raw_bytes, bool last, int level, Band& band) {
+  z_stream z{};
+  if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+  z.next_in = w.raw.get();
+  z.avail_in = uInt(raw_bytes);
+  band.deflated.clear();
+  int flush = last ? Z_FINISH : Z_SYNC_FLUSH;
+  bool ok = true;
+  for (;;) {
+    z.next_out = w.out.get();
+    z.avail_out = uInt(w.out_size);
+    int r = deflate(&z, flush);
+    band.deflated.append(reinterpret_cast<const char*>(w.out.get()), w.out_size - z.avail_out);
+    if (r == Z_STREAM_ERROR) {
+      ok = false;
+      break;
     }
+    if (last ? r == Z_STREAM_END : (z.avail_in == 0 && z.avail_out != 0)) break;
   }
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  return true;
+  deflateEnd(&z);
+  band.adler = adler32(1, w.raw.get(), uInt(raw_bytes));
+  band.raw_bytes = uLong(raw_bytes);
+  return ok;
+}
+
+int thread_count(const PngOptions& o, int bands) {
+  int n = o.threads > 0 ? o.threads : usable_cores();
+  return std::clamp(n, 1, std::max(1, bands));
+}
+
+// Bands read in place from memory: each thread packs and deflates whole bands.
+bool deflate_view(const RgbaView& v, const Layout& l, const PngOptions& o,
+                  std::vector<Band>& bands) {
+  std::atomic<int> next{0};
+  std::atomic<bool> ok{true};
+  auto run = [&] {
+    Worker w(l);
+    for (int b = next++; b < l.bands() && ok; b = next++) {
+      int rows = l.rows_of(b);
+      for (int i = 0; i < rows; ++i)
+        pack_row(v.row(b * kBandRows + i), l, w.raw.get() + size_t(i) * l.line());
+      if (!deflate_band(w, size_t(rows) * l.line(), b == l.bands() - 1, o.compression,
+                        bands[size_t(b)]))
+        ok = false;
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (int i = 1; i < thread_count(o, l.bands()); ++i) helpers.emplace_back(run);
+  run();
+  for (std::thread& t : helpers) t.join();
+  return ok;
+}
+
+// Rows handed over in order: this thread packs the bands, helpers deflate them meanwhile.
+bool deflate_rows(const PngRowSource& source, const Layout& l, const PngOptions& o,
+                  std::vector<Band>& bands) {
+  const int threads = thread_count(o, l.bands());
+  if (threads == 1) {
+    Worker w(l);
+    for (int b = 0; b < l.bands(); ++b) {
+      int rows = l.rows_of(b);
+      for (int i = 0; i < rows; ++i) {
+        const uint8_t* src = source(b * kBandRows + i);
+        if (!src) return false;
+        pack_row(src, l, w.raw.get() + size_t(i) * l.line());
+      }
+      if (!deflate_band(w, size_t(rows) * l.line(), b == l.bands() - 1, o.compression,
+                        bands[size_t(b)]))
+        return false;
+    }
+    return true;
+  }
+  // A band packed waits for a helper in `ready`; a helper's scratch goes back to `spare`.
+  std::mutex m;
+  std::condition_variable cv;
+  std::deque<std::pair<int, std::unique_ptr<Worker>>> ready;
+  std::vector<std::unique_ptr<Worker>> spare;
+  for (int i = 0; i < threads; ++i) spare.push_back(std::make_unique<Worker>(l));
+  bool done = false, ok = true;
+  auto helper = [&] {
+    for (;;) {
+      std::unique_lock lock(m);
+      cv.wait(lock, [&] { return !ready.empty() || done; });
+      if (ready.empty()) return;
+      auto [b, w] = std::move(ready.front());
+      ready.pop_front();
+      lock.unlock();
+      bool good = deflate_band(*w, size_t(l.rows_of(b)) * l.line(), b == l.bands() - 1,
+                               o.compression, bands[size_t(b)]);
+      lock.lock();
+      if (!good) ok = false;
+      spare.push_back(std::move(w));
+      cv.notify_all();
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (int i = 0; i < threads - 1; ++i) helpers.emplace_back(helper);
+  for (int b = 0; b < l.bands(); ++b) {
+    std::unique_ptr<Worker> w;
+    {
+      std::unique_lock lock(m);
+      cv.wait(lock, [&] { return !spare.empty() || !ok; });
+      if (!ok) break;
+      w = std::move(spare.back());
+      spare.pop_back();
+    }
+    bool got = true;
+    for (int i = 0; i < l.rows_of(b) && got; ++i) {
+      const uint8_t* src = source(b * kBandRows + i);
+      if (src)
+        pack_row(src, l, w->raw.get() + size_t(i) * l.line());
+      else
+        got = false;
+    }
+    std::lock_guard lock(m);
+    if (!got) {
+      ok = false;
+      break;
+    }
+    ready.emplace_back(b, std::move(w));
+    cv.notify_all();
+  }
+  {
+    std::lock_guard lock(m);
+    done = true;
+    cv.notify_all();
+  }
+  for (std::thread& t : helpers) t.join();
+  return ok;
+}
+
+void put32(std::string& s, uint32_t v) {
+  const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+  s.append(b, 4);
+}
+
+void chunk(std::string& file, const char* type, const std::string& data) {
+  put32(file, uint32_t(data.size()));
+  size_t start = file.size();
+  file.append(type, 4);
+  file += data;
+  uLong crc = crc32(0, reinterpret_cast<const Bytef*>(file.data() + start), uInt(file.size() - start));
+  put32(file, uint32_t(crc));
+}
+
+std::string container(const Layout& l, const PngOptions& o, std::vector<Band>& bands) {
+  std::string file("\x89PNG\r\n\x1a\n", 8);
+  std::string ihdr;
+  put32(ihdr, uint32_t(l.width));
+  put32(ihdr, uint32_t(l.height));
+  ihdr += char(8);                  // bits per channel
+  ihdr += char(l.rgb ? 2 : 6);      // RGB or RGBA
+  ihdr.append(3, '\0');             // deflate, adaptive filtering, no interlace
+  chunk(file, "IHDR", ihdr);
+  if (o.dpi > 0) {
+    std::string phys;
+    auto per_metre = uint32_t(o.dpi / 0.0254 + 0.5);
+    put32(phys, per_metre);
+    put32(phys, per_metre);
+    phys += char(1);  // the unit is the metre
+    chunk(file, "pHYs", phys);
+  }
+  // zlib header: deflate with a 32 KB window, the level class, the check bits.
+  int level = std::clamp(o.compression, 0, 9);
+  unsigned cmf = 0x78, flg = unsigned(level < 2 ? 0 : level < 6 ? 1 : level == 6 ? 2 : 3) << 6;
+  flg += 31 - (cmf * 256 + flg) % 31;
+  uLong adler = 1;
+  for (size_t b = 0; b < bands.size(); ++b) {
+    std::string& data = bands[b].deflated;
+    if (b == 0) data.insert(0, std::string{char(cmf), char(flg)});
+    adler = b == 0 ? bands[b].adler : adler32_combine(adler, bands[b].adler, z_off_t(bands[b].raw_bytes));
+    if (b + 1 == bands.size()) put32(data, uint32_t(adler));
+    chunk(file, "IDAT", data);
+    std::string().swap(data);
+  }
+  chunk(file, "IEND", {});
+  return file;
+}
+
+bool fits(int width, int height) {
+  // Scanline sizes must fit zlib's 32-bit counts many times over.
+  return width > 0 && height > 0 && width <= (1 << 24) && height <= (1 << 24);
+}
+
+std::string encode_view(const RgbaView& v, const PngOptions& o) {
+  if (!fits(v.width, v.height) || !v.pixels || v.pitch < size_t(v.width) * 4) return {};
+  Layout l{v.width, v.height, o.drop_alpha};
+  std::vector<Band> bands(size_t(l.bands()));
+  if (!deflate_view(v, l, o, bands)) return {};
+  return container(l, o, bands);
 }
 
 bool bitmap_is_whole(const Bitmap& bitmap) {
@@ -67,32 +263,45 @@ bool bitmap_is_whole(const Bitmap& bitmap) {
          bitmap.rgba.size() == size_t(bitmap.width) * size_t(bitmap.height) * 4;
 }
 
-PngRowSource rows_of(const Bitmap& bitmap) {
-  return [&bitmap](int y) { return bitmap.at(0, y); };
+bool write_file(const std::string& bytes, const std::string& path) {
+  if (bytes.empty()) return false;
+  // A temporary file of its own, synced and renamed over the target.
+  DiskFileSystem disk;
+  return disk.write_atomic(path, bytes);
 }
 
 }  // namespace
 
+int usable_cores() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+std::string encode_png(const RgbaView& pixels, const PngOptions& options) {
+  return encode_view(pixels, options);
+}
+
 std::string encode_png(const Bitmap& bitmap, const PngOptions& options) {
-  Sink sink;
-  if (!bitmap_is_whole(bitmap) ||
-      !encode(bitmap.width, bitmap.height, rows_of(bitmap), options, sink))
-    return {};
-  return std::move(sink.data);
+  if (!bitmap_is_whole(bitmap)) return {};
+  return encode_view(view_of(bitmap), options);
+}
+
+bool write_png(const RgbaView& pixels, const std::string& path, const PngOptions& options) {
+  return write_file(encode_view(pixels, options), path);
 }
 
 bool write_png(const Bitmap& bitmap, const std::string& path, const PngOptions& options) {
-  if (!bitmap_is_whole(bitmap)) return false;
-  return write_png_rows(bitmap.width, bitmap.height, rows_of(bitmap), path, options);
+  return write_file(encode_png(bitmap, options), path);
 }
 
 bool write_png_rows(int width, int height, const PngRowSource& row, const std::string& path,
                     const PngOptions& options) {
-  Sink sink;
-  if (!encode(width, height, row, options, sink)) return false;
-  // A temporary file of its own, synced and renamed over the target.
-  DiskFileSystem disk;
-  return disk.write_atomic(path, sink.data);
+  if (!fits(width, height)) return false;
+  Layout l{width, height, options.drop_alpha};
+  std::vector<Band> bands(size_t(l.bands()));
+  if (!deflate_rows(row, l, options, bands)) return false;
+  return write_file(container(l, options, bands), path);
 }
 
 }  // namespace resumaro

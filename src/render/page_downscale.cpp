@@ -29,12 +29,12 @@ std::vector<std::vector<Tap>> taps(int from, int to) {
 
 }  // namespace
 
-int proportional_height(const Bitmap& source, int width) {
-  if (source.width <= 0) return 1;
-  return std::max(1, int(std::lround(double(width) * source.height / source.width)));
+int proportional_height(int source_width, int source_height, int width) {
+  if (source_width <= 0) return 1;
+  return std::max(1, int(std::lround(double(width) * source_height / source_width)));
 }
 
-Bitmap downscale_area(const Bitmap& source, int width, int height) {
+Bitmap downscale_area(const RgbaView& source, int width, int height) {
   width = std::clamp(width, 1, std::max(1, source.width));
   height = std::clamp(height, 1, std::max(1, source.height));
   Bitmap out{width, height, std::vector<uint8_t>(size_t(width) * size_t(height) * 4)};
@@ -50,7 +50,7 @@ Bitmap downscale_area(const Bitmap& source, int width, int height) {
       for (int x = 0; x < width; ++x) {
         float* r = &row[size_t(x) * 4];
         for (const Tap& tx : across[size_t(x)]) {
-          const uint8_t* p = source.at(tx.index, ty.index);
+          const uint8_t* p = source.row(ty.index) + size_t(tx.index) * 4;
           for (int c = 0; c < 4; ++c) r[c] += tx.weight * float(p[c]);
         }
       }

@@ -1,4 +1,5 @@
 #include <SDL_image.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,8 +17,41 @@ namespace resumaro {
 
 namespace {
 
+constexpr size_t kMaxPackBytes = 16u << 20;  // a full page of art is well under 1 MB
+constexpr size_t kHugePage = 2u << 20;
+
+std::string read_file_capped(const std::string& path, size_t cap, bool& too_big) {
+  too_big = false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  in.seekg(0, std::ios::end);
+  auto size = in.tellg();
+  if (size < 0) return {};
+  if (size_t(size) > cap) {
+    too_big = true;
+    return {};
+  }
+  in.seekg(0);
+  std::string bytes(size_t(size), '\0');
+  in.read(bytes.data(), size);
+  return in ? bytes : std::string{};
+}
+
 const char* icon_font_file(IconFont font) {
   return font == IconFont::MaterialDesignIcons ? "fonts/icons2.ttf" : "fonts/icons.ttf";
+}
+
+// The file an image asset loads: an SVG's build-time pixel pack, or the SVG itself when asked.
+std::string image_file(const ImageSpec& spec, const std::string& dir, bool svg) {
+  std::string file = spec.file;
+  if (spec.kind == AssetKind::Svg && !svg && file.size() > 4)
+    file.replace(file.size() - 4, 4, ".px");
+  return dir + "/images/" + file;
+}
+
+// Art larger than the screen canvas stays packed until drawn (the full-page backgrounds).
+bool keep_packed(const ImageSpec& spec) {
+  return spec.frames == 1 && spec.width * spec.height > kCanvasWidth * kCanvasHeight;
 }
 
 }  // namespace
@@ -30,7 +64,10 @@ SdlGraphics::~SdlGraphics() {
   target_.reset();
   if (owned_surface_) {
     SDL_DestroyRenderer(renderer_);
+    void* mapped = surface_is_screen_ ? owned_surface_->pixels : nullptr;
+    size_t bytes = size_t(owned_surface_->pitch) * size_t(owned_surface_->h);
     SDL_FreeSurface(owned_surface_);
+    if (mapped) munmap(mapped, (bytes + kHugePage - 1) / kHugePage * kHugePage);
   }
 }
 
@@ -41,6 +78,7 @@ bool SdlGraphics::init(const GraphicsOptions& options, std::string& error) {
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   const std::string& dir = options.asset_dir;
+  art_from_svg_ = options.art_from_svg;
   // Fonts open on first use; here only the main family is checked.
   shaper_ = std::make_unique<TextShaper>(dir);
   if (!shaper_->init(error)) return false;
@@ -54,7 +92,7 @@ bool SdlGraphics::init(const GraphicsOptions& options, std::string& error) {
     if (spec.kind == AssetKind::GlyphStrip) {
       for (int i = 0; i < spec.frames; ++i) files.push_back(dir + "/" + icon_font_file(spec.glyphs[i].font));
     } else {
-      files.push_back(dir + "/images/" + spec.file);
+      files.push_back(image_file(spec, dir, art_from_svg_));
     }
     for (const std::string& f : files) {
       std::ifstream probe(f, std::ios::binary);
@@ -63,6 +101,11 @@ bool SdlGraphics::init(const GraphicsOptions& options, std::string& error) {
         return false;
       }
     }
+  }
+  if (surface_is_screen_) {
+    canvas_ = std::make_shared<SdlImage>(nullptr, owned_surface_->w, owned_surface_->h, 1, "page");
+    begin_frame();
+    return true;  // the picture starts out zero; whoever draws it paints it whole
   }
   SDL_Texture* canvas = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888,
                                           SDL_TEXTUREACCESS_TARGET, kCanvasWidth, kCanvasHeight);
@@ -106,9 +149,58 @@ ImagePtr SdlGraphics::texture_from_surface(SDL_Surface* surface, int frames,
   return image;
 }
 
+SDL_Texture* SdlImage::texture_for(SDL_Renderer* renderer) const {
+  if (texture_ || !art_) return texture_;
+  const PixelPack& pack = *art_->pack;
+  SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       pack.width(), pack.height());
+  if (!tex) return nullptr;
+  std::vector<uint8_t> band(size_t(pack.width()) * 4 * kPackBandRows);
+  for (int b = 0; b < pack.band_count(); ++b) {
+    SDL_Rect r{0, pack.band_top(b), pack.width(), pack.band_height(b)};
+    if (!pack.unpack_band(b, band.data(), size_t(pack.width()) * 4) ||
+        SDL_UpdateTexture(tex, &r, band.data(), pack.width() * 4) != 0) {
+      SDL_DestroyTexture(tex);
+      return nullptr;
+    }
+  }
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  texture_ = tex;
+  return texture_;
+}
+
+ImagePtr SdlGraphics::load_packed_art(const ImageSpec& spec, const std::string& path,
+                                      std::string& error) {
+  bool too_big = false;
+  auto art = std::make_shared<PackedArt>();
+  art->bytes = read_file_capped(path, kMaxPackBytes, too_big);
+  art->pack = PixelPack::parse(art->bytes);
+  if (!art->pack || art->pack->width() != spec.width || art->pack->height() != spec.height) {
+    error = "broken pixel pack " + path + " (rebuild the assets)";
+    return nullptr;
+  }
+  if (keep_packed(spec)) return std::make_shared<SdlImage>(std::move(art), spec.frames, spec.name);
+  // Small art becomes a texture at once.
+  const PixelPack& pack = *art->pack;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, pack.width(), pack.height(), 32,
+                                                        SDL_PIXELFORMAT_RGBA32);
+  if (!surface || !pack.unpack(static_cast<uint8_t*>(surface->pixels), size_t(surface->pitch),
+                               false, 1)) {
+    if (surface) SDL_FreeSurface(surface);
+    error = "broken pixel pack " + path + " (rebuild the assets)";
+    return nullptr;
+  }
+  return texture_from_surface(surface, spec.frames, spec.name);
+}
+
 bool SdlGraphics::load_asset(const ImageSpec& spec, const std::string& dir, std::string& error) {
   SDL_Surface* surface = nullptr;
-  std::string path = dir + "/images/" + spec.file;
+  std::string path = image_file(spec, dir, art_from_svg_);
+  if (spec.kind == AssetKind::Svg && !art_from_svg_) {
+    assets_[size_t(spec.id)] = load_packed_art(spec, path, error);
+    return assets_[size_t(spec.id)] != nullptr;
+  }
   if (spec.kind == AssetKind::GlyphStrip) {
     int cell = spec.height;
     surface = SDL_CreateRGBSurfaceWithFormat(0, spec.width, spec.height, 32, SDL_PIXELFORMAT_RGBA32);
@@ -224,8 +316,9 @@ ImagePtr SdlGraphics::image_from_bitmap(const Bitmap& bitmap, const std::string&
 }
 
 ImagePtr SdlGraphics::create_target(int width, int height, bool opaque) {
+  // Bytes in R, G, B, A order: read back without conversion, and packed art streams into it.
   SDL_Texture* tex =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, width, height);
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
   if (!tex) return nullptr;
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
@@ -320,8 +413,14 @@ void SdlGraphics::draw_image(const Image& image, const ImageDraw& how) {
   SDL_FRect src{float(asked.x + cut_l), float(asked.y + cut_t),
                 float(asked.w - cut_l - cut_r), float(asked.h - cut_t - cut_b)};
 
+  if (img.art() && !img.texture()) {
+    // Packed art drawn whole at its own size: inflated into the target, no texture made.
+    bool whole = frames == 1 && !how.src && sx == 1 && sy == 1 && angle == 0 &&
+                 how.alpha >= 1 && how.tint == kWhite;
+    if (whole && draw_packed(img, float(ax), float(ay))) return;
+  }
   // The texture to read: the image's own, or the smallest reduced copy with enough detail.
-  SDL_Texture* tex = img.texture();
+  SDL_Texture* tex = img.art() ? img.texture_for(renderer_) : img.texture();
   bool opaque = img.opaque;
   double kx = 1, ky = 1;  // texture pixels per image unit
   if (tex) {
@@ -366,6 +465,56 @@ void SdlGraphics::draw_image(const Image& image, const ImageDraw& how) {
                     SDL_RendererFlip(flip));
   SDL_SetTextureColorMod(tex, 255, 255, 255);
   SDL_SetTextureAlphaMod(tex, 255);
+}
+
+bool SdlGraphics::draw_packed(const SdlImage& img, float ax, float ay) {
+  const PixelPack& pack = *img.art()->pack;
+  const Image& t = target_ ? *target_ : *canvas_;
+  if (ax != 0 || ay != 0 || t.width() != pack.width() || t.height() != pack.height()) return false;
+  // What was drawn before must land first: the renderer queues its commands.
+  SDL_RenderFlush(renderer_);
+  if (!target_ && surface_is_screen_) {
+    // Into the picture in memory itself, its bands on every core.
+    if (SDL_MUSTLOCK(owned_surface_)) return false;
+    pack.unpack(static_cast<uint8_t*>(owned_surface_->pixels), size_t(owned_surface_->pitch),
+                !pack.opaque());
+    return true;
+  }
+  if (!target_) return false;
+  SDL_Texture* target = static_cast<const SdlImage&>(*target_).texture();
+  std::vector<uint8_t> band(size_t(pack.width()) * 4 * kPackBandRows);
+  const int pitch = pack.width() * 4;
+  if (pack.opaque()) {
+    // Opaque art replaces the target's pixels band by band.
+    for (int b = 0; b < pack.band_count(); ++b) {
+      SDL_Rect r{0, pack.band_top(b), pack.width(), pack.band_height(b)};
+      if (pack.unpack_band(b, band.data(), size_t(pitch)))
+        SDL_UpdateTexture(target, &r, band.data(), pitch);
+    }
+    return true;
+  }
+  // Translucent art is blended by the renderer, one band at a time through a small texture.
+  SDL_Texture* strip = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                         SDL_TEXTUREACCESS_STREAMING, pack.width(), kPackBandRows);
+  if (!strip) return false;
+  SDL_SetTextureBlendMode(strip, SDL_BLENDMODE_BLEND);
+  for (int b = 0; b < pack.band_count(); ++b) {
+    SDL_Rect src{0, 0, pack.width(), pack.band_height(b)};
+    SDL_Rect dst{0, pack.band_top(b), pack.width(), pack.band_height(b)};
+    if (!pack.unpack_band(b, band.data(), size_t(pitch))) continue;
+    SDL_UpdateTexture(strip, &src, band.data(), pitch);
+    SDL_RenderCopy(renderer_, strip, &src, &dst);
+    SDL_RenderFlush(renderer_);  // the strip is written again for the next band
+  }
+  SDL_DestroyTexture(strip);
+  return true;
+}
+
+RgbaView SdlGraphics::pixels() {
+  if (!surface_is_screen_ || SDL_MUSTLOCK(owned_surface_)) return {};
+  SDL_RenderFlush(renderer_);
+  return RgbaView{static_cast<const uint8_t*>(owned_surface_->pixels),
+                  size_t(owned_surface_->pitch), owned_surface_->w, owned_surface_->h};
 }
 
 bool SdlGraphics::clip_to_target(SDL_FRect& src, SDL_FRect& dst, float ax_scale, float ay_scale,
@@ -540,6 +689,44 @@ std::unique_ptr<Graphics> create_headless_graphics(const GraphicsOptions& option
   }
   auto g = std::make_unique<SdlGraphics>(renderer);
   g->own_renderer(surface);
+  if (!g->init(options, error)) return nullptr;
+  return g;
+}
+
+std::unique_ptr<SurfaceGraphics> create_surface_graphics(const GraphicsOptions& options, int width,
+                                                         int height, std::string& error) {
+  if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+    error = "no picture of that size";
+    return nullptr;
+  }
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      error = std::string("cannot start SDL: ") + SDL_GetError();
+      return nullptr;
+    }
+  }
+  // Mapped in huge pages where the system allows: touching 35 MB of fresh small pages costs
+  // more than inflating the art into them.
+  const size_t pitch = size_t(width) * 4, bytes = pitch * size_t(height);
+  const size_t mapped = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+  void* pixels = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (pixels == MAP_FAILED) {
+    error = "cannot hold a " + std::to_string(width) + " x " + std::to_string(height) + " picture";
+    return nullptr;
+  }
+  madvise(pixels, mapped, MADV_HUGEPAGE);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, int(pitch),
+                                                            SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  if (!renderer) {
+    error = std::string("cannot create a software renderer: ") + SDL_GetError();
+    if (surface) SDL_FreeSurface(surface);
+    munmap(pixels, mapped);
+    return nullptr;
+  }
+  auto g = std::make_unique<SdlGraphics>(renderer);
+  g->own_renderer(surface, true);
   if (!g->init(options, error)) return nullptr;
   return g;
 }

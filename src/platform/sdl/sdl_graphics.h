@@ -15,12 +15,28 @@ struct GraphicsOptions {
   // Check only the files of the page art (backgrounds, indicators, hobby icons): the render
   // tool needs no start-up art.
   bool only_page_assets = false;
+  // Rasterise the SVG sources at load time instead of loading their build-time pixel packs
+  // (slow; for checking the packs against their sources).
+  bool art_from_svg = false;
+};
+
+// Graphics whose screen may be a picture in memory that the CPU reads in place.
+class SurfaceGraphics : public Graphics {
+ public:
+  // The screen's pixels (RGBA, drawing finished); empty unless the screen is such a picture.
+  virtual RgbaView pixels() = 0;
 };
 
 // Headless graphics: SDL's software renderer on a surface, no window, no display needed.
 // Returns null and sets `error` (naming the missing or broken file) on failure.
 std::unique_ptr<Graphics> create_headless_graphics(const GraphicsOptions& options,
                                                    std::string& error);
+
+// Headless graphics whose screen is one `width` x `height` picture in memory, drawn straight into
+// (no canvas texture, no read-back): the page of the render tool. Full-page art drawn at the
+// origin is inflated into it on every core.
+std::unique_ptr<SurfaceGraphics> create_surface_graphics(const GraphicsOptions& options, int width,
+                                                         int height, std::string& error);
 
 // Default asset folder: next to the executable ("assets/"), falling back to the build's folder.
 std::string default_asset_dir();

@@ -6,12 +6,14 @@
 
 #include <array>
 #include <list>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "platform/graphics_service.h"
+#include "platform/pixel_pack.h"
 #include "platform/sdl/sdl_graphics.h"
 #include "platform/sdl/text_shaper.h"
 
@@ -24,6 +26,12 @@ struct SdlLevel {
   bool opaque = false;
 };
 
+// Art rasterised at build time, held compressed (a full page is 35 MB as pixels, 50-350 KB so).
+struct PackedArt {
+  std::string bytes;
+  std::optional<PixelPack> pack;  // parsed from `bytes`; the object is never moved
+};
+
 class SdlImage final : public Image {
  public:
   SdlImage(SDL_Texture* texture, int frame_width, int height, int frames, std::string name)
@@ -33,6 +41,14 @@ class SdlImage final : public Image {
     if (texture_) SDL_DestroyTexture(texture_);
     for (SdlLevel& l : levels_) SDL_DestroyTexture(l.texture);
   }
+  // Packed art: a texture is made of it only when it is first drawn in a way that needs one;
+  // drawn whole at its own size it is inflated straight into the target.
+  SdlImage(std::shared_ptr<const PackedArt> art, int frames, std::string name)
+      : texture_(nullptr), frame_width_(art->pack->width() / std::max(frames, 1)),
+        height_(art->pack->height()), frames_(std::max(frames, 1)), name_(std::move(name)),
+        art_(std::move(art)) {
+    opaque = art_->pack->opaque();
+  }
   SdlImage(const SdlImage&) = delete;
   SdlImage& operator=(const SdlImage&) = delete;
   int width() const override { return frame_width_; }
@@ -41,6 +57,9 @@ class SdlImage final : public Image {
   const std::string& name() const override { return name_; }
   SDL_Texture* texture() const { return texture_; }
   SDL_Texture* release() { return std::exchange(texture_, nullptr); }
+  const PackedArt* art() const { return art_.get(); }
+  // For packed art: the texture, made on first need (null if it cannot be made).
+  SDL_Texture* texture_for(SDL_Renderer* renderer) const;
   // Every pixel fully opaque: drawn without blending when untransformed (much faster).
   bool opaque = false;
   // A picture of width() x height() units held only as reduced copies, largest first (texture()
@@ -48,19 +67,25 @@ class SdlImage final : public Image {
   std::vector<SdlLevel> levels_;
 
  private:
-  SDL_Texture* texture_;
+  mutable SDL_Texture* texture_;
   int frame_width_, height_, frames_;
   std::string name_;
+  std::shared_ptr<const PackedArt> art_;
 };
 
-class SdlGraphics final : public Graphics {
+class SdlGraphics final : public SurfaceGraphics {
  public:
   // Takes no ownership of `renderer`. Call init() once; it fails with a message naming the file.
   explicit SdlGraphics(SDL_Renderer* renderer) : renderer_(renderer) {}
   ~SdlGraphics() override;
   bool init(const GraphicsOptions& options, std::string& error);
-  // The renderer and the surface it draws on are destroyed with this object.
-  void own_renderer(SDL_Surface* surface) { owned_surface_ = surface; }
+  // The renderer and the surface it draws on are destroyed with this object. With
+  // `surface_is_screen` the surface itself is the screen (no canvas texture): pixels() reads it.
+  void own_renderer(SDL_Surface* surface, bool surface_is_screen = false) {
+    owned_surface_ = surface;
+    surface_is_screen_ = surface_is_screen;
+  }
+  RgbaView pixels() override;
 
   // Canvas
   void draw_image(const Image& image, const ImageDraw& how) override;
@@ -113,6 +138,10 @@ class SdlGraphics final : public Graphics {
   };
 
   bool load_asset(const ImageSpec& spec, const std::string& dir, std::string& error);
+  ImagePtr load_packed_art(const ImageSpec& spec, const std::string& path, std::string& error);
+  // Packed art drawn whole at its size with its origin on the target's: inflated into the
+  // surface, or streamed into the target texture by bands. False when it does not apply.
+  bool draw_packed(const SdlImage& img, float ax, float ay);
   ImagePtr texture_from_surface(SDL_Surface* surface, int frames, const std::string& name);
   SDL_Texture* texture_from_bitmap(const Bitmap& bitmap, bool& opaque);
   const CachedText* text_texture(FontId font, std::string_view line, Color color);
@@ -126,6 +155,8 @@ class SdlGraphics final : public Graphics {
 
   SDL_Renderer* renderer_;
   SDL_Surface* owned_surface_ = nullptr;
+  bool surface_is_screen_ = false;
+  bool art_from_svg_ = false;
   std::string asset_dir_;
   std::unique_ptr<TextShaper> shaper_;
   std::array<ImagePtr, size_t(ImageAsset::kCount)> assets_{};

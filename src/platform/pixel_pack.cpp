@@ -1,0 +1,160 @@
+#include "platform/pixel_pack.h"
+
+#include <libdeflate.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include "platform/png_writer.h"
+
+namespace resumaro {
+
+namespace {
+
+constexpr char kMagic[4] = {'R', 'P', 'X', '1'};
+constexpr size_t kHeaderWords = 6;  // magic, width, height, band rows, flags, band count
+
+void put32(std::string& s, uint32_t v) {
+  const char b[4] = {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+  s.append(b, 4);
+}
+
+uint32_t get32(std::string_view s, size_t at) {
+  return uint32_t(uint8_t(s[at])) | uint32_t(uint8_t(s[at + 1])) << 8 |
+         uint32_t(uint8_t(s[at + 2])) << 16 | uint32_t(uint8_t(s[at + 3])) << 24;
+}
+
+struct Decompressor {
+  libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+  ~Decompressor() { libdeflate_free_decompressor(d); }
+};
+
+libdeflate_decompressor* decompressor() {
+  thread_local Decompressor one;
+  return one.d;
+}
+
+// Source over destination, both RGBA, rounded to the nearest level.
+void blend_row(const uint8_t* src, uint8_t* dst, int width) {
+  for (int x = 0; x < width; ++x, src += 4, dst += 4) {
+    unsigned a = src[3];
+    if (a == 255) {
+      std::memcpy(dst, src, 4);
+    } else if (a != 0) {
+      unsigned keep = 255 - a;
+      for (int c = 0; c < 3; ++c) dst[c] = uint8_t((src[c] * a + dst[c] * keep + 127) / 255);
+      dst[3] = uint8_t(a + (dst[3] * keep + 127) / 255);
+    }
+  }
+}
+
+}  // namespace
+
+std::string pack_pixels(const RgbaView& pixels) {
+  const int w = pixels.width, h = pixels.height;
+  bool opaque = true;
+  for (int y = 0; y < h && opaque; ++y)
+    for (int x = 0; x < w; ++x)
+      if (pixels.row(y)[size_t(x) * 4 + 3] != 255) {
+        opaque = false;
+        break;
+      }
+  const int bands = (h + kPackBandRows - 1) / kPackBandRows;
+  std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> c(
+      libdeflate_alloc_compressor(12), libdeflate_free_compressor);
+  std::vector<std::string> packed;
+  std::vector<uint8_t> raw;
+  for (int b = 0; b < bands; ++b) {
+    int top = b * kPackBandRows, rows = std::min(kPackBandRows, h - top);
+    raw.resize(size_t(rows) * size_t(w) * 4);
+    for (int i = 0; i < rows; ++i)
+      std::memcpy(&raw[size_t(i) * size_t(w) * 4], pixels.row(top + i), size_t(w) * 4);
+    std::string out(libdeflate_deflate_compress_bound(c.get(), raw.size()), '\0');
+    out.resize(libdeflate_deflate_compress(c.get(), raw.data(), raw.size(), out.data(), out.size()));
+    packed.push_back(std::move(out));
+  }
+  std::string file(kMagic, 4);
+  put32(file, uint32_t(w));
+  put32(file, uint32_t(h));
+  put32(file, uint32_t(kPackBandRows));
+  put32(file, opaque ? 1u : 0u);
+  put32(file, uint32_t(bands));
+  for (const std::string& p : packed) put32(file, uint32_t(p.size()));
+  for (const std::string& p : packed) file += p;
+  return file;
+}
+
+std::optional<PixelPack> PixelPack::parse(std::string_view bytes) {
+  if (bytes.size() < kHeaderWords * 4 || bytes.substr(0, 4) != std::string_view(kMagic, 4))
+    return std::nullopt;
+  PixelPack p;
+  uint32_t w = get32(bytes, 4), h = get32(bytes, 8), rows = get32(bytes, 12);
+  uint32_t flags = get32(bytes, 16), bands = get32(bytes, 20);
+  if (w == 0 || h == 0 || w > 16384 || h > 16384 || rows == 0 ||
+      bands != (h + rows - 1) / rows || bytes.size() < (kHeaderWords + bands) * 4)
+    return std::nullopt;
+  p.width_ = int(w);
+  p.height_ = int(h);
+  p.band_rows_ = int(rows);
+  p.opaque_ = (flags & 1) != 0;
+  size_t at = (kHeaderWords + bands) * 4;
+  for (uint32_t b = 0; b < bands; ++b) {
+    size_t size = get32(bytes, (kHeaderWords + b) * 4);
+    if (size > bytes.size() - at) return std::nullopt;
+    p.bands_.push_back(Band{bytes.substr(at, size)});
+    at += size;
+  }
+  if (at != bytes.size()) return std::nullopt;
+  return p;
+}
+
+int PixelPack::band_height(int band) const {
+  return std::min(band_rows_, height_ - band * band_rows_);
+}
+
+bool PixelPack::unpack_band(int band, uint8_t* dst, size_t pitch) const {
+  if (band < 0 || band >= band_count()) return false;
+  const size_t row_bytes = size_t(width_) * 4, rows = size_t(band_height(band));
+  const std::string_view in = bands_[size_t(band)].data;
+  if (pitch == row_bytes)
+    return libdeflate_deflate_decompress(decompressor(), in.data(), in.size(), dst,
+                                         rows * row_bytes, nullptr) == LIBDEFLATE_SUCCESS;
+  std::vector<uint8_t> raw(rows * row_bytes);
+  if (libdeflate_deflate_decompress(decompressor(), in.data(), in.size(), raw.data(), raw.size(),
+                                    nullptr) != LIBDEFLATE_SUCCESS)
+    return false;
+  for (size_t y = 0; y < rows; ++y) std::memcpy(dst + y * pitch, &raw[y * row_bytes], row_bytes);
+  return true;
+}
+
+bool PixelPack::blend_band(int band, uint8_t* dst, size_t pitch) const {
+  if (band < 0 || band >= band_count()) return false;
+  const size_t row_bytes = size_t(width_) * 4;
+  std::vector<uint8_t> raw(size_t(band_height(band)) * row_bytes);
+  if (!unpack_band(band, raw.data(), row_bytes)) return false;
+  for (int y = 0; y < band_height(band); ++y)
+    blend_row(&raw[size_t(y) * row_bytes], dst + size_t(y) * pitch, width_);
+  return true;
+}
+
+bool PixelPack::unpack(uint8_t* dst, size_t pitch, bool blend, int threads) const {
+  const int n = std::clamp(threads > 0 ? threads : usable_cores(), 1, band_count());
+  std::atomic<int> next{0};
+  std::atomic<bool> ok{true};
+  auto run = [&] {
+    for (int b = next++; b < band_count(); b = next++) {
+      uint8_t* at = dst + size_t(band_top(b)) * pitch;
+      if (!(blend && !opaque_ ? blend_band(b, at, pitch) : unpack_band(b, at, pitch))) ok = false;
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (int i = 1; i < n; ++i) helpers.emplace_back(run);
+  run();
+  for (std::thread& t : helpers) t.join();
+  return ok;
+}
+
+}  // namespace resumaro
