@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "platform/asset_table.h"
 #include "platform/graphics_service.h"
@@ -21,8 +22,11 @@ struct PageImages {
   }
 };
 
-// The images one template's page needs: its own background (a full page each, so the other nine
-// are not loaded), every level indicator and the hobby icons.
+// The art one template's page draws: its own background, the level indicators its layout names
+// and the hobby icons; nothing else is decoded for it.
+std::vector<ImageAsset> page_art(int tamplate);
+
+// Those images, from the graphics' assets (each decoded on its first use).
 PageImages page_images_from(Graphics& graphics, int tamplate);
 
 }  // namespace resumaro

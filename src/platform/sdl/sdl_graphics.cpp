@@ -731,6 +731,23 @@ std::unique_ptr<SurfaceGraphics> create_surface_graphics(const GraphicsOptions& 
   return g;
 }
 
+Bitmap rasterise_svg_file(const std::string& path, int width, int height) {
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  if (!rw) return {};
+  SDL_Surface* drawn = IMG_LoadSizedSVG_RW(rw, width, height);
+  SDL_RWclose(rw);
+  if (!drawn) return {};
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(drawn);
+  if (!rgba) return {};
+  Bitmap out{rgba->w, rgba->h, std::vector<uint8_t>(size_t(rgba->w) * size_t(rgba->h) * 4)};
+  for (int y = 0; y < rgba->h; ++y)
+    std::memcpy(out.at(0, y), static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch),
+                size_t(rgba->w) * 4);
+  SDL_FreeSurface(rgba);
+  return out;
+}
+
 std::string default_asset_dir() {
   if (char* base = SDL_GetBasePath()) {
     std::string dir = std::string(base) + "assets";

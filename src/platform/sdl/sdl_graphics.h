@@ -38,6 +38,10 @@ std::unique_ptr<Graphics> create_headless_graphics(const GraphicsOptions& option
 std::unique_ptr<SurfaceGraphics> create_surface_graphics(const GraphicsOptions& options, int width,
                                                          int height, std::string& error);
 
+// An SVG file rasterised by SDL_image at `width` x `height`, as RGBA; empty on failure. The
+// build-time pixel packs are made with this.
+Bitmap rasterise_svg_file(const std::string& path, int width, int height);
+
 // Default asset folder: next to the executable ("assets/"), falling back to the build's folder.
 std::string default_asset_dir();
 
