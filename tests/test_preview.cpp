@@ -21,6 +21,8 @@ PreviewScreen& open_preview(AppDriver& d, int tamplate = 3) {
   d.app().go_to(ScreenId::Rm_Tamplate);
   EXPECT_TRUE(d.run_until(ScreenId::Rm_Tamplate));
   d.run(30);  // the slide is over
+  if (auto* page = d.find<PreviewPage>())
+    for (int i = 0; i < 2000 && !page->settled(); ++i) d.run();  // the half-size copy is in
   return dynamic_cast<PreviewScreen&>(d.app().engine().screen());
 }
 
@@ -124,11 +126,50 @@ TEST(Preview, RedrawsThePagePictureWhenTheTargetsWereLost) {
 
   g.targets_lost();
   d.run();
+  EXPECT_FALSE(page->full_page()) << "being drawn anew";
+  d.run(8);
+  ASSERT_TRUE(page->full_page());
   EXPECT_NE(page->full_page(), before);
   g.set_target(page->full_page());
   auto paper = g.read_pixels(RectI{2200, 2400, 1, 1});
   g.set_target(nullptr);
   EXPECT_GT(paper.at(0, 0)[0] + paper.at(0, 0)[1] + paper.at(0, 0)[2], 3 * 200);
+}
+
+// The full page takes longer to draw than a frame may block, so it is drawn a layer a frame (busy
+// meanwhile) and its half-size copy is reduced off the frame loop; both then show the page.
+TEST(Preview, DrawsThePageOverItsFirstFramesAndReducesItOffTheLoop) {
+  AppDriver d;
+  d.to_home();
+  d.cv() = sample_cv();
+  d.state().CVchoise = 1;
+  d.state().CV_Tamplate = 10;
+  d.app().go_to(ScreenId::Rm_Tamplate);
+  ASSERT_TRUE(d.run_until(ScreenId::Rm_Tamplate));
+  auto* page = d.find<PreviewPage>();
+  ASSERT_NE(page, nullptr);
+  int frames = 0;
+  while (!page->full_page() && frames < 10) {
+    EXPECT_FALSE(page->settled());
+    d.run();
+    ++frames;
+  }
+  EXPECT_GE(frames, 2) << "the page was drawn within one frame";
+  ASSERT_TRUE(page->full_page());
+  for (int i = 0; i < 2000 && !page->settled(); ++i) d.run();
+  ASSERT_TRUE(page->settled());
+  ASSERT_NE(page->page_pixels(), nullptr);
+  const Bitmap& pixels = *page->page_pixels();
+  EXPECT_EQ(pixels.width, 2480);
+  EXPECT_EQ(pixels.height, 3508);
+  // the read-back is the picture shown: template 10's dark lower page, its cyan footer
+  const uint8_t* dark = pixels.at(1240, 3300);
+  EXPECT_LT(dark[0] + dark[1] + dark[2], 3 * 40);
+  const uint8_t* footer = pixels.at(1240, 3500);
+  EXPECT_GT(footer[1], 150);
+  d.run(30);
+  auto shown = d.pixel(360, 1016);  // the footer (world y 3499) at zoom 1, from the half copy
+  EXPECT_GT(shown[1], 120);
 }
 
 TEST(Preview, PanAtZoomOneCannotMoveTheView) {

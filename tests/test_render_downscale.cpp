@@ -1,6 +1,8 @@
 // The area filter that reduces a rendered page for thumbnails and the gallery.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "render/page_downscale.h"
 
 namespace resumaro {
@@ -36,6 +38,30 @@ TEST(Downscale, EveryOutputPixelIsTheMeanOfTheAreaItCovers) {
   Bitmap checker = filled(2, 2, 0, 0, 0);
   checker.at(0, 0)[1] = checker.at(1, 1)[1] = 200;
   EXPECT_EQ(downscale_area(checker, 1, 1).at(0, 0)[1], 100);
+}
+
+TEST(Downscale, HalvingGivesTheMeanOfEachTwoByTwoBlockRoundedToNearest) {
+  Bitmap src = filled(6, 4, 0, 0, 0);
+  uint32_t s = 7;
+  for (uint8_t& v : src.rgba) {
+    s = s * 1103515245u + 12345u;
+    v = uint8_t(s >> 24);
+  }
+  src.at(0, 0)[0] = 1;  // 1, 2, 2, 2: 1.75 gives 2
+  src.at(1, 0)[0] = src.at(0, 1)[0] = src.at(1, 1)[0] = 2;
+  src.at(2, 0)[1] = src.at(3, 0)[1] = 0;  // 0, 0, 1, 1: a half goes up
+  src.at(2, 1)[1] = src.at(3, 1)[1] = 1;
+  Bitmap out = downscale_area(src, 3, 2);
+  ASSERT_EQ(out.width, 3);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x)
+      for (int c = 0; c < 4; ++c) {
+        int sum = src.at(2 * x, 2 * y)[c] + src.at(2 * x + 1, 2 * y)[c] +
+                  src.at(2 * x, 2 * y + 1)[c] + src.at(2 * x + 1, 2 * y + 1)[c];
+        EXPECT_EQ(out.at(x, y)[c], uint8_t(std::lround(sum / 4.0))) << x << "," << y << " " << c;
+      }
+  EXPECT_EQ(out.at(0, 0)[0], 2);
+  EXPECT_EQ(out.at(1, 0)[1], 1);
 }
 
 TEST(Downscale, KeepsAUniformPageUniformAndThePagesProportions) {

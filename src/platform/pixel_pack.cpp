@@ -140,13 +140,15 @@ bool PixelPack::blend_band(int band, uint8_t* dst, size_t pitch) const {
   return true;
 }
 
-bool PixelPack::unpack(uint8_t* dst, size_t pitch, bool blend, int threads) const {
-  const int n = std::clamp(threads > 0 ? threads : usable_cores(), 1, band_count());
-  std::atomic<int> next{0};
+bool PixelPack::unpack_bands(int first, int count, uint8_t* dst, size_t pitch, bool blend,
+                             int threads) const {
+  if (first < 0 || count < 1 || first + count > band_count()) return false;
+  const int n = std::clamp(threads > 0 ? threads : usable_cores(), 1, count);
+  std::atomic<int> next{first};
   std::atomic<bool> ok{true};
   auto run = [&] {
-    for (int b = next++; b < band_count(); b = next++) {
-      uint8_t* at = dst + size_t(band_top(b)) * pitch;
+    for (int b = next++; b < first + count; b = next++) {
+      uint8_t* at = dst + size_t(band_top(b) - band_top(first)) * pitch;
       if (!(blend && !opaque_ ? blend_band(b, at, pitch) : unpack_band(b, at, pitch))) ok = false;
     }
   };

@@ -41,7 +41,12 @@ class PixelPack {
   bool blend_band(int band, uint8_t* dst, size_t pitch) const;
   // The whole picture into `dst` (width x height at `pitch`), its bands shared among `threads`
   // threads (0: every core this process may use). `blend` draws it over what `dst` holds.
-  bool unpack(uint8_t* dst, size_t pitch, bool blend = false, int threads = 0) const;
+  bool unpack(uint8_t* dst, size_t pitch, bool blend = false, int threads = 0) const {
+    return unpack_bands(0, band_count(), dst, pitch, blend, threads);
+  }
+  // Bands first ... first + count - 1 the same way, `dst` holding the first band's top row.
+  bool unpack_bands(int first, int count, uint8_t* dst, size_t pitch, bool blend = false,
+                    int threads = 0) const;
 
  private:
   struct Band {

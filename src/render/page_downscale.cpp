@@ -39,6 +39,20 @@ Bitmap downscale_area(const RgbaView& source, int width, int height) {
   height = std::clamp(height, 1, std::max(1, source.height));
   Bitmap out{width, height, std::vector<uint8_t>(size_t(width) * size_t(height) * 4)};
   if (source.width <= 0 || source.height <= 0) return out;
+  if (source.width == 2 * width && source.height == 2 * height) {
+    // Exactly half: each pixel is the mean of a 2 x 2 block (what the general filter gives,
+    // rounded the same way), in integers.
+    for (int y = 0; y < height; ++y) {
+      const uint8_t* a = source.row(2 * y);
+      const uint8_t* b = source.row(2 * y + 1);
+      uint8_t* o = out.at(0, y);
+      for (int x = 0; x < width * 4; ++x) {
+        int i = (x >> 2) * 8 + (x & 3);
+        o[x] = uint8_t((a[i] + a[i + 4] + b[i] + b[i + 4] + 2) >> 2);
+      }
+    }
+    return out;
+  }
   const auto across = taps(source.width, width);
   const auto down = taps(source.height, height);
   std::vector<float> row(size_t(width) * 4), sum(size_t(width) * 4);

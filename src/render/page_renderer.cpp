@@ -11,16 +11,27 @@ PageRenderer::PageRenderer(const CvRecord& cv, int tamplate, const PageImages& i
       text_(cv, tamplate, images) {}
 
 void PageRenderer::draw(Canvas& canvas) const {
+  for (int step = 0; step < step_count(); ++step) draw_step(canvas, step);
+}
+
+void PageRenderer::draw_step(Canvas& canvas, int step) const {
   if (photo_under_art_) {
     // The art's window over the photo box is translucent: black shows where there is no photo.
-    canvas.fill_rect(RectF{0, 0, kPageWidth, kPageHeight}, kBlack);
-    photo_.draw(canvas);
-    background_.draw(canvas);
-  } else {
-    background_.draw(canvas);
-    photo_.draw(canvas);
+    switch (step) {
+      case 0: canvas.fill_rect(RectF{0, 0, kPageWidth, kPageHeight}, kBlack); break;
+      case 1: photo_.draw(canvas); break;
+      case 2: background_.draw(canvas); break;
+      case 3: text_.draw(canvas); break;
+      default: break;
+    }
+    return;
   }
-  text_.draw(canvas);
+  switch (step) {
+    case 0: background_.draw(canvas); break;
+    case 1: photo_.draw(canvas); break;
+    case 2: text_.draw(canvas); break;
+    default: break;
+  }
 }
 
 }  // namespace resumaro

@@ -23,6 +23,12 @@ class PageRenderer {
   // the photo, then the background.
   void draw(Canvas& canvas) const;
 
+  // The same drawing in steps, for a caller that spreads a full-size page over several frames:
+  // drawing steps 0 ... step_count() - 1 in order equals draw(). The first step paints every
+  // pixel of the page (opaque art, or the black ground under the photo).
+  int step_count() const { return photo_under_art_ ? 4 : 3; }
+  void draw_step(Canvas& canvas, int step) const;
+
   const Tamplate& background() const { return background_; }
   const Pic& photo() const { return photo_; }
   const Text& text() const { return text_; }

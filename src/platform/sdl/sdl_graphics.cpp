@@ -10,6 +10,7 @@
 
 #include "platform/font_table.h"
 #include "platform/image_decode.h"
+#include "platform/png_writer.h"
 #include "platform/sdl/sdl_graphics_impl.h"
 #include "platform/text_wrap.h"
 
@@ -485,11 +486,15 @@ bool SdlGraphics::draw_packed(const SdlImage& img, float ax, float ay) {
   std::vector<uint8_t> band(size_t(pack.width()) * 4 * kPackBandRows);
   const int pitch = pack.width() * 4;
   if (pack.opaque()) {
-    // Opaque art replaces the target's pixels band by band.
-    for (int b = 0; b < pack.band_count(); ++b) {
-      SDL_Rect r{0, pack.band_top(b), pack.width(), pack.band_height(b)};
-      if (pack.unpack_band(b, band.data(), size_t(pitch)))
-        SDL_UpdateTexture(target, &r, band.data(), pitch);
+    // Opaque art replaces the target's pixels, a few bands at a time inflated on every core.
+    const int group = std::clamp(usable_cores(), 1, 8);
+    std::vector<uint8_t> bands(size_t(pitch) * size_t(kPackBandRows) * size_t(group));
+    for (int b = 0; b < pack.band_count(); b += group) {
+      int count = std::min(group, pack.band_count() - b);
+      int rows = pack.band_top(b + count - 1) + pack.band_height(b + count - 1) - pack.band_top(b);
+      SDL_Rect r{0, pack.band_top(b), pack.width(), rows};
+      if (pack.unpack_bands(b, count, bands.data(), size_t(pitch), false, group))
+        SDL_UpdateTexture(target, &r, bands.data(), pitch);
     }
     return true;
   }

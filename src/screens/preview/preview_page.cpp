@@ -1,47 +1,98 @@
 #include "screens/preview/preview_page.h"
 
+#include <chrono>
+
 #include "render/page_downscale.h"
 #include "render/page_images.h"
 #include "render/photo_placement.h"
 
 namespace resumaro {
 
+namespace {
+
+constexpr Color kBusyPaper = rgb(0xF2F3F5);
+constexpr Color kBusyDot = rgb(0xC5CBD3);
+constexpr Color kBusyDotLit = rgb(0x3A6EA5);
+
+}  // namespace
+
+PreviewPage::~PreviewPage() {
+  if (reducing_.valid()) reducing_.wait();
+}
+
 void PreviewPage::on_create() {
   int tamplate = ctx_.state.CV_Tamplate;
   renderer_.emplace(ctx_.cv, tamplate, page_images_from(ctx_.gfx, tamplate));
-  make_pictures();
+  start_pictures();
 }
 
-void PreviewPage::draw_page(Canvas& canvas) const {
-  // White paper under the art, as the exported page has.
-  canvas.fill_rect(RectF{0, 0, kPageWidth, kPageHeight}, kWhite);
-  renderer_->draw(canvas);
-}
-
-void PreviewPage::make_pictures() {
+void PreviewPage::start_pictures() {
   Graphics& gfx = ctx_.gfx;
+  if (reducing_.valid()) reducing_.wait();
+  reducing_ = {};
   drawn_at_ = gfx.targets_generation();
+  ready_ = false;
+  next_step_ = 0;
+  half_.reset();
+  pixels_.reset();
   full_ = gfx.create_target(int(kPageWidth), int(kPageHeight), true);
-  if (!full_) return;
-  gfx.set_target(full_);
-  draw_page(gfx);
-  Bitmap page = gfx.read_pixels(RectI{0, 0, int(kPageWidth), int(kPageHeight)});
-  gfx.set_target(nullptr);
-  if (page.width == 0) return;
-  Bitmap half = downscale_area(page, page.width / 2, page.height / 2);
-  // The page is painted everywhere: keep it solid whatever alpha the blending left.
-  for (size_t i = 3; i < half.rgba.size(); i += 4) half.rgba[i] = 255;
-  half_ = gfx.image_from_bitmap(half, "preview page, half size");
 }
 
 void PreviewPage::on_step() {
-  if (full_ && drawn_at_ != ctx_.gfx.targets_generation()) make_pictures();
+  if (!renderer_) return;
+  Graphics& gfx = ctx_.gfx;
+  if (full_ && drawn_at_ != gfx.targets_generation()) start_pictures();
+  if (!full_) return;
+  const int steps = renderer_->step_count();
+  if (next_step_ < steps) {
+    // One layer a frame: each takes a fraction of what the whole page would block a frame for.
+    ++busy_frames_;
+    gfx.set_target(full_);
+    renderer_->draw_step(gfx, next_step_++);
+    gfx.set_target(nullptr);
+    ready_ = next_step_ == steps;
+    return;
+  }
+  if (next_step_ == steps) {
+    ++next_step_;
+    gfx.set_target(full_);
+    auto page = std::make_shared<Bitmap>(gfx.read_pixels(RectI{0, 0, int(kPageWidth), int(kPageHeight)}));
+    gfx.set_target(nullptr);
+    if (page->width == 0) return;
+    pixels_ = page;
+    reducing_ = std::async(std::launch::async, [page] {
+      Bitmap half = downscale_area(*page, page->width / 2, page->height / 2);
+      // The page is painted everywhere: keep it solid whatever alpha the blending left.
+      for (size_t i = 3; i < half.rgba.size(); i += 4) half.rgba[i] = 255;
+      return half;
+    });
+    return;
+  }
+  if (reducing_.valid() && reducing_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    Bitmap half = reducing_.get();
+    if (half.width > 0) half_ = gfx.image_from_bitmap(half, "preview page, half size");
+  }
+}
+
+void PreviewPage::draw_busy(Canvas& canvas) const {
+  // Plain paper with three squares lit in turn, where the page will stand.
+  canvas.fill_rect(RectF{0, 0, kPageWidth, kPageHeight}, kBusyPaper);
+  constexpr float kSize = 110, kGap = 80;
+  const float x0 = kPageWidth / 2 - (3 * kSize + 2 * kGap) / 2, y = kPageHeight / 2 - kSize / 2;
+  const int lit = (busy_frames_ / 8) % 3;
+  for (int i = 0; i < 3; ++i)
+    canvas.fill_rect(RectF{x0 + float(i) * (kSize + kGap), y, kSize, kSize},
+                     i == lit ? kBusyDotLit : kBusyDot);
 }
 
 void PreviewPage::on_draw(Canvas& canvas) {
   if (!renderer_) return;
   if (!full_) {
-    draw_page(canvas);
+    renderer_->draw(canvas);  // the art paints the whole page
+    return;
+  }
+  if (!ready_) {
+    draw_busy(canvas);
     return;
   }
   // Canvas pixels per world unit of the current view.

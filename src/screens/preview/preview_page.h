@@ -5,10 +5,15 @@
 // Nothing on the preview changes the page while the screen stays, so the page is drawn once, at
 // full size, into a picture that every frame then shows (one copy instead of hundreds of draws);
 // a half-size copy, reduced with an area filter, serves views that show more than about half the
-// page's width, where a full-size source would alias. Without render targets the page is drawn
-// item by item each frame. When the system drops the targets' pixels, the pictures are made anew.
+// page's width, where a full-size source would alias. Drawing the full page takes longer than a
+// frame may, so it is spread over the first frames, one layer a frame, and the page is then read
+// back once into memory (kept for the export) and reduced on a worker thread; until the full-size
+// picture is drawn the page shows that it is busy. Without render targets the page is drawn item
+// by item each frame. When the system drops the targets' pixels, the pictures are made anew.
 #pragma once
 
+#include <future>
+#include <memory>
 #include <optional>
 
 #include "engine/engine.h"
@@ -20,21 +25,35 @@ namespace resumaro {
 class PreviewPage final : public Component {
  public:
   explicit PreviewPage(AppContext& ctx) : ctx_(ctx) { depth = 300; }
+  ~PreviewPage() override;
   void on_create() override;
   void on_step() override;
   void on_draw(Canvas& canvas) override;
   const PageRenderer* renderer() const { return renderer_ ? &*renderer_ : nullptr; }
-  // The page as drawn once at full size (null when it could not be made).
-  const ImagePtr& full_page() const { return full_; }
+  // The page as drawn once at full size (null until it is wholly drawn, or when it could not be
+  // made).
+  const ImagePtr& full_page() const { return ready_ ? full_ : kNone; }
+  // The same pixels in memory, RGBA (null until read back): what the export writes.
+  const Bitmap* page_pixels() const { return pixels_ ? pixels_.get() : nullptr; }
+  // The half-size copy has arrived from its worker (or will not come).
+  bool settled() const {
+    return ready_ && next_step_ > renderer_->step_count() && !reducing_.valid();
+  }
 
  private:
-  void draw_page(Canvas& canvas) const;
-  void make_pictures();
+  void start_pictures();
+  void draw_busy(Canvas& canvas) const;
 
+  inline static const ImagePtr kNone{};
   AppContext& ctx_;
   std::optional<PageRenderer> renderer_;
   ImagePtr full_, half_;
-  uint64_t drawn_at_ = 0;  // the graphics' targets generation when full_ was drawn
+  bool ready_ = false;   // full_ wholly drawn
+  int next_step_ = 0;    // the next drawing step of full_ (then one more: the read-back)
+  int busy_frames_ = 0;  // frames shown busy, for the busy mark's motion
+  std::shared_ptr<Bitmap> pixels_;
+  std::future<Bitmap> reducing_;  // the half-size copy, made off the frame loop
+  uint64_t drawn_at_ = 0;         // the graphics' targets generation when full_ was drawn
 };
 
 }  // namespace resumaro
