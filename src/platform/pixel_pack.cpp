@@ -37,17 +37,54 @@ libdeflate_decompressor* decompressor() {
   return one.d;
 }
 
-// Source over destination, both RGBA, rounded to the nearest level.
+// Two pixels as eight 16-bit lanes (GCC and Clang vector extensions: SSE2 or NEON).
+typedef uint8_t U8x8 __attribute__((vector_size(8)));
+typedef uint16_t U16x8 __attribute__((vector_size(16)));
+
+U16x8 alpha_lanes(U16x8 v) {
+#if defined(__clang__)
+  return __builtin_shufflevector(v, v, 3, 3, 3, 3, 7, 7, 7, 7);
+#else
+  return __builtin_shuffle(v, U16x8{3, 3, 3, 3, 7, 7, 7, 7});
+#endif
+}
+
+// round(v / 255) for v up to 255 * 255.
+template <class T>
+T div255(T v) {
+  return (v + 128 + ((v + 128) >> 8)) >> 8;
+}
+
+// Source over destination, both RGBA, rounded to the nearest level: each channel becomes
+// (s * a + d * (255 - a)) / 255, alpha a + d * (255 - a) / 255, which is the same sum with 255 in
+// place of a. Wholly opaque rows are plain copies.
 void blend_row(const uint8_t* src, uint8_t* dst, int width) {
-  for (int x = 0; x < width; ++x, src += 4, dst += 4) {
-    unsigned a = src[3];
-    if (a == 255) {
-      std::memcpy(dst, src, 4);
-    } else if (a != 0) {
-      unsigned keep = 255 - a;
-      for (int c = 0; c < 3; ++c) dst[c] = uint8_t((src[c] * a + dst[c] * keep + 127) / 255);
-      dst[3] = uint8_t(a + (dst[3] * keep + 127) / 255);
-    }
+  bool opaque = true;
+  for (int x = 0; x < width; ++x) opaque &= src[x * 4 + 3] == 255;
+  if (opaque) {
+    std::memcpy(dst, src, size_t(width) * 4);
+    return;
+  }
+  const U16x8 colour_lanes = {0xFFFF, 0xFFFF, 0xFFFF, 0, 0xFFFF, 0xFFFF, 0xFFFF, 0};
+  const U16x8 alpha_255 = {0, 0, 0, 255, 0, 0, 0, 255};
+  int x = 0;
+  for (; x + 2 <= width; x += 2) {
+    U8x8 s8, d8;
+    std::memcpy(&s8, src + x * 4, 8);
+    std::memcpy(&d8, dst + x * 4, 8);
+    U16x8 s = __builtin_convertvector(s8, U16x8), d = __builtin_convertvector(d8, U16x8);
+    U16x8 a = alpha_lanes(s);
+    U16x8 by = (a & colour_lanes) | alpha_255;
+    U16x8 v = div255(U16x8(s * by + d * (255 - a)));
+    U8x8 out = __builtin_convertvector(v, U8x8);
+    std::memcpy(dst + x * 4, &out, 8);
+  }
+  for (; x < width; ++x) {
+    const uint8_t* sp = src + x * 4;
+    uint8_t* dp = dst + x * 4;
+    uint32_t a = sp[3], keep = 255 - a;
+    for (int c = 0; c < 3; ++c) dp[c] = uint8_t(div255(uint32_t(sp[c] * a + dp[c] * keep)));
+    dp[3] = uint8_t(div255(uint32_t(255 * a + dp[3] * keep)));
   }
 }
 
@@ -143,7 +180,7 @@ bool PixelPack::blend_band(int band, uint8_t* dst, size_t pitch) const {
 bool PixelPack::unpack_bands(int first, int count, uint8_t* dst, size_t pitch, bool blend,
                              int threads) const {
   if (first < 0 || count < 1 || first + count > band_count()) return false;
-  const int n = std::clamp(threads > 0 ? threads : usable_cores(), 1, count);
+  const int n = std::clamp(threads > 0 ? threads : std::min(usable_cores(), 8), 1, count);
   std::atomic<int> next{first};
   std::atomic<bool> ok{true};
   auto run = [&] {

@@ -1,5 +1,6 @@
 #include "platform/png_writer.h"
 
+#include <libdeflate.h>
 #include <sched.h>
 #include <zlib.h>
 
@@ -39,11 +40,10 @@ void pack_row(const uint8_t* src, const Layout& l, uint8_t* dst) {
     std::memcpy(dst, src, size_t(l.width) * 4);
     return;
   }
-  for (int x = 0; x < l.width; ++x, src += 4, dst += 3) {
-    dst[0] = src[0];
-    dst[1] = src[1];
-    dst[2] = src[2];
-  }
+  // Four bytes a pixel, each store's fourth byte overwritten by the next pixel's.
+  int x = 0;
+  for (; x + 1 < l.width; ++x, src += 4, dst += 3) std::memcpy(dst, src, 4);
+  std::memcpy(dst, src, 3);
 }
 
 struct Band {
@@ -86,13 +86,16 @@ bool deflate_band(Worker& w, size_t raw_bytes, bool last, int level, Band& band)
     if (last ? r == Z_STREAM_END : (z.avail_in == 0 && z.avail_out != 0)) break;
   }
   deflateEnd(&z);
-  band.adler = adler32(1, w.raw.get(), uInt(raw_bytes));
+  band.adler = libdeflate_adler32(1, w.raw.get(), raw_bytes);  // vectorised, unlike zlib's
   band.raw_bytes = uLong(raw_bytes);
   return ok;
 }
 
+// Beyond eight threads the page's deflate gains little and each one holds a megabyte more.
+constexpr int kMaxThreads = 8;
+
 int thread_count(const PngOptions& o, int bands) {
-  int n = o.threads > 0 ? o.threads : usable_cores();
+  int n = o.threads > 0 ? o.threads : std::min(usable_cores(), kMaxThreads);
   return std::clamp(n, 1, std::max(1, bands));
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "render/photo_placement.h"
 
@@ -115,9 +116,19 @@ Rgb mix(Rgb a, Rgb b, float t) {
 // Coverage of an ellipse at a pixel, with one pixel of soft edge.
 float ellipse(float x, float y, float cx, float cy, float rx, float ry) {
   float dx = (x - cx) / rx, dy = (y - cy) / ry;
-  float d = (std::sqrt(dx * dx + dy * dy) - 1) * std::min(rx, ry);
+  float q = dx * dx + dy * dy, m = std::min(rx, ry);
+  // Well outside (more than a pixel past the edge) the coverage is 0: skip the root.
+  if (q > (1 + 1 / m) * (1 + 1 / m)) return 0;
+  float d = (std::sqrt(q) - 1) * m;
   return std::clamp(0.5f - d, 0.0f, 1.0f);
 }
+
+// A mix by a coverage of 0 changes nothing; most pixels lie outside most shapes.
+void cover(Rgb& c, Rgb to, float t) {
+  if (t > 0) c = mix(c, to, t);
+}
+
+uint8_t level(float v) { return uint8_t(int(v * 255 + 0.5f)); }  // v in 0 ... 1
 
 }  // namespace
 
@@ -130,24 +141,28 @@ Bitmap sample_photo() {
   bmp.width = kW;
   bmp.height = kH;
   bmp.rgba.resize(size_t(kW) * kH * 4);
+  // The light's falloff is a Gaussian, so it splits into a factor per column and one per row.
+  auto falloff = [](float d) { return std::exp(-d * d / 60000.0f); };
+  std::vector<float> glow_x(kW);
+  for (int x = 0; x < kW; ++x) glow_x[size_t(x)] = falloff(x + 0.5f - 300);
   for (int y = 0; y < kH; ++y) {
+    const float py = y + 0.5f, glow_y = falloff(py - 300);
+    const Rgb backdrop = mix(backdrop_top, backdrop_bottom, py / kH);
     for (int x = 0; x < kW; ++x) {
-      float px = x + 0.5f, py = y + 0.5f;
+      float px = x + 0.5f;
       // backdrop: vertical gradient with a soft light behind the head
-      Rgb c = mix(backdrop_top, backdrop_bottom, py / kH);
-      float glow = std::exp(-((px - 300) * (px - 300) + (py - 300) * (py - 300)) / 60000.0f);
-      c = mix(c, Rgb{0.85f, 0.90f, 0.90f}, 0.35f * glow);
+      Rgb c = mix(backdrop, Rgb{0.85f, 0.90f, 0.90f}, 0.35f * glow_x[size_t(x)] * glow_y);
       // hair behind the head, shoulders, collar, neck, face, hair on top
-      c = mix(c, hair, ellipse(px, py, 300, 330, 150, 190));
-      c = mix(c, jacket, ellipse(px, py, 300, 800, 300, 250));
-      c = mix(c, collar, ellipse(px, py, 300, 560, 70, 50));
-      c = mix(c, shade, std::min(ellipse(px, py, 300, 470, 58, 110), py < 560 ? 1.0f : 0.0f));
-      c = mix(c, skin, ellipse(px, py, 300, 330, 112, 140));
-      c = mix(c, hair, ellipse(px, py, 300, 235, 125, 80) * (py < 300 ? 1.0f : 0.0f));
+      cover(c, hair, ellipse(px, py, 300, 330, 150, 190));
+      cover(c, jacket, ellipse(px, py, 300, 800, 300, 250));
+      cover(c, collar, ellipse(px, py, 300, 560, 70, 50));
+      if (py < 560) cover(c, shade, ellipse(px, py, 300, 470, 58, 110));
+      cover(c, skin, ellipse(px, py, 300, 330, 112, 140));
+      if (py < 300) cover(c, hair, ellipse(px, py, 300, 235, 125, 80));
       uint8_t* p = bmp.at(x, y);
-      p[0] = uint8_t(std::lround(c.r * 255));
-      p[1] = uint8_t(std::lround(c.g * 255));
-      p[2] = uint8_t(std::lround(c.b * 255));
+      p[0] = level(c.r);
+      p[1] = level(c.g);
+      p[2] = level(c.b);
       p[3] = 255;
     }
   }

@@ -108,7 +108,7 @@ bool SdlGraphics::init(const GraphicsOptions& options, std::string& error) {
     begin_frame();
     return true;  // the picture starts out zero; whoever draws it paints it whole
   }
-  SDL_Texture* canvas = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888,
+  SDL_Texture* canvas = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
                                           SDL_TEXTUREACCESS_TARGET, kCanvasWidth, kCanvasHeight);
   if (!canvas) {
     error = std::string("cannot create the screen canvas: ") + SDL_GetError();
