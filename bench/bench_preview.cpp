@@ -1,4 +1,7 @@
-// Figures of whole app frames on the headless host (software renderer, one core):
+// Figures of whole app frames on the headless host (software renderer):
+//  - PreviewOpening: from the frame that switches to the preview `Rm_Tamplate` (no slide) until
+//    its page picture and half-size copy are in: the longest of those frames is the figure
+//    (goal: no frame over 50 ms), with the opening frame and the frames it took;
 //  - PreviewFrameWhileZooming: one frame of the preview `Rm_Tamplate` showing the sample CV while
 //    two fingers pinch, so the view changes every frame (pan, pinch, the three page layers drawn
 //    through the new view, the band);
@@ -7,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -15,6 +19,7 @@
 #include "bench_app.h"
 #include "platform/sdl/sdl_host.h"
 #include "render/sample_cv.h"
+#include "screens/preview/preview_page.h"
 
 namespace resumaro {
 namespace {
@@ -75,6 +80,45 @@ BENCHMARK(PreviewFrameWhileZooming)
     ->Iterations(240)
     ->Repetitions(7)
     ->ReportAggregatesOnly(true);
+
+void PreviewOpening(benchmark::State& state) {
+  SilentAudio audio;
+  IdleDevice device;
+  auto app = app_on(ScreenId::Rm_MainMenu, int(state.range(0)), audio, device);
+  double longest = 0, opening = 0, frames = 0;
+  for (auto _ : state) {
+    app->go_to(ScreenId::Rm_MainMenu);
+    app->frame({});
+    app->go_to(ScreenId::Rm_Tamplate);
+    longest = 0;
+    int n = 0;
+    const PreviewPage* page = nullptr;
+    while (n < 1000 && !(page && page->settled())) {
+      auto start = std::chrono::steady_clock::now();
+      app->frame({});
+      double ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      if (n == 0) opening = ms;
+      longest = std::max(longest, ms);
+      ++n;
+      page = nullptr;
+      for (auto& c : app->engine().screen().components())
+        if (auto* p = dynamic_cast<const PreviewPage*>(c.get())) page = p;
+    }
+    frames = n;
+    state.SetIterationTime(longest / 1000);
+  }
+  state.counters["opening_frame_ms"] = opening;
+  state.counters["frames_until_ready"] = frames;
+  state.counters["goal_ms"] = 50;
+}
+BENCHMARK(PreviewOpening)
+    ->Arg(1)
+    ->Arg(7)
+    ->Arg(10)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void CarouselFrameWhileSwiping(benchmark::State& state) {
   SilentAudio audio;
