@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -158,6 +159,11 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
 
+  // The sample photo is computed while SDL starts and the fonts open.
+  std::future<Bitmap> sample_photo_pixels;
+  if (o.sample && !o.blank && !o.no_photo)
+    sample_photo_pixels = std::async(std::launch::async, sample_photo);
+
   // The page is drawn straight into one picture in memory and encoded from there.
   std::string error;
   GraphicsOptions graphics_options;
@@ -179,7 +185,8 @@ int main(int argc, char** argv) {
   if (o.sample) {
     if (!o.blank) {
       cv = sample_cv();
-      if (!o.no_photo) set_fitted_photo(cv, graphics->image_from_bitmap(sample_photo(), "sample"));
+      if (sample_photo_pixels.valid())
+        set_fitted_photo(cv, graphics->image_from_bitmap(sample_photo_pixels.get(), "sample"));
     }
   } else {
     SlotStore store(o.data_dir, fs);
