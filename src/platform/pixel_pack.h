@@ -16,7 +16,7 @@
 
 namespace resumaro {
 
-inline constexpr int kPackBandRows = 128;
+inline constexpr int kPackBandRows = 32;
 
 // Compresses `pixels` (highest libdeflate level: this runs at build time).
 std::string pack_pixels(const RgbaView& pixels);

@@ -52,46 +52,57 @@ struct Band {
   uLong raw_bytes = 0;
 };
 
-// Scratch memory of one deflating thread.
+// Scratch memory of one deflating thread: packed scanlines of `rows` rows, and deflate output.
 struct Worker {
+  static constexpr size_t kOutBytes = 64 << 10;
   std::unique_ptr<uint8_t[]> raw, out;
-  size_t out_size = 0;
-  explicit Worker(const Layout& l) {
-    size_t raw_size = l.line() * kBandRows;
-    raw.reset(new uint8_t[raw_size]);
-    out_size = raw_size + raw_size / 1000 + 64;
-    out.reset(new uint8_t[out_size]);
-  }
+  Worker(const Layout& l, int rows)
+      : raw(new uint8_t[l.line() * size_t(rows)]), out(new uint8_t[kOutBytes]) {}
 };
 
-// Deflates one band's scanlines as raw deflate; every band but the last ends byte-aligned with a
-// sync flush, the last with the final block, so the bands joined are one stream.
-bool deflate_band(Worker& w, size_t raw_bytes, bool last, int level, Band& band) {
-  z_stream z{};
-  if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
-  z.next_in = w.raw.get();
-  z.avail_in = uInt(raw_bytes);
-  band.deflated.clear();
-  int flush = last ? Z_FINISH : Z_SYNC_FLUSH;
-  bool ok = true;
+// Deflates `bytes` into the band's output with `flush`; false on a zlib failure.
+bool deflate_some(z_stream& z, Worker& w, const uint8_t* bytes, size_t n, int flush, Band& band) {
+  z.next_in = const_cast<uint8_t*>(bytes);
+  z.avail_in = uInt(n);
   for (;;) {
     z.next_out = w.out.get();
-    z.avail_out = uInt(w.out_size);
+    z.avail_out = uInt(Worker::kOutBytes);
     int r = deflate(&z, flush);
-    band.deflated.append(reinterpret_cast<const char*>(w.out.get()), w.out_size - z.avail_out);
-    if (r == Z_STREAM_ERROR) {
-      ok = false;
-      break;
-    }
-    if (last ? r == Z_STREAM_END : (z.avail_in == 0 && z.avail_out != 0)) break;
+    band.deflated.append(reinterpret_cast<const char*>(w.out.get()), Worker::kOutBytes - z.avail_out);
+    if (r == Z_STREAM_ERROR) return false;
+    if (flush == Z_FINISH ? r == Z_STREAM_END : (z.avail_in == 0 && z.avail_out != 0)) return true;
+  }
+}
+
+// Deflates one band as raw deflate, its scanlines handed over `chunk` rows at a time by
+// `pack(first_row, rows, dst)`. Every band but the last ends byte-aligned with a sync flush, the
+// last with the final block, so the bands joined are one stream.
+template <class Pack>
+bool deflate_band(Worker& w, const Layout& l, int b, int chunk, int level, Band& band,
+                  const Pack& pack) {
+  z_stream z{};
+  if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+  band.deflated.clear();
+  band.adler = 1;
+  band.raw_bytes = 0;
+  const int rows = l.rows_of(b), top = b * kBandRows;
+  const bool last = b == l.bands() - 1;
+  bool ok = true;
+  for (int r = 0; r < rows && ok; r += chunk) {
+    int n = std::min(chunk, rows - r);
+    ok = pack(top + r, n, w.raw.get());
+    size_t bytes = size_t(n) * l.line();
+    band.adler = libdeflate_adler32(uint32_t(band.adler), w.raw.get(), bytes);  // vectorised
+    band.raw_bytes += uLong(bytes);
+    bool end = r + n >= rows;
+    int flush = !end ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH;
+    ok = ok && deflate_some(z, w, w.raw.get(), bytes, flush, band);
   }
   deflateEnd(&z);
-  band.adler = libdeflate_adler32(1, w.raw.get(), raw_bytes);  // vectorised, unlike zlib's
-  band.raw_bytes = uLong(raw_bytes);
   return ok;
 }
 
-// Beyond eight threads the page's deflate gains little and each one holds a megabyte more.
+// Beyond eight threads the page's deflate gains little and each one holds more memory.
 constexpr int kMaxThreads = 8;
 
 int thread_count(const PngOptions& o, int bands) {
@@ -99,21 +110,21 @@ int thread_count(const PngOptions& o, int bands) {
   return std::clamp(n, 1, std::max(1, bands));
 }
 
-// Bands read in place from memory: each thread packs and deflates whole bands.
+// Bands read in place from memory: each thread packs and deflates whole bands, a few rows at a
+// time, so its scratch stays small.
 bool deflate_view(const RgbaView& v, const Layout& l, const PngOptions& o,
                   std::vector<Band>& bands) {
+  constexpr int kChunkRows = 16;
   std::atomic<int> next{0};
   std::atomic<bool> ok{true};
+  auto pack = [&](int first, int rows, uint8_t* dst) {
+    for (int i = 0; i < rows; ++i) pack_row(v.row(first + i), l, dst + size_t(i) * l.line());
+    return true;
+  };
   auto run = [&] {
-    Worker w(l);
-    for (int b = next++; b < l.bands() && ok; b = next++) {
-      int rows = l.rows_of(b);
-      for (int i = 0; i < rows; ++i)
-        pack_row(v.row(b * kBandRows + i), l, w.raw.get() + size_t(i) * l.line());
-      if (!deflate_band(w, size_t(rows) * l.line(), b == l.bands() - 1, o.compression,
-                        bands[size_t(b)]))
-        ok = false;
-    }
+    Worker w(l, kChunkRows);
+    for (int b = next++; b < l.bands() && ok; b = next++)
+      if (!deflate_band(w, l, b, kChunkRows, o.compression, bands[size_t(b)], pack)) ok = false;
   };
   std::vector<std::thread> helpers;
   for (int i = 1; i < thread_count(o, l.bands()); ++i) helpers.emplace_back(run);
@@ -122,23 +133,25 @@ bool deflate_view(const RgbaView& v, const Layout& l, const PngOptions& o,
   return ok;
 }
 
-// Rows handed over in order: this thread packs the bands, helpers deflate them meanwhile.
+// Rows handed over in order: this thread packs whole bands (the source is read only here, top
+// to bottom), helpers deflate them meanwhile.
 bool deflate_rows(const PngRowSource& source, const Layout& l, const PngOptions& o,
                   std::vector<Band>& bands) {
   const int threads = thread_count(o, l.bands());
-  if (threads == 1) {
-    Worker w(l);
-    for (int b = 0; b < l.bands(); ++b) {
-      int rows = l.rows_of(b);
-      for (int i = 0; i < rows; ++i) {
-        const uint8_t* src = source(b * kBandRows + i);
-        if (!src) return false;
-        pack_row(src, l, w.raw.get() + size_t(i) * l.line());
-      }
-      if (!deflate_band(w, size_t(rows) * l.line(), b == l.bands() - 1, o.compression,
-                        bands[size_t(b)]))
-        return false;
+  auto pack = [&](int first, int rows, uint8_t* dst) {
+    for (int i = 0; i < rows; ++i) {
+      const uint8_t* src = source(first + i);
+      if (!src) return false;
+      pack_row(src, l, dst + size_t(i) * l.line());
     }
+    return true;
+  };
+  // Packed already: the band's rows wait in the worker's scratch.
+  auto packed = [](int, int, uint8_t*) { return true; };
+  if (threads == 1) {
+    Worker w(l, kBandRows);
+    for (int b = 0; b < l.bands(); ++b)
+      if (!deflate_band(w, l, b, kBandRows, o.compression, bands[size_t(b)], pack)) return false;
     return true;
   }
   // A band packed waits for a helper in `ready`; a helper's scratch goes back to `spare`.
@@ -146,7 +159,7 @@ bool deflate_rows(const PngRowSource& source, const Layout& l, const PngOptions&
   std::condition_variable cv;
   std::deque<std::pair<int, std::unique_ptr<Worker>>> ready;
   std::vector<std::unique_ptr<Worker>> spare;
-  for (int i = 0; i < threads; ++i) spare.push_back(std::make_unique<Worker>(l));
+  for (int i = 0; i < threads; ++i) spare.push_back(std::make_unique<Worker>(l, kBandRows));
   bool done = false, ok = true;
   auto helper = [&] {
     for (;;) {
@@ -156,8 +169,7 @@ bool deflate_rows(const PngRowSource& source, const Layout& l, const PngOptions&
       auto [b, w] = std::move(ready.front());
       ready.pop_front();
       lock.unlock();
-      bool good = deflate_band(*w, size_t(l.rows_of(b)) * l.line(), b == l.bands() - 1,
-                               o.compression, bands[size_t(b)]);
+      bool good = deflate_band(*w, l, b, kBandRows, o.compression, bands[size_t(b)], packed);
       lock.lock();
       if (!good) ok = false;
       spare.push_back(std::move(w));
@@ -175,14 +187,7 @@ bool deflate_rows(const PngRowSource& source, const Layout& l, const PngOptions&
       w = std::move(spare.back());
       spare.pop_back();
     }
-    bool got = true;
-    for (int i = 0; i < l.rows_of(b) && got; ++i) {
-      const uint8_t* src = source(b * kBandRows + i);
-      if (src)
-        pack_row(src, l, w->raw.get() + size_t(i) * l.line());
-      else
-        got = false;
-    }
+    bool got = pack(b * kBandRows, l.rows_of(b), w->raw.get());
     std::lock_guard lock(m);
     if (!got) {
       ok = false;
