@@ -1,7 +1,8 @@
 // The art's build-time pixel packs and the page drawn from them: every pack holds exactly what
-// SDL_image rasterises from its SVG now, and every template's page drawn straight into one
-// picture in memory matches, within 3 levels a channel, the page drawn the way it was before
-// the packs (the SVGs rasterised at load time, a render target, a read-back).
+// SDL_image rasterises from its SVG now, and every template's page drawn from the packs (straight
+// into one picture in memory, as the render tool does, and streamed into a render target, as the
+// preview does) matches, within 3 levels a channel, the page drawn the way it was before the
+// packs (the SVGs rasterised at load time, a render target, a read-back).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -143,6 +144,38 @@ TEST_P(PagesFromPacks, MatchThePagesDrawnFromTheSvgs) {
     g->set_target(nullptr);
   }
   ASSERT_EQ(before.width, 2480);
+  auto count_off = [&](const RgbaView& now, std::string& where) {
+    long off = 0;
+    int worst = 0;
+    for (int y = 0; y < 3508; ++y) {
+      const uint8_t* a = before.at(0, y);
+      const uint8_t* b = now.row(y);
+      for (int x = 0; x < 2480; ++x)
+        for (int c = 0; c < 3; ++c) {
+          int d = std::abs(int(a[x * 4 + c]) - int(b[x * 4 + c]));
+          off += d > 3;
+          if (d > worst) {
+            worst = d;
+            where = std::to_string(d) + " at " + std::to_string(x) + "," + std::to_string(y);
+          }
+        }
+    }
+    return off;
+  };
+  {
+    // The app's way: the packs streamed by bands into a render target (the preview's picture).
+    Graphics& app = testing::shared_host().graphics();
+    CvRecord cv = sample_cv();
+    if (with_photo) set_fitted_photo(cv, app.image_from_bitmap(sample_photo(), "photo"));
+    ImagePtr target = app.create_target(2480, 3508, true);
+    app.set_target(target);
+    PageRenderer(cv, tamplate, page_images_from(app, tamplate)).draw(app);
+    Bitmap streamed = app.read_pixels(RectI{0, 0, 2480, 3508});
+    app.set_target(nullptr);
+    ASSERT_EQ(streamed.width, 2480);
+    std::string where;
+    EXPECT_EQ(count_off(view_of(streamed), where), 0) << "render target: largest difference " << where;
+  }
   auto g = page_graphics();
   ASSERT_TRUE(g);
   CvRecord cv = sample_cv();
@@ -151,23 +184,8 @@ TEST_P(PagesFromPacks, MatchThePagesDrawnFromTheSvgs) {
   RgbaView now = g->pixels();
   ASSERT_EQ(now.width, 2480);
   ASSERT_EQ(now.height, 3508);
-  long off = 0;
-  int worst = 0, wx = 0, wy = 0;
-  for (int y = 0; y < 3508; ++y) {
-    const uint8_t* a = before.at(0, y);
-    const uint8_t* b = now.row(y);
-    for (int x = 0; x < 2480; ++x)
-      for (int c = 0; c < 3; ++c) {
-        int d = std::abs(int(a[x * 4 + c]) - int(b[x * 4 + c]));
-        if (d > 3) ++off;
-        if (d > worst) {
-          worst = d;
-          wx = x;
-          wy = y;
-        }
-      }
-  }
-  EXPECT_EQ(off, 0) << "largest difference " << worst << " at " << wx << "," << wy;
+  std::string where;
+  EXPECT_EQ(count_off(now, where), 0) << "picture in memory: largest difference " << where;
 }
 
 std::vector<PageCase> page_cases() {
