@@ -1,6 +1,7 @@
 // resumaro-render run as a program: a saved slot becomes the same page the renderer draws in
 // process, written as a 2480 x 3508 RGB PNG marked 300 dpi; every failure exits 2 with one line.
 #include <gtest/gtest.h>
+#include <png.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "document/template_map.h"
 #include "platform/file_system.h"
 #include "platform/png_writer.h"
+#include "platform/sdl/sdl_graphics.h"
 #include "recording_canvas.h"
 #include "render/page_images.h"
 #include "render/page_renderer.h"
@@ -290,12 +292,43 @@ TEST(RenderTool, HelpExplainsAndExitsZero) {
     EXPECT_NE(r.out.find(word), std::string::npos) << word;
 }
 
-TEST(RenderTool, SampleModeWritesAPage) {
-  testing::TempDir tmp;
-  std::string out = tmp.path() + "sample.png";
-  ToolRun r = run_tool("--sample --template 5 --out " + quote(out), tmp);
-  ASSERT_EQ(r.status, 0) << r.err;
-  expect_page_png(out);
+// The file holds exactly the page drawn in memory: libpng decodes it to the same pixels, for an
+// opaque template and for the one whose art is blended over its photo.
+TEST(RenderTool, SampleModeWritesExactlyThePageDrawnInMemory) {
+  testing::shared_host();  // SDL started
+  GraphicsOptions options;
+  options.asset_dir = default_asset_dir();
+  options.only_page_assets = true;
+  std::string error;
+  auto page = create_surface_graphics(options, 2480, 3508, error);
+  ASSERT_TRUE(page) << error;
+  for (int t : {5, 10}) {
+    SCOPED_TRACE("template " + std::to_string(t));
+    testing::TempDir tmp;
+    std::string out = tmp.path() + "sample.png";
+    ToolRun r = run_tool("--sample --template " + std::to_string(t) + " --out " + quote(out), tmp);
+    ASSERT_EQ(r.status, 0) << r.err;
+    expect_page_png(out);
+
+    CvRecord cv = sample_cv();
+    set_fitted_photo(cv, page->image_from_bitmap(sample_photo(), "sample"));
+    PageRenderer(cv, t, page_images_from(*page, t)).draw(*page);
+    RgbaView drawn = page->pixels();
+
+    std::string bytes = slurp(out);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()));
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+    long off = 0;
+    for (int y = 0; y < 3508; ++y)
+      for (int x = 0; x < 2480; ++x)
+        for (int c = 0; c < 3; ++c)
+          off += rgb[(size_t(y) * 2480 + size_t(x)) * 3 + size_t(c)] != drawn.row(y)[x * 4 + c];
+    EXPECT_EQ(off, 0);
+  }
 }
 
 }  // namespace
