@@ -211,18 +211,26 @@ bool SdlGraphics::load_asset(const ImageSpec& spec, const std::string& dir, std:
     }
     SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 255, 255, 0));
     SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+    // Each icon font is opened once for the strip (opening one costs more than a glyph).
+    std::array<TTF_Font*, 3> opened{};  // by IconFont
+    auto close_fonts = [&] {
+      for (TTF_Font* f : opened)
+        if (f) TTF_CloseFont(f);
+    };
     for (int i = 0; i < spec.frames; ++i) {
       const Glyph& glyph = spec.glyphs[i];
       std::string font_path = dir + "/" + icon_font_file(glyph.font);
-      TTF_Font* font = TTF_OpenFont(font_path.c_str(), cell * 85 / 100);
+      TTF_Font*& font = opened[size_t(glyph.font)];
+      if (!font) font = TTF_OpenFont(font_path.c_str(), cell * 85 / 100);
       if (!font) {
+        close_fonts();
         SDL_FreeSurface(surface);
         error = "cannot load icon font " + font_path;
         return false;
       }
       SDL_Surface* g = TTF_RenderGlyph32_Blended(font, Uint32(glyph.code), SDL_Color{255, 255, 255, 255});
-      TTF_CloseFont(font);
       if (!g) {
+        close_fonts();
         SDL_FreeSurface(surface);
         error = std::string("icon font lacks a glyph of ") + spec.name;
         return false;
@@ -233,6 +241,7 @@ bool SdlGraphics::load_asset(const ImageSpec& spec, const std::string& dir, std:
       SDL_BlitSurface(g, nullptr, surface, &dst);
       SDL_FreeSurface(g);
     }
+    close_fonts();
   } else {
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
     if (!rw) {
