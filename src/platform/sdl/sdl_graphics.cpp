@@ -61,6 +61,7 @@ SdlGraphics::~SdlGraphics() {
   for (auto& [key, entry] : text_cache_) SDL_DestroyTexture(entry.first.texture);
   shaper_.reset();
   for (auto& a : assets_) a.reset();
+  if (scratch_) SDL_DestroyTexture(scratch_);
   canvas_.reset();
   target_.reset();
   if (owned_surface_) {
@@ -73,6 +74,8 @@ SdlGraphics::~SdlGraphics() {
 }
 
 bool SdlGraphics::init(const GraphicsOptions& options, std::string& error) {
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   if (!TTF_WasInit() && TTF_Init() != 0) {
     error = std::string("cannot start the text renderer: ") + TTF_GetError();
     return false;
@@ -471,8 +474,9 @@ void SdlGraphics::draw_image(const Image& image, const ImageDraw& how) {
   int y0 = int(std::lround(src.y)), y1 = int(std::lround(src.y + src.h));
   if (x1 <= x0 || y1 <= y0) return;
   SDL_Rect isrc{x0, y0, x1 - x0, y1 - y0};
-  SDL_RenderCopyExF(renderer_, tex, &isrc, &dst, -double(angle), &center,
-                    SDL_RendererFlip(flip));
+  if (!(plain && flip == 0 && copy_through_scratch(tex, isrc, dst)))
+    SDL_RenderCopyExF(renderer_, tex, &isrc, &dst, -double(angle), &center,
+                      SDL_RendererFlip(flip));
   SDL_SetTextureColorMod(tex, 255, 255, 255);
   SDL_SetTextureAlphaMod(tex, 255);
 }
@@ -529,6 +533,37 @@ RgbaView SdlGraphics::pixels() {
   SDL_RenderFlush(renderer_);
   return RgbaView{static_cast<const uint8_t*>(owned_surface_->pixels),
                   size_t(owned_surface_->pitch), owned_surface_->w, owned_surface_->h};
+}
+
+bool SdlGraphics::copy_through_scratch(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst) {
+  // The software renderer scales a copy that reaches past the target through a temporary
+  // picture of the copy's size, made and freed each time (a zoomed preview: several megabytes a
+  // frame). Do the same through one kept target: scale into it, then copy it unscaled.
+  if (!software_) return false;
+  SDL_Rect to{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};  // as that renderer rounds
+  if (to.w == src.w && to.h == src.h) return false;
+  const Image& t = target_ ? *target_ : *canvas_;
+  if (to.x >= 0 && to.y >= 0 && to.x + to.w <= t.width() && to.y + to.h <= t.height()) return false;
+  if (to.w <= 0 || to.h <= 0 || to.w > 2 * t.width() + 4 || to.h > 2 * t.height() + 4) return false;
+  if (!scratch_ || scratch_w_ < to.w || scratch_h_ < to.h) {
+    if (scratch_) SDL_DestroyTexture(scratch_);
+    scratch_w_ = std::max(scratch_w_, to.w);
+    scratch_h_ = std::max(scratch_h_, to.h);
+    scratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                 scratch_w_, scratch_h_);
+    if (!scratch_) {
+      scratch_w_ = scratch_h_ = 0;
+      return false;
+    }
+    SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_NONE);
+  }
+  SDL_Texture* back = SDL_GetRenderTarget(renderer_);
+  SDL_Rect whole{0, 0, to.w, to.h};
+  SDL_SetRenderTarget(renderer_, scratch_);
+  SDL_RenderCopy(renderer_, tex, &src, &whole);
+  SDL_SetRenderTarget(renderer_, back);
+  SDL_RenderCopy(renderer_, scratch_, &whole, &to);
+  return true;
 }
 
 bool SdlGraphics::clip_to_target(SDL_FRect& src, SDL_FRect& dst, float ax_scale, float ay_scale,

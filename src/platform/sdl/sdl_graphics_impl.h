@@ -142,6 +142,9 @@ class SdlGraphics final : public SurfaceGraphics {
   // Packed art drawn whole at its size with its origin on the target's: inflated into the
   // surface, or streamed into the target texture by bands. False when it does not apply.
   bool draw_packed(const SdlImage& img, float ax, float ay);
+  // An opaque scaled copy reaching past the target, on the software renderer; false when it
+  // does not apply.
+  bool copy_through_scratch(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst);
   ImagePtr texture_from_surface(SDL_Surface* surface, int frames, const std::string& name);
   SDL_Texture* texture_from_bitmap(const Bitmap& bitmap, bool& opaque);
   const CachedText* text_texture(FontId font, std::string_view line, Color color);
@@ -157,6 +160,9 @@ class SdlGraphics final : public SurfaceGraphics {
   SDL_Surface* owned_surface_ = nullptr;
   bool surface_is_screen_ = false;
   bool art_from_svg_ = false;
+  bool software_ = false;
+  SDL_Texture* scratch_ = nullptr;  // see copy_through_scratch
+  int scratch_w_ = 0, scratch_h_ = 0;
   std::string asset_dir_;
   std::unique_ptr<TextShaper> shaper_;
   std::array<ImagePtr, size_t(ImageAsset::kCount)> assets_{};
