@@ -1,5 +1,6 @@
 #include "screens/preview/preview_page.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "render/page_downscale.h"
@@ -21,6 +22,7 @@ PreviewPage::~PreviewPage() {
 }
 
 void PreviewPage::on_create() {
+  opening_ = true;
   int tamplate = ctx_.state.CV_Tamplate;
   renderer_.emplace(ctx_.cv, tamplate, page_images_from(ctx_.gfx, tamplate));
   start_pictures();
@@ -35,6 +37,7 @@ void PreviewPage::start_pictures() {
   next_step_ = 0;
   half_.reset();
   pixels_.reset();
+  reading_.reset();
   full_ = gfx.create_target(int(kPageWidth), int(kPageHeight), true);
 }
 
@@ -43,6 +46,10 @@ void PreviewPage::on_step() {
   Graphics& gfx = ctx_.gfx;
   if (full_ && drawn_at_ != gfx.targets_generation()) start_pictures();
   if (!full_) return;
+  if (opening_) {
+    opening_ = false;  // the frame that opens the screen does only that
+    return;
+  }
   const int steps = renderer_->step_count();
   if (next_step_ < steps) {
     // One layer a frame: each takes a fraction of what the whole page would block a frame for.
@@ -53,14 +60,30 @@ void PreviewPage::on_step() {
     ready_ = next_step_ == steps;
     return;
   }
-  if (next_step_ == steps) {
-    ++next_step_;
+  const int page_w = int(kPageWidth), page_h = int(kPageHeight);
+  if (next_step_ < steps + 1 + kReadBackFrames) {
+    // Read back in parts over a few frames: first the memory, then a part of the rows a frame.
+    int part = next_step_++ - steps;
+    if (part == 0) {
+      reading_ = std::make_shared<Bitmap>();
+      reading_->width = page_w;
+      reading_->height = page_h;
+      reading_->rgba.resize(size_t(page_w) * size_t(page_h) * 4);
+      return;
+    }
+    if (!reading_) return;
+    int top = page_h * (part - 1) / kReadBackFrames, bottom = page_h * part / kReadBackFrames;
     gfx.set_target(full_);
-    auto page = std::make_shared<Bitmap>(gfx.read_pixels(RectI{0, 0, int(kPageWidth), int(kPageHeight)}));
+    Bitmap rows = gfx.read_pixels(RectI{0, top, page_w, bottom - top});
     gfx.set_target(nullptr);
-    if (page->width == 0) return;
-    pixels_ = page;
-    reducing_ = std::async(std::launch::async, [page] {
+    if (rows.width != page_w) {
+      reading_.reset();
+      return;
+    }
+    std::copy(rows.rgba.begin(), rows.rgba.end(), reading_->rgba.begin() + ptrdiff_t(size_t(top) * size_t(page_w) * 4));
+    if (part < kReadBackFrames) return;
+    pixels_ = std::move(reading_);
+    reducing_ = std::async(std::launch::async, [page = pixels_] {
       Bitmap half = downscale_area(*page, page->width / 2, page->height / 2);
       // The page is painted everywhere: keep it solid whatever alpha the blending left.
       for (size_t i = 3; i < half.rgba.size(); i += 4) half.rgba[i] = 255;

@@ -6,9 +6,9 @@
 // full size, into a picture that every frame then shows (one copy instead of hundreds of draws);
 // a half-size copy, reduced with an area filter, serves views that show more than about half the
 // page's width, where a full-size source would alias. Drawing the full page takes longer than a
-// frame may, so it is spread over the first frames, one layer a frame, and the page is then read
-// back once into memory (kept for the export) and reduced on a worker thread; until the full-size
-// picture is drawn the page shows that it is busy. Without render targets the page is drawn item
+// frame may, so it is spread over the frames after the opening one, one layer a frame; the page is
+// then read back into memory over a few more frames (kept for the export) and reduced on a worker
+// thread. Until the full-size picture is drawn the page shows that it is busy. Without render targets the page is drawn item
 // by item each frame. When the system drops the targets' pixels, the pictures are made anew.
 #pragma once
 
@@ -37,7 +37,8 @@ class PreviewPage final : public Component {
   const Bitmap* page_pixels() const { return pixels_ ? pixels_.get() : nullptr; }
   // The half-size copy has arrived from its worker (or will not come).
   bool settled() const {
-    return ready_ && next_step_ > renderer_->step_count() && !reducing_.valid();
+    return ready_ && next_step_ >= renderer_->step_count() + 1 + kReadBackFrames &&
+           !reducing_.valid();
   }
 
  private:
@@ -45,13 +46,15 @@ class PreviewPage final : public Component {
   void draw_busy(Canvas& canvas) const;
 
   inline static const ImagePtr kNone{};
+  static constexpr int kReadBackFrames = 4;  // frames the read-back is spread over
   AppContext& ctx_;
   std::optional<PageRenderer> renderer_;
   ImagePtr full_, half_;
   bool ready_ = false;   // full_ wholly drawn
+  bool opening_ = false;  // in the frame that created the component
   int next_step_ = 0;    // the next drawing step of full_ (then one more: the read-back)
   int busy_frames_ = 0;  // frames shown busy, for the busy mark's motion
-  std::shared_ptr<Bitmap> pixels_;
+  std::shared_ptr<Bitmap> pixels_, reading_;
   std::future<Bitmap> reducing_;  // the half-size copy, made off the frame loop
   uint64_t drawn_at_ = 0;         // the graphics' targets generation when full_ was drawn
 };
