@@ -74,6 +74,17 @@ foreach(name ${RESUMARO_CHAIN_FONTS})
   list(APPEND RESUMARO_CHAIN_FONT_PAIRS "${RESUMARO_FONT_${var}}|${name}")
 endforeach()
 
+# The SVGs the app loads as pixel packs: those the asset table lists as SVG art (other SVGs, such
+# as the window icon, are copied only). Editing the table configures the build again.
+set(RESUMARO_ASSET_TABLE ${CMAKE_SOURCE_DIR}/src/platform/asset_table.h)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${RESUMARO_ASSET_TABLE})
+file(STRINGS ${RESUMARO_ASSET_TABLE} svg_rows REGEX "AssetKind::Svg, \"[^\"]+\\.svg\"")
+set(RESUMARO_PACKED_SVGS)
+foreach(row ${svg_rows})
+  string(REGEX MATCH "AssetKind::Svg, \"([^\"]+\\.svg)\"" found "${row}")
+  list(APPEND RESUMARO_PACKED_SVGS ${CMAKE_MATCH_1})
+endforeach()
+
 file(GLOB_RECURSE RESUMARO_ART CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/assets/images/* ${CMAKE_SOURCE_DIR}/assets/sounds/*)
 set(outputs)
@@ -83,7 +94,8 @@ foreach(f ${RESUMARO_ART})
   add_custom_command(OUTPUT ${out} COMMAND ${CMAKE_COMMAND} -E copy_if_different ${f} ${out}
     DEPENDS ${f} VERBATIM)
   list(APPEND outputs ${out})
-  if(f MATCHES "\\.svg$")
+  get_filename_component(name ${f} NAME)
+  if(name IN_LIST RESUMARO_PACKED_SVGS)
     string(REGEX REPLACE "\\.svg$" ".px" packed ${out})
     add_custom_command(OUTPUT ${packed}
       COMMAND resumaro-rasterise ${f} ${packed}
