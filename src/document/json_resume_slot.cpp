@@ -1,0 +1,147 @@
+#include "document/json_resume_slot.h"
+
+#include <optional>
+
+#include "platform/image_decode.h"
+#include "platform/image_header.h"
+#include "platform/png_writer.h"
+
+namespace resumaro {
+namespace {
+
+// Stands for the stored photo in the record: the slot files only need to know that there is one
+// (and the crop fit its size), not its pixels.
+class StoredPhoto final : public Image {
+ public:
+  StoredPhoto(int width, int height, std::string name)
+      : width_(width), height_(height), name_(std::move(name)) {}
+  int width() const override { return width_; }
+  int height() const override { return height_; }
+  int frame_count() const override { return 1; }
+  const std::string& name() const override { return name_; }
+
+ private:
+  int width_, height_;
+  std::string name_;
+};
+
+std::string slot_name(int slot) { return "slot " + std::to_string(slot); }
+
+}  // namespace
+
+SlotJsonExport export_slot_json(SlotStore& store, FileSystem& fs, int slot) {
+  SlotJsonExport out;
+  if (!is_slot(slot)) {
+    out.error = "slot " + std::to_string(slot) + " is outside 1-4";
+    return out;
+  }
+  if (!store.has_save(slot)) {
+    out.error = slot_name(slot) + " holds no CV (no " + store.save_path(slot) + ")";
+    return out;
+  }
+  std::string photo;
+  auto load_photo = [&](const std::string& path) -> ImagePtr {
+    std::optional<std::string> bytes = fs.read(path, kMaxImageFileBytes);
+    if (!bytes) return nullptr;
+    std::optional<ImageHeader> header = read_image_header(*bytes);
+    if (!header) return nullptr;
+    photo = std::move(*bytes);
+    return std::make_shared<StoredPhoto>(header->width, header->height, path);
+  };
+  CvRecord cv;
+  AppState state;
+  state.CVchoise = slot;
+  if (store.Open(cv, state, load_photo).status != OpenResult::Status::Opened) {
+    out.error = "cannot read the save file " + store.save_path(slot);
+    return out;
+  }
+  JsonResumeWrite written = write_json_resume(cv, cv.sprite ? std::string_view(photo) : "");
+  out.text = std::move(written.text);
+  out.photo_left_out = written.photo_left_out;
+  return out;
+}
+
+SlotJsonImport import_slot_json(SlotStore& store, FileSystem& fs, int slot, std::string_view text,
+                                bool replace, const PhotoFit& fit) {
+  SlotJsonImport out;
+  if (!is_slot(slot)) {
+    out.error = "slot " + std::to_string(slot) + " is outside 1-4";
+    return out;
+  }
+  JsonResumeRead read = read_json_resume(text);
+  if (!read.ok()) {
+    out.error = read.error;
+    return out;
+  }
+
+  // The picture is checked whole before anything is written.
+  std::string photo_png;
+  if (!read.photo.empty()) {
+    DecodedImage decoded = decode_image(read.photo);
+    std::optional<ImageHeader> header = read_image_header(read.photo);
+    bool type_matches = header && (header->type == ImageType::Png) ==
+                                      (read.photo_type == "image/png");
+    if (!decoded.ok() || !type_matches) {
+      out.error = "basics.image: not a " +
+                  std::string(read.photo_type == "image/png" ? "PNG" : "JPEG") +
+                  " picture that can be read";
+      return out;
+    }
+    if (header->type == ImageType::Png) {
+      photo_png = std::move(read.photo);  // a good PNG is kept byte for byte
+    } else {
+      bool opaque = true;
+      for (size_t i = 3; i < decoded.bitmap.rgba.size() && opaque; i += 4)
+        opaque = decoded.bitmap.rgba[i] == 255;
+      PngOptions options;
+      options.drop_alpha = opaque;
+      photo_png = encode_png(decoded.bitmap, options);
+      if (photo_png.empty()) {
+        out.status = SlotJsonImport::Status::WriteFailed;
+        out.error = "cannot encode the photo as PNG";
+        return out;
+      }
+    }
+    read.cv.sprite = std::make_shared<StoredPhoto>(decoded.bitmap.width, decoded.bitmap.height,
+                                                   store.photo_path(slot));
+    if (!read.crop_state_given && fit)
+      fit(read.cv, decoded.bitmap.width, decoded.bitmap.height);
+  }
+
+  if (store.has_save(slot) && !replace) {
+    out.status = SlotJsonImport::Status::Occupied;
+    out.error = slot_name(slot) + " already holds a CV";
+    return out;
+  }
+
+  const std::string photo_path = store.photo_path(slot);
+  std::optional<std::string> old_photo = fs.read(photo_path, kMaxImageFileBytes);
+  auto restore_photo = [&] {
+    if (photo_png.empty()) return;
+    if (old_photo)
+      fs.write_atomic(photo_path, *old_photo);
+    else
+      fs.remove(photo_path);
+  };
+  if (!photo_png.empty() && !fs.write_atomic(photo_path, photo_png)) {
+    out.status = SlotJsonImport::Status::WriteFailed;
+    out.error = "cannot write the photo file " + photo_path;
+    return out;
+  }
+  AppState state;
+  state.CVchoise = slot;
+  if (!store.Save(read.cv, state)) {
+    restore_photo();  // the slot keeps its old CV with its old photo
+    out.status = SlotJsonImport::Status::WriteFailed;
+    out.error = "cannot write the save file " + store.save_path(slot);
+    return out;
+  }
+  // An old photo would otherwise stay behind a CV that has none.
+  if (photo_png.empty() && old_photo) fs.remove(photo_path);
+  out.status = SlotJsonImport::Status::Imported;
+  out.left_out = std::move(read.left_out);
+  out.name = read.cv.P_Name;
+  return out;
+}
+
+}  // namespace resumaro

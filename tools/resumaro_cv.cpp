@@ -1,0 +1,175 @@
+// resumaro-cv: a CV slot written out as a JSON Resume file, and such a file read into a slot; for
+// backups in an open format and for CVs made with other builders.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "document/json_resume.h"
+#include "document/json_resume_slot.h"
+#include "document/slot_files.h"
+#include "platform/file_system.h"
+#include "screens/photo/crop_state.h"
+
+namespace {
+
+using namespace resumaro;
+
+constexpr int kExitFailure = 2;
+
+constexpr const char* kUsage =
+    "Usage:\n"
+    "  resumaro-cv export --data-dir DIR --slot N --out FILE.json\n"
+    "  resumaro-cv import --data-dir DIR --slot N [--force] FILE.json\n"
+    "\n"
+    "Writes a CV slot as a JSON Resume document (schema 1.x), or reads one into a slot.\n"
+    "Fields the schema has no place for (birthday, gender, the referees' phones and mails,\n"
+    "the photo's crop, typed dates that are not plain dates) go under custom.resumaro, so an\n"
+    "exported file imports back as the same CV. The photo travels as basics.image, a data URI.\n"
+    "\n"
+    "  --data-dir DIR  the app's private storage folder (holds CV<N>save.sav and the photo\n"
+    "                  CV<N>Profilpicture.png)\n"
+    "  --slot N        the CV slot, 1-4\n"
+    "  --out FILE.json where to write the document (replaced whole, or left as it was)\n"
+    "  --force         import over a slot that already holds a CV\n"
+    "  --help          show this text\n"
+    "\n"
+    "Import takes what fits (four jobs, three schools, eight skills, two references, the ten\n"
+    "hobbies among the interests) and prints one line saying what did not. It refuses files\n"
+    "larger than 1 MB or that are not JSON Resume, writing nothing. The photo goes into the\n"
+    "slot's photo file; the slot's template is left as it is. Not while the app runs on DIR.\n"
+    "\n"
+    "Exit status: 0 done; 2 on any failure, with one line on stderr saying why.\n";
+
+struct Options {
+  std::string command, data_dir, out, file;
+  std::optional<int> slot;
+  bool force = false;
+};
+
+[[noreturn]] void fail(const std::string& message) {
+  std::fprintf(stderr, "resumaro-cv: %s\n", message.c_str());
+  std::exit(kExitFailure);
+}
+
+std::optional<int> parse_int(std::string_view text) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+Options parse(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) fail(std::string(arg) + " needs a value (see --help)");
+      return argv[++i];
+    };
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      std::exit(0);
+    } else if (arg == "--data-dir") {
+      o.data_dir = value();
+    } else if (arg == "--slot") {
+      std::string v = value();
+      o.slot = parse_int(v);
+      if (!o.slot) fail("--slot must be a whole number, not \"" + v + "\"");
+    } else if (arg == "--out") {
+      o.out = value();
+    } else if (arg == "--force") {
+      o.force = true;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      fail("unknown option \"" + std::string(arg) + "\" (see --help)");
+    } else if (o.command.empty()) {
+      o.command = arg;
+    } else if (o.file.empty()) {
+      o.file = arg;
+    } else {
+      fail("unexpected argument \"" + std::string(arg) + "\" (see --help)");
+    }
+  }
+  if (o.command != "export" && o.command != "import")
+    fail(o.command.empty() ? "say export or import (see --help)"
+                           : "unknown command \"" + o.command + "\" (see --help)");
+  if (o.data_dir.empty()) fail("--data-dir DIR is required (see --help)");
+  if (!o.slot) fail("--slot N is required (see --help)");
+  if (!is_slot(*o.slot)) fail("slot " + std::to_string(*o.slot) + " is outside 1-4");
+  if (o.command == "export") {
+    if (o.out.empty()) fail("export needs --out FILE.json (see --help)");
+    if (o.force || !o.file.empty()) fail("export takes only --data-dir, --slot and --out");
+  } else {
+    if (o.file.empty()) fail("import needs the FILE.json to read (see --help)");
+    if (!o.out.empty()) fail("import takes no --out");
+  }
+  struct stat st;
+  if (stat(o.data_dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    fail("no folder " + o.data_dir);
+  return o;
+}
+
+int run_export(const Options& o, DiskFileSystem& fs) {
+  SlotStore store(o.data_dir, fs);
+  SlotJsonExport exported = export_slot_json(store, fs, *o.slot);
+  if (!exported.ok()) fail(exported.error);
+  if (!fs.write_atomic(o.out, exported.text)) fail("cannot write " + o.out);
+  if (exported.photo_left_out)
+    std::fprintf(stderr,
+                 "resumaro-cv: warning: the photo is left out; embedded it would take the file "
+                 "over %zu MB\n",
+                 kJsonResumeMaxBytes >> 20);
+  return 0;
+}
+
+int run_import(const Options& o, DiskFileSystem& fs) {
+  FileRead input = fs.read_file(o.file, kJsonResumeMaxBytes);
+  switch (input.status) {
+    case FileRead::Status::Ok:
+      break;
+    case FileRead::Status::Missing:
+      fail("no file " + o.file);
+    case FileRead::Status::TooLarge:
+      fail(o.file + ": the file is larger than " + std::to_string(kJsonResumeMaxBytes >> 20) +
+           " MB; a CV takes far less");
+    case FileRead::Status::Failed:
+      fail("cannot read " + o.file);
+  }
+  // The app's own claim on the folder: its writes and ours must not cross.
+  StorageLock lock;
+  std::string error;
+  switch (StorageLock::acquire(o.data_dir, lock, error)) {
+    case StorageLock::Result::Acquired:
+      break;
+    case StorageLock::Result::Taken:
+      fail("the app is running on " + o.data_dir + "; close it first");
+    case StorageLock::Result::Failed:
+      fail(error);
+  }
+  SlotStore store(o.data_dir, fs);
+  SlotJsonImport imported =
+      import_slot_json(store, fs, *o.slot, input.data, o.force,
+                       [](CvRecord& cv, double w, double h) { initial_fit(cv, w, h); });
+  if (imported.status == SlotJsonImport::Status::Occupied)
+    fail(imported.error + " (give --force to replace it)");
+  if (!imported.ok()) fail(o.file + ": " + imported.error);
+  std::printf("Imported %s into slot %d.\n",
+              imported.name.empty() ? "a CV without a name" : ("\"" + imported.name + "\"").c_str(),
+              *o.slot);
+  if (!imported.left_out.empty()) std::printf("%s\n", imported.left_out.c_str());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o = parse(argc, argv);
+  DiskFileSystem fs;
+  return o.command == "export" ? run_export(o, fs) : run_import(o, fs);
+}
