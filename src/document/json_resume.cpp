@@ -941,15 +941,11 @@ JsonResumeRead read_json_resume(std::string_view text) {
     return out;
   }
   struct TooDeep {};
-  struct OutOfRange {};
-  auto guard = [](int depth, Json::parse_event_t event, Json& parsed) {
+  auto guard = [](int depth, Json::parse_event_t event, Json&) {
     if ((event == Json::parse_event_t::object_start ||
          event == Json::parse_event_t::array_start) &&
         depth >= kJsonResumeMaxDepth)
       throw TooDeep{};
-    if (event == Json::parse_event_t::value && parsed.is_number_float() &&
-        !std::isfinite(parsed.get<double>()))
-      throw OutOfRange{};
     return true;
   };
   try {
@@ -959,8 +955,13 @@ JsonResumeRead read_json_resume(std::string_view text) {
     out.error = "not JSON at " + position_of(text, e.byte) + ": " + reason_of(e.what());
   } catch (const TooDeep&) {
     out.error = "nested deeper than " + std::to_string(kJsonResumeMaxDepth) + " levels";
-  } catch (const OutOfRange&) {
-    out.error = "a number too large to hold (beyond 1.8e308)";
+  } catch (const Json::out_of_range& e) {
+    // The parser's own check of numbers beyond a double ("number overflow parsing '1e400'").
+    std::string what = e.what();
+    size_t quote = what.find('\'');
+    std::string number = quote == std::string::npos ? "" : what.substr(quote + 1);
+    if (!number.empty() && number.back() == '\'') number.pop_back();
+    out.error = "a number too large to hold: " + single_line_text(number);
   } catch (const Refusal& r) {
     out.error = single_line_text(r.line);
   } catch (const Json::exception& e) {
