@@ -11,7 +11,12 @@
 #include "document/json_resume.h"
 #include "document/json_resume_slot.h"
 #include "document/slot_files.h"
+#include "document/template_map.h"
 #include "platform/file_system.h"
+#include "platform/sdl/sdl_graphics.h"
+#include "render/page_downscale.h"
+#include "render/page_images.h"
+#include "render/page_renderer.h"
 #include "screens/photo/crop_state.h"
 
 namespace {
@@ -128,6 +133,44 @@ int run_export(const Options& o, DiskFileSystem& fs) {
   return 0;
 }
 
+// The slot's thumbnail as the preview's save takes it at its first zoom: the page drawn in the
+// slot's template, the screen's width wide, its top rows. The home screen shows a slot without
+// one as empty. Returns a warning, or "" when written.
+std::string write_thumbnail(const std::string& dir, int slot, DiskFileSystem& fs) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  std::string error;
+  GraphicsOptions options;
+  options.asset_dir = default_asset_dir();
+  options.only_page_assets = true;
+  std::unique_ptr<Graphics> graphics = create_headless_graphics(options, error);
+  if (!graphics) return "no thumbnail drawn: " + error;
+
+  TemplateMap map(dir, fs);
+  int tamplate = 1;
+  if (std::optional<std::string> bytes = fs.read(map.path(), size_t(1) << 20))
+    tamplate = parse_template_map(*bytes).templates[size_t(slot - 1)];
+  SlotStore store(dir, fs);
+  AppState state;
+  state.CVchoise = slot;
+  state.CV_Tamplate = tamplate;
+  CvRecord cv;
+  store.Open(cv, state, [&](const std::string& path) { return graphics->load_image_file(path); });
+
+  PageRenderer renderer(cv, tamplate, page_images_from(*graphics, tamplate));
+  ImagePtr page = graphics->create_target(int(kPageWidth), int(kPageHeight));
+  if (!page) return "no thumbnail drawn: cannot create the page";
+  graphics->set_target(page);
+  graphics->clear(kWhite);
+  renderer.draw(*graphics);
+  Bitmap pixels = graphics->read_pixels(RectI{0, 0, int(kPageWidth), int(kPageHeight)});
+  if (pixels.width != int(kPageWidth)) return "no thumbnail drawn: cannot read the page back";
+  Bitmap screen = downscale_area(pixels, kThumbnailWidth,
+                                 proportional_height(pixels, kThumbnailWidth));
+  if (!store.Save_Icon(state, screen)) return "cannot write the thumbnail " + store.icon_path(slot);
+  return "";
+}
+
 int run_import(const Options& o, DiskFileSystem& fs) {
   FileRead input = fs.read_file(o.file, kJsonResumeMaxBytes);
   switch (input.status) {
@@ -141,6 +184,10 @@ int run_import(const Options& o, DiskFileSystem& fs) {
     case FileRead::Status::Failed:
       fail("cannot read " + o.file);
   }
+  // A file we refuse leaves the folder untouched, lock file and all.
+  PreparedJsonImport prepared = prepare_json_import(
+      input.data, [](CvRecord& cv, double w, double h) { initial_fit(cv, w, h); });
+  if (!prepared.ok()) fail(o.file + ": " + prepared.error);
   // The app's own claim on the folder: its writes and ours must not cross.
   StorageLock lock;
   std::string error;
@@ -153,9 +200,7 @@ int run_import(const Options& o, DiskFileSystem& fs) {
       fail(error);
   }
   SlotStore store(o.data_dir, fs);
-  SlotJsonImport imported =
-      import_slot_json(store, fs, *o.slot, input.data, o.force,
-                       [](CvRecord& cv, double w, double h) { initial_fit(cv, w, h); });
+  SlotJsonImport imported = write_json_import(store, fs, *o.slot, std::move(prepared), o.force);
   if (imported.status == SlotJsonImport::Status::Occupied)
     fail(imported.error + " (give --force to replace it)");
   if (!imported.ok()) fail(o.file + ": " + imported.error);
@@ -163,6 +208,9 @@ int run_import(const Options& o, DiskFileSystem& fs) {
               imported.name.empty() ? "a CV without a name" : ("\"" + imported.name + "\"").c_str(),
               *o.slot);
   if (!imported.left_out.empty()) std::printf("%s\n", imported.left_out.c_str());
+  std::fflush(stdout);
+  std::string warning = write_thumbnail(o.data_dir, *o.slot, fs);
+  if (!warning.empty()) std::fprintf(stderr, "resumaro-cv: warning: %s\n", warning.c_str());
   return 0;
 }
 

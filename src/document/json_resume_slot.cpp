@@ -61,68 +61,65 @@ SlotJsonExport export_slot_json(SlotStore& store, FileSystem& fs, int slot) {
   return out;
 }
 
-SlotJsonImport import_slot_json(SlotStore& store, FileSystem& fs, int slot, std::string_view text,
-                                bool replace, const PhotoFit& fit) {
-  SlotJsonImport out;
-  if (!is_slot(slot)) {
-    out.error = "slot " + std::to_string(slot) + " is outside 1-4";
-    return out;
-  }
+PreparedJsonImport prepare_json_import(std::string_view text, const PhotoFit& fit) {
+  PreparedJsonImport out;
   JsonResumeRead read = read_json_resume(text);
   if (!read.ok()) {
     out.error = read.error;
     return out;
   }
-
-  // The picture is checked whole before anything is written.
-  std::string photo_png;
   if (!read.photo.empty()) {
     DecodedImage decoded = decode_image(read.photo);
     std::optional<ImageHeader> header = read_image_header(read.photo);
-    bool type_matches = header && (header->type == ImageType::Png) ==
-                                      (read.photo_type == "image/png");
-    if (!decoded.ok() || !type_matches) {
-      out.error = "basics.image: not a " +
-                  std::string(read.photo_type == "image/png" ? "PNG" : "JPEG") +
+    bool claims_png = read.photo_type == "image/png";
+    if (!decoded.ok() || !header || (header->type == ImageType::Png) != claims_png) {
+      out.error = "basics.image: not a " + std::string(claims_png ? "PNG" : "JPEG") +
                   " picture that can be read";
       return out;
     }
     if (header->type == ImageType::Png) {
-      photo_png = std::move(read.photo);  // a good PNG is kept byte for byte
+      out.photo_png = std::move(read.photo);  // a good PNG is kept byte for byte
     } else {
       bool opaque = true;
       for (size_t i = 3; i < decoded.bitmap.rgba.size() && opaque; i += 4)
         opaque = decoded.bitmap.rgba[i] == 255;
       PngOptions options;
       options.drop_alpha = opaque;
-      photo_png = encode_png(decoded.bitmap, options);
-      if (photo_png.empty()) {
-        out.status = SlotJsonImport::Status::WriteFailed;
-        out.error = "cannot encode the photo as PNG";
+      out.photo_png = encode_png(decoded.bitmap, options);
+      if (out.photo_png.empty()) {
+        out.error = "basics.image: the picture cannot be stored as PNG";
         return out;
       }
     }
-    read.cv.sprite = std::make_shared<StoredPhoto>(decoded.bitmap.width, decoded.bitmap.height,
-                                                   store.photo_path(slot));
+    read.cv.sprite =
+        std::make_shared<StoredPhoto>(decoded.bitmap.width, decoded.bitmap.height, "imported");
     if (!read.crop_state_given && fit)
       fit(read.cv, decoded.bitmap.width, decoded.bitmap.height);
   }
+  out.cv = std::move(read.cv);
+  out.left_out = std::move(read.left_out);
+  return out;
+}
 
+SlotJsonImport write_json_import(SlotStore& store, FileSystem& fs, int slot,
+                                 PreparedJsonImport prepared, bool replace) {
+  SlotJsonImport out;
+  if (!is_slot(slot)) {
+    out.error = "slot " + std::to_string(slot) + " is outside 1-4";
+    return out;
+  }
+  if (!prepared.ok()) {
+    out.error = prepared.error;
+    return out;
+  }
   if (store.has_save(slot) && !replace) {
     out.status = SlotJsonImport::Status::Occupied;
     out.error = slot_name(slot) + " already holds a CV";
     return out;
   }
-
+  const std::string& photo_png = prepared.photo_png;
   const std::string photo_path = store.photo_path(slot);
   std::optional<std::string> old_photo = fs.read(photo_path, kMaxImageFileBytes);
-  auto restore_photo = [&] {
-    if (photo_png.empty()) return;
-    if (old_photo)
-      fs.write_atomic(photo_path, *old_photo);
-    else
-      fs.remove(photo_path);
-  };
   if (!photo_png.empty() && !fs.write_atomic(photo_path, photo_png)) {
     out.status = SlotJsonImport::Status::WriteFailed;
     out.error = "cannot write the photo file " + photo_path;
@@ -130,8 +127,14 @@ SlotJsonImport import_slot_json(SlotStore& store, FileSystem& fs, int slot, std:
   }
   AppState state;
   state.CVchoise = slot;
-  if (!store.Save(read.cv, state)) {
-    restore_photo();  // the slot keeps its old CV with its old photo
+  if (!store.Save(prepared.cv, state)) {
+    // The slot keeps its old CV with its old photo.
+    if (!photo_png.empty()) {
+      if (old_photo)
+        fs.write_atomic(photo_path, *old_photo);
+      else
+        fs.remove(photo_path);
+    }
     out.status = SlotJsonImport::Status::WriteFailed;
     out.error = "cannot write the save file " + store.save_path(slot);
     return out;
@@ -139,9 +142,14 @@ SlotJsonImport import_slot_json(SlotStore& store, FileSystem& fs, int slot, std:
   // An old photo would otherwise stay behind a CV that has none.
   if (photo_png.empty() && old_photo) fs.remove(photo_path);
   out.status = SlotJsonImport::Status::Imported;
-  out.left_out = std::move(read.left_out);
-  out.name = read.cv.P_Name;
+  out.left_out = std::move(prepared.left_out);
+  out.name = prepared.cv.P_Name;
   return out;
+}
+
+SlotJsonImport import_slot_json(SlotStore& store, FileSystem& fs, int slot, std::string_view text,
+                                bool replace, const PhotoFit& fit) {
+  return write_json_import(store, fs, slot, prepare_json_import(text, fit), replace);
 }
 
 }  // namespace resumaro

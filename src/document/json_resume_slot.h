@@ -26,19 +26,36 @@ SlotJsonExport export_slot_json(SlotStore& store, FileSystem& fs, int slot);
 // editor's fit), for a document whose photo came without one.
 using PhotoFit = std::function<void(CvRecord& cv, double width, double height)>;
 
+// A document read and its photo checked, ready to be written into a slot.
+struct PreparedJsonImport {
+  std::string error;      // one line when the document is refused
+  CvRecord cv;            // with a stand-in `sprite` when there is a photo
+  std::string photo_png;  // the photo file to write; empty: no photo
+  std::string left_out;   // one line saying what did not fit (JsonResumeRead::left_out)
+  bool ok() const { return error.empty(); }
+};
+
+// Reads `text` and checks its photo (it must decode as the PNG or JPEG it claims to be; a JPEG
+// becomes a PNG). Touches no file: pure work, safe off the frame loop.
+PreparedJsonImport prepare_json_import(std::string_view text, const PhotoFit& fit);
+
 struct SlotJsonImport {
   enum class Status { Imported, Refused, Occupied, WriteFailed };
   Status status = Status::Refused;
   std::string error;     // one line unless Imported
-  std::string left_out;  // one line saying what did not fit (JsonResumeRead::left_out)
+  std::string left_out;  // one line saying what did not fit
   std::string name;      // the imported CV's name
   bool ok() const { return status == Status::Imported; }
 };
 
-// Reads `text` and writes it as slot `slot`'s CV: the photo (checked to decode as PNG or JPEG
-// first) into the slot's photo file as a PNG, then the save file. Nothing is written when the
-// document is refused, or (unless `replace`) when the slot already has a save file. A document
-// without a photo removes the slot's old photo file. The slot template map is left alone.
+// Writes a prepared document as slot `slot`'s CV: the photo into the slot's photo file, then the
+// save file. Nothing is written for a refused document, or (unless `replace`) when the slot
+// already has a save file. A document without a photo removes the slot's old photo file; when
+// the save file cannot be written the old photo is put back. The template map is left alone.
+SlotJsonImport write_json_import(SlotStore& store, FileSystem& fs, int slot,
+                                 PreparedJsonImport prepared, bool replace);
+
+// Both steps at once.
 SlotJsonImport import_slot_json(SlotStore& store, FileSystem& fs, int slot, std::string_view text,
                                 bool replace, const PhotoFit& fit);
 

@@ -1,0 +1,214 @@
+// resumaro-cv run as a program: a slot exported and imported into another is the same CV with
+// the same photo and a thumbnail; an occupied slot needs --force; every bad input exits 2 with
+// one line on stderr and leaves the storage folder as it was.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "document/json_resume.h"
+#include "document/save_schema.h"
+#include "document/slot_files.h"
+#include "document/template_map.h"
+#include "file_helpers.h"
+#include "image_fixtures.h"
+#include "platform/file_system.h"
+#include "platform/image_decode.h"
+#include "platform/png_writer.h"
+#include "render/sample_cv.h"
+
+namespace resumaro {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::read_bytes;
+using testing::write_bytes;
+
+struct ToolRun {
+  int status;
+  std::string out, err;
+};
+
+std::string quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+class Placeholder final : public Image {
+ public:
+  int width() const override { return 1; }
+  int height() const override { return 1; }
+  int frame_count() const override { return 1; }
+  const std::string& name() const override { return name_; }
+
+ private:
+  std::string name_ = "photo";
+};
+
+ImagePtr placeholder(const std::string&) { return std::make_shared<Placeholder>(); }
+
+std::map<std::string, std::string> snapshot(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::directory_iterator(folder))
+    files[e.path().filename().string()] = read_bytes(e.path().string());
+  return files;
+}
+
+// A storage folder whose slot 2 holds the sample CV with a photo, and the map giving it 3.
+struct CvTool : ::testing::Test {
+  testing::TempFolder tmp{"resumaro-cv-tool"};
+  std::string data = tmp.path() + "/data";
+  DiskFileSystem disk;
+  SlotStore store{data, disk};
+  CvRecord cv = sample_cv();
+  std::string photo;
+
+  void SetUp() override {
+    fs::create_directory(data);
+    photo = encode_png(testing::quadrants(60, 40));
+    write_bytes(store.photo_path(2), photo);
+    set_fitted_photo(cv, std::make_shared<Placeholder>());
+    cv.xscale = 0.37;  // a crop of its own, not the fit of a new photo
+    AppState state;
+    state.CVchoise = 2;
+    state.CV_Tamplate = 3;
+    ASSERT_TRUE(store.Save(cv, state));
+    TemplateMap map(data, disk);
+    map.initialise();
+    ASSERT_TRUE(map.write_open_slot(state));
+  }
+
+  ToolRun run(const std::string& args) {
+    std::string out = tmp.path() + "/stdout.txt", err = tmp.path() + "/stderr.txt";
+    std::string cmd = quote(RESUMARO_CV_TOOL) + " " + args + " >" + quote(out) + " 2>" + quote(err);
+    int raw = std::system(cmd.c_str());
+    return ToolRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_bytes(out), read_bytes(err)};
+  }
+  std::string in_data(int slot) { return "--data-dir " + quote(data) + " --slot " + std::to_string(slot); }
+
+  CvRecord open(int slot) {
+    CvRecord r;
+    AppState state;
+    state.CVchoise = slot;
+    EXPECT_EQ(store.Open(r, state, placeholder).status, OpenResult::Status::Opened);
+    return r;
+  }
+};
+
+void expect_same_save(const CvRecord& a, const CvRecord& b) {
+  EXPECT_EQ(write_save_text(a), write_save_text(b));
+}
+
+TEST_F(CvTool, HelpListsBothUses) {
+  ToolRun r = run("--help");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("resumaro-cv export --data-dir DIR --slot N --out FILE.json"), std::string::npos);
+  EXPECT_NE(r.out.find("resumaro-cv import --data-dir DIR --slot N [--force] FILE.json"),
+            std::string::npos);
+}
+
+TEST_F(CvTool, ASlotExportedAndImportedIntoAnotherIsTheSameCv) {
+  const std::string json = tmp.path() + "/cv.json";
+  const std::string map_before = read_bytes(data + "/" + std::string(kTemplateMapFile));
+  ToolRun exported = run("export " + in_data(2) + " --out " + quote(json));
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  EXPECT_EQ(exported.err, "");
+  nlohmann::json doc = nlohmann::json::parse(read_bytes(json));
+  EXPECT_EQ(doc["basics"]["name"], "Clara Whitfield");
+
+  ToolRun imported = run("import " + in_data(4) + " " + quote(json));
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(imported.out, "Imported \"Clara Whitfield\" into slot 4.\n");
+  EXPECT_EQ(imported.err, "");
+  expect_same_save(open(4), open(2));
+  EXPECT_EQ(read_bytes(store.photo_path(4)), photo);
+  // The home screen shows the slot: it has its thumbnail, the page's top.
+  DecodedImage thumbnail = decode_image(read_bytes(store.icon_path(4)));
+  ASSERT_TRUE(thumbnail.ok());
+  EXPECT_EQ(thumbnail.bitmap.width, kThumbnailWidth);
+  EXPECT_EQ(thumbnail.bitmap.height, kThumbnailHeight);
+  // The template map is left alone.
+  EXPECT_EQ(read_bytes(data + "/" + std::string(kTemplateMapFile)), map_before);
+}
+
+TEST_F(CvTool, AnOccupiedSlotIsReplacedOnlyWithForce) {
+  const std::string json = tmp.path() + "/other.json";
+  write_bytes(json, R"({"basics": {"name": "Other"}, "work": [{}, {}, {}, {}, {"name": "5th"}],
+                        "interests": [{"name": "Chess"}]})");
+  const auto before = snapshot(data);
+  ToolRun refused = run("import " + in_data(2) + " " + quote(json));
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.err, "resumaro-cv: slot 2 already holds a CV (give --force to replace it)\n");
+  auto after = snapshot(data);
+  after.erase(std::string(kStorageLockFile));
+  EXPECT_TRUE(after == before) << "the storage folder changed";
+
+  ToolRun forced = run("import " + in_data(2) + " --force " + quote(json));
+  ASSERT_EQ(forced.status, 0) << forced.err;
+  EXPECT_EQ(forced.out,
+            "Imported \"Other\" into slot 2.\n"
+            "Not imported: 1 of 5 jobs (4 jobs fit), 1 interest with no matching hobby.\n");
+  EXPECT_EQ(store.read_name(2), "Other");
+  EXPECT_FALSE(fs::exists(store.photo_path(2))) << "the old CV's photo went with it";
+}
+
+TEST_F(CvTool, BadInputExitsTwoWithOneLineAndWritesNothing) {
+  const std::string dir = tmp.path();
+  write_bytes(dir + "/not.json", "Name: Ada\n");
+  write_bytes(dir + "/types.json", R"({"basics": {"name": ["Ada"]}})");
+  write_bytes(dir + "/deep.json", std::string(10'000, '['));
+  write_bytes(dir + "/photo.json",
+              R"({"basics": {"image": "data:image/png;base64,aGVsbG8gd29ybGQ="}})");
+  {
+    // 100 MB, most of it a hole: the tool must refuse it by its size, unread.
+    std::ofstream big(dir + "/big.json", std::ios::binary);
+    big << "{}";
+    big.seekp(100 << 20);
+    big << ' ';
+  }
+  struct Case {
+    std::string args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"import " + in_data(3) + " " + quote(dir + "/not.json"), "not JSON at line 1, column 1"},
+      {"import " + in_data(3) + " " + quote(dir + "/types.json"),
+       "basics.name: expected a text, found a list"},
+      {"import " + in_data(3) + " " + quote(dir + "/deep.json"), "nested deeper than 64 levels"},
+      {"import " + in_data(3) + " " + quote(dir + "/big.json"), "larger than 1 MB"},
+      {"import " + in_data(3) + " " + quote(dir + "/photo.json"), "basics.image: not a PNG"},
+      {"import " + in_data(3) + " " + quote(dir + "/missing.json"), "no file"},
+      {"import " + in_data(3), "import needs the FILE.json"},
+      {"import " + in_data(5) + " " + quote(dir + "/not.json"), "slot 5 is outside 1-4"},
+      {"export " + in_data(1) + " --out " + quote(dir + "/out.json"), "slot 1 holds no CV"},
+      {"export " + in_data(2), "export needs --out"},
+      {"export " + in_data(2) + " --out " + quote(dir + "/no/such/folder/out.json"), "cannot write"},
+      {"export --data-dir " + quote(dir + "/nowhere") + " --slot 2 --out x.json", "no folder"},
+      {"copy " + in_data(2), "unknown command \"copy\""},
+      {"export --slot 2 --out x.json", "--data-dir DIR is required"},
+      {"export " + in_data(2) + " --out x.json --colour", "unknown option \"--colour\""},
+      {"", "say export or import"},
+  };
+  const auto before = snapshot(data);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    ToolRun r = run(c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    ASSERT_FALSE(r.err.empty());
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    EXPECT_EQ(r.err.rfind("resumaro-cv: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_TRUE(snapshot(data) == before) << "the storage folder changed";
+    EXPECT_FALSE(fs::exists(dir + "/out.json"));
+  }
+}
+
+}  // namespace
+}  // namespace resumaro
