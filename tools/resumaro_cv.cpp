@@ -14,6 +14,7 @@
 #include "document/template_map.h"
 #include "platform/file_system.h"
 #include "platform/sdl/sdl_graphics.h"
+#include "platform/utf8_text.h"
 #include "render/page_downscale.h"
 #include "render/page_images.h"
 #include "render/page_renderer.h"
@@ -204,9 +205,9 @@ int run_import(const Options& o, DiskFileSystem& fs) {
   if (imported.status == SlotJsonImport::Status::Occupied)
     fail(imported.error + " (give --force to replace it)");
   if (!imported.ok()) fail(o.file + ": " + imported.error);
+  const std::string name = single_line_text(imported.name);
   std::printf("Imported %s into slot %d.\n",
-              imported.name.empty() ? "a CV without a name" : ("\"" + imported.name + "\"").c_str(),
-              *o.slot);
+              name.empty() ? "a CV without a name" : ("\"" + name + "\"").c_str(), *o.slot);
   if (!imported.left_out.empty()) std::printf("%s\n", imported.left_out.c_str());
   std::fflush(stdout);
   std::string warning = write_thumbnail(o.data_dir, *o.slot, fs);
