@@ -158,6 +158,18 @@ TEST_F(CvTool, AnOccupiedSlotIsReplacedOnlyWithForce) {
   EXPECT_FALSE(fs::exists(store.photo_path(2))) << "the old CV's photo went with it";
 }
 
+TEST_F(CvTool, ImportWaitsForTheAppToLeaveTheFolder) {
+  const std::string json = tmp.path() + "/cv.json";
+  write_bytes(json, R"({"basics": {"name": "Ann"}})");
+  StorageLock app;  // as the running app holds it
+  std::string error;
+  ASSERT_EQ(StorageLock::acquire(data, app, error), StorageLock::Result::Acquired) << error;
+  ToolRun r = run("import " + in_data(3) + " " + quote(json));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("the app is running on"), std::string::npos) << r.err;
+  EXPECT_FALSE(store.has_save(3));
+}
+
 TEST_F(CvTool, BadInputExitsTwoWithOneLineAndWritesNothing) {
   const std::string dir = tmp.path();
   write_bytes(dir + "/not.json", "Name: Ada\n");

@@ -46,7 +46,8 @@ constexpr const char* kUsage =
     "Import takes what fits (four jobs, three schools, eight skills, two references, the ten\n"
     "hobbies among the interests) and prints one line saying what did not. It refuses files\n"
     "larger than 1 MB or that are not JSON Resume, writing nothing. The photo goes into the\n"
-    "slot's photo file; the slot's template is left as it is. Not while the app runs on DIR.\n"
+    "slot's photo file, the slot gets a thumbnail of its page, and its template is left as it\n"
+    "is. Import does not run while the app has DIR open.\n"
     "\n"
     "Exit status: 0 done; 2 on any failure, with one line on stderr saying why.\n";
 
