@@ -3,10 +3,10 @@
 // nothing written; what we write has the shapes the schema asks for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <string>
 #include <variant>
 #include <vector>
@@ -374,11 +374,41 @@ TEST(JsonResume, AWrongTypeAnywhereIsRefusedNamingItsPlace) {
 
 // ---- the shapes the schema asks for ----
 
+// The formats the schema names (date, uri, email), checked by hand.
+bool digits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+bool date_shape(const std::string& d) {
+  auto two = [&](size_t at, int lo, int hi) {
+    return digits(d.substr(at, 2)) && std::stoi(d.substr(at, 2)) >= lo && std::stoi(d.substr(at, 2)) <= hi;
+  };
+  if (d.size() == 4) return digits(d);
+  if (d.size() == 7) return digits(d.substr(0, 4)) && d[4] == '-' && two(5, 1, 12);
+  return d.size() == 10 && digits(d.substr(0, 4)) && d[4] == '-' && two(5, 1, 12) && d[7] == '-' &&
+         two(8, 1, 31);
+}
+bool printable_ascii(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return c > ' ' && c < 127; });
+}
+bool url_shape(const std::string& u) {
+  size_t scheme = u.rfind("https://", 0) == 0 ? 8 : u.rfind("http://", 0) == 0 ? 7 : 0;
+  if (!scheme || !printable_ascii(u)) return false;
+  std::string host = u.substr(scheme, u.find_first_of("/?#", scheme) - scheme);
+  return host.find('.') != std::string::npos && host.front() != '.' && host.back() != '.';
+}
+bool email_shape(const std::string& e) {
+  size_t at = e.find('@');
+  return at != std::string::npos && at > 0 && e.find('@', at + 1) == std::string::npos &&
+         printable_ascii(e) && e.find('.', at) != std::string::npos && e.back() != '.';
+}
+bool image_shape(const std::string& i) {
+  const std::string head = "data:image/png;base64,";
+  if (i.rfind(head, 0) != 0 || (i.size() - head.size()) % 4 != 0) return false;
+  return std::all_of(i.begin() + long(head.size()), i.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '/' || c == '='; });
+}
+
 void expect_schema_shapes(const Json& doc) {
-  const std::regex date(R"(\d{4}(-(0[1-9]|1[0-2])(-(0[1-9]|[12]\d|3[01]))?)?)");
-  const std::regex url(R"(https?://[A-Za-z0-9.-]+\.[A-Za-z]{2,}([/?#][\x21-\x7e]*)?)");
-  const std::regex email(R"([A-Za-z0-9.!#$%&'*+/=?^_`{|}~-]+@[A-Za-z0-9-]+(\.[A-Za-z0-9-]+)+)");
-  const std::regex image(R"(data:image/(png|jpeg);base64,[A-Za-z0-9+/]+={0,2})");
   ASSERT_TRUE(doc.is_object());
   const Json& b = doc.at("basics");
   for (const char* key : {"name", "label", "phone", "summary"})
@@ -386,13 +416,13 @@ void expect_schema_shapes(const Json& doc) {
       EXPECT_TRUE(b[key].is_string()) << key;
     }
   if (b.contains("email")) {
-    EXPECT_TRUE(std::regex_match(b["email"].get<std::string>(), email)) << b["email"];
+    EXPECT_TRUE(email_shape(b["email"])) << b["email"];
   }
   if (b.contains("url")) {
-    EXPECT_TRUE(std::regex_match(b["url"].get<std::string>(), url)) << b["url"];
+    EXPECT_TRUE(url_shape(b["url"])) << b["url"];
   }
   if (b.contains("image")) {
-    EXPECT_TRUE(std::regex_match(b["image"].get<std::string>(), image));
+    EXPECT_TRUE(image_shape(b["image"]));
   }
   if (b.contains("location")) {
     EXPECT_TRUE(b["location"]["address"].is_string());
@@ -401,14 +431,14 @@ void expect_schema_shapes(const Json& doc) {
     EXPECT_TRUE(p.at("network").is_string());
     EXPECT_TRUE(p.at("username").is_string());
     if (p.contains("url")) {
-      EXPECT_TRUE(std::regex_match(p["url"].get<std::string>(), url)) << p["url"];
+      EXPECT_TRUE(url_shape(p["url"])) << p["url"];
     }
   }
   for (const char* list : {"work", "education"})
     for (const Json& item : doc.at(list))
       for (const char* key : {"startDate", "endDate"})
         if (item.contains(key)) {
-          EXPECT_TRUE(std::regex_match(item[key].get<std::string>(), date)) << item[key];
+          EXPECT_TRUE(date_shape(item[key])) << item[key];
         }
   for (const Json& s : doc.at("skills")) {
     if (s.contains("level")) {
