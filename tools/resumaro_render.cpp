@@ -19,6 +19,7 @@
 #include "platform/sdl/sdl_graphics.h"
 #include "render/page_downscale.h"
 #include "render/page_images.h"
+#include "render/page_photo.h"
 #include "render/page_renderer.h"
 #include "render/photo_placement.h"
 #include "render/sample_cv.h"
@@ -197,8 +198,10 @@ int main(int argc, char** argv) {
     state.CVchoise = slot;
     state.CV_Tamplate = tamplate;
     bool photo_failed = false;
+    // Load fills the crop state before it loads the photo: only the part the page shows is
+    // decoded, at the detail of the template's frame.
     auto load_photo = [&](const std::string& path) {
-      ImagePtr photo = graphics->load_image_file(path);
+      ImagePtr photo = load_page_photo(*graphics, path, cv, tamplate);
       photo_failed = !photo;
       return photo;
     };

@@ -33,7 +33,8 @@ inline constexpr std::string_view kSaveDamagedSuffix = ".damaged";
 inline constexpr int kThumbnailWidth = 720;
 inline constexpr int kThumbnailHeight = 1010;
 
-// Decodes the photo file at `path` (the graphics service's job); null when it cannot.
+// Decodes the photo file at `path` (the graphics service's job); null when it cannot. Load calls
+// it after every other key is read, so it may read the record's crop state.
 using PhotoLoader = std::function<ImagePtr(const std::string& path)>;
 
 constexpr bool is_slot(int slot) { return slot >= 1 && slot <= kSlotCount; }

@@ -4,6 +4,7 @@
 // Pure CPU work with no shared state: safe to run on a worker thread.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,8 +52,46 @@ Bitmap reduce_area(const Bitmap& bitmap, int width, int height);
 // full picture's size, the units in which the picture is drawn whatever level is used.
 struct ImageLevels {
   int width = 0, height = 0;
+  // The part of the picture the levels hold, in picture units (area_w 0: all of it). Each level
+  // spans exactly this rectangle; nothing outside it can be drawn.
+  double area_x = 0, area_y = 0, area_w = 0, area_h = 0;
   std::vector<Bitmap> levels;
 };
 ImageLevels make_levels(const Bitmap& full, int max_side);
+
+// ---- decoding only what is shown ----
+
+// A part of a picture and the detail kept of it, in the picture's pixels as seen (orientation
+// applied). `scale` is the number of pixels kept per picture pixel, at most 1.
+struct PictureRegion {
+  double left = 0, top = 0, width = 0, height = 0;  // width or height 0: the whole picture
+  double scale = 1;
+};
+// Picks the region once the picture's size as seen is known from its header.
+using RegionChooser = std::function<PictureRegion(int width, int height)>;
+
+struct DecodedRegion {
+  Bitmap bitmap;               // the region (clipped to the picture), reduced by area to `scale`
+  int width = 0, height = 0;   // the whole picture's size as seen
+  double area_x = 0, area_y = 0, area_w = 0, area_h = 0;  // what `bitmap` spans, picture units
+  DecodeError error = DecodeError::None;
+  bool ok() const { return error == DecodeError::None; }
+};
+
+// Decodes only the chosen region at the chosen detail, with the same header guard and EXIF
+// orientation as decode_image: a JPEG at the smallest of the scales 1/2, 1/4 and 1/8 that keeps
+// the detail, reading only the rows and columns the region needs; a PNG row by row, each row
+// reduced as it arrives. Neither is held whole at full size (an interlaced or 16-bit PNG, or
+// one with a gamma of its own, is decoded whole first, as decode_image does).
+DecodedRegion decode_region(std::string_view bytes, const RegionChooser& choose);
+DecodedRegion decode_region_file(const std::string& path, const RegionChooser& choose);
+
+// The whole picture, reduced (never enlarged) so that its shorter side is at most `short_cap`
+// and its longer side at most `long_cap`.
+RegionChooser whole_picture_within(int short_cap, int long_cap);
+
+// Display levels of a decoded region: level 0 is its bitmap (reduced to `max_side` if longer);
+// the size and area are carried over.
+ImageLevels make_levels(const DecodedRegion& region, int max_side);
 
 }  // namespace resumaro

@@ -314,6 +314,11 @@ ImagePtr SdlGraphics::image_from_levels(const ImageLevels& levels, const std::st
     image->levels_.push_back(level);
   }
   image->opaque = image->levels_.front().opaque;
+  const bool part = levels.area_w > 0 && levels.area_h > 0;
+  image->area_x_ = part ? levels.area_x : 0;
+  image->area_y_ = part ? levels.area_y : 0;
+  image->area_w_ = part ? levels.area_w : levels.width;
+  image->area_h_ = part ? levels.area_h : levels.height;
   return image;
 }
 
@@ -412,10 +417,14 @@ void SdlGraphics::draw_image(const Image& image, const ImageDraw& how) {
   const double asx = std::fabs(sx), asy = std::fabs(sy);
   if (!(asx > 0 && asy > 0) || !std::isfinite(asx) || !std::isfinite(asy)) return;
   double ax = (double(how.x) - view_.x) * sx_, ay = (double(how.y) - view_.y) * sy_;
-  // Only the frame's own pixels are read. What the asked rectangle holds outside the frame is cut
-  // off on both sides and the destination shrinks with it, so the rest lands where it was asked.
-  double cut_l = std::max(0.0, -double(asked.x)), cut_r = std::max(0.0, asked.x + asked.w - iw);
-  double cut_t = std::max(0.0, -double(asked.y)), cut_b = std::max(0.0, asked.y + asked.h - ih);
+  // Only the frame's own pixels are read (of a picture held in part, only that part). What the
+  // asked rectangle holds outside is cut off on both sides and the destination shrinks with it,
+  // so the rest lands where it was asked.
+  const bool in_levels = !img.texture();
+  const double bx0 = in_levels ? img.area_x_ : 0, by0 = in_levels ? img.area_y_ : 0;
+  const double bx1 = in_levels ? bx0 + img.area_w_ : iw, by1 = in_levels ? by0 + img.area_h_ : ih;
+  double cut_l = std::max(0.0, bx0 - asked.x), cut_r = std::max(0.0, asked.x + asked.w - bx1);
+  double cut_t = std::max(0.0, by0 - asked.y), cut_b = std::max(0.0, asked.y + asked.h - by1);
   if (cut_l + cut_r >= asked.w || cut_t + cut_b >= asked.h) return;
   // The asked rectangle drawn whole from the anchor (a mirrored image extends from the anchor the
   // other way; rotation turns about the anchor), less the parts cut off.
@@ -441,17 +450,19 @@ void SdlGraphics::draw_image(const Image& image, const ImageDraw& how) {
   } else {
     if (img.levels_.empty()) return;
     const SdlLevel* pick = &img.levels_.front();
+    const double aw = img.area_w_, ah = img.area_h_;
     for (auto it = img.levels_.rbegin(); it != img.levels_.rend(); ++it) {
-      if (it->width / iw >= 0.9 * asx && it->height / ih >= 0.9 * asy) {
+      if (it->width / aw >= 0.9 * asx && it->height / ah >= 0.9 * asy) {
         pick = &*it;
         break;
       }
     }
     tex = pick->texture;
     opaque = pick->opaque;
-    kx = pick->width / iw;
-    ky = pick->height / ih;
-    src = SDL_FRect{float(src.x * kx), float(src.y * ky), float(src.w * kx), float(src.h * ky)};
+    kx = pick->width / aw;
+    ky = pick->height / ah;
+    src = SDL_FRect{float((src.x - bx0) * kx), float((src.y - by0) * ky), float(src.w * kx),
+                    float(src.h * ky)};
   }
   int flip = (sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sy < 0 ? SDL_FLIP_VERTICAL : 0);
   if (angle == 0 && !clip_to_target(src, dst, float(asx / kx), float(asy / ky), flip)) return;

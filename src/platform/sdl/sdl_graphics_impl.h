@@ -65,6 +65,8 @@ class SdlImage final : public Image {
   // A picture of width() x height() units held only as reduced copies, largest first (texture()
   // is then null). Draws read the smallest copy with the detail they need.
   std::vector<SdlLevel> levels_;
+  // The part of the picture the levels span, in its units (the whole picture unless set).
+  double area_x_ = 0, area_y_ = 0, area_w_ = 0, area_h_ = 0;
 
  private:
   mutable SDL_Texture* texture_;

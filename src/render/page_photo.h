@@ -1,0 +1,21 @@
+// The slot photo loaded for drawing one page: only the part of the crop square that the page
+// shows, at the detail the template's photo frame has at full page size. The image reports the
+// whole photo's size, so the crop state's photo-pixel coordinates draw the same square.
+#pragma once
+
+#include <string>
+
+#include "document/cv_record.h"
+#include "platform/graphics_service.h"
+
+namespace resumaro {
+
+// What to decode of a photo of `width` x `height` (as seen) for `cv`'s crop in `tamplate`.
+PictureRegion page_photo_region(const CvRecord& cv, int tamplate, int width, int height);
+
+// Decodes the photo file at `path` for `cv`'s crop state (read now) in `tamplate`; null when the
+// file is missing, refused or broken.
+ImagePtr load_page_photo(Graphics& graphics, const std::string& path, const CvRecord& cv,
+                         int tamplate);
+
+}  // namespace resumaro
