@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -29,6 +30,21 @@ inline Bitmap quadrants(int w, int h) {
       p[1] = uint8_t(c[1]);
       p[2] = uint8_t(c[2]);
       p[3] = 255;
+    }
+  return b;
+}
+
+// A photo-like picture: smooth shading and soft rings, no two quadrants or mirror images alike.
+inline Bitmap photo_like(int w, int h) {
+  Bitmap b{w, h, std::vector<uint8_t>(size_t(w) * size_t(h) * 4, 255)};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      double u = double(x) / w, v = double(y) / h;
+      double ring = 0.5 + 0.5 * std::cos(std::hypot(u - 0.3, v - 0.35) * 18);
+      uint8_t* p = b.at(x, y);
+      p[0] = uint8_t(40 + 180 * u * ring);
+      p[1] = uint8_t(30 + 160 * v);
+      p[2] = uint8_t(60 + 150 * (1 - u) * (1 - ring * 0.5));
     }
   return b;
 }

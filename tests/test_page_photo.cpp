@@ -20,21 +20,6 @@ namespace {
 
 using testing::shared_host;
 
-// A photo-like picture: smooth shading, a few soft shapes, no two quadrants alike.
-Bitmap photo_like(int w, int h) {
-  Bitmap b{w, h, std::vector<uint8_t>(size_t(w) * size_t(h) * 4, 255)};
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      double u = double(x) / w, v = double(y) / h;
-      double ring = 0.5 + 0.5 * std::cos(std::hypot(u - 0.3, v - 0.35) * 18);
-      uint8_t* p = b.at(x, y);
-      p[0] = uint8_t(40 + 180 * u * ring);
-      p[1] = uint8_t(30 + 160 * v);
-      p[2] = uint8_t(60 + 150 * (1 - u) * (1 - ring * 0.5));
-    }
-  return b;
-}
-
 struct CropCase {
   const char* what;
   int zoom_steps;      // zoom-in frames after the fit
@@ -51,7 +36,7 @@ TEST(PagePhoto, DrawsThePageOfTheWholeDecode) {
   const std::string path = dir.path() + "photo.jpg";
   {
     std::ofstream out(path, std::ios::binary);
-    out << testing::with_orientation(testing::jpeg_of(photo_like(2400, 1800), 92), 6);
+    out << testing::with_orientation(testing::jpeg_of(testing::photo_like(2400, 1800), 92), 6);
   }
   ImagePtr whole = g.load_image_file(path);
   ASSERT_TRUE(whole);
