@@ -3,6 +3,8 @@
 // with the crop the import gives it, renders the slot's page in a child process and reads the
 // child's peak from the kernel (wait4's ru_maxrss). The same slot without a photo is the
 // baseline. Goals: a 12-megapixel photo adds at most 40 MB, a 40-megapixel one at most 100 MB.
+// Then the app's side: what opening a slot with each photo adds to a process holding the
+// graphics service (the photo decoded to its display size), beside the whole decode it replaced.
 // Figures only: nothing here fails a build.
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -15,10 +17,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/png_writer.h"
+#include "platform/sdl/sdl_graphics.h"
 
 namespace {
 
@@ -85,6 +89,29 @@ double render_peak_mb(const std::string& dir, int tamplate) {
   return double(usage.ru_maxrss) / 1024.0;
 }
 
+// Peak resident memory in MB of a child that creates the headless graphics service and then
+// runs `load` (or nothing), or negative when it failed.
+template <typename Load>
+double graphics_peak_mb(const Load& load) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    GraphicsOptions options;
+    options.asset_dir = default_asset_dir();
+    options.only_page_assets = true;
+    std::string error;
+    std::unique_ptr<Graphics> g = create_headless_graphics(options, error);
+    if (!g) _exit(3);
+    _exit(load(*g) ? 0 : 4);
+  }
+  int status = 0;
+  rusage usage{};
+  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return -1;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return double(usage.ru_maxrss) / 1024.0;
+}
+
 }  // namespace
 
 int main() {
@@ -125,6 +152,22 @@ int main() {
                   p.what, peak, peak - base, p.goal_mb,
                   size_t(std::filesystem::file_size(file) / 1024));
     }
+  }
+  std::printf("\nopening a slot in the app: peak resident memory (MB) the photo adds to the "
+              "graphics service\n");
+  const double base = graphics_peak_mb([](Graphics&) { return true; });
+  for (const Photo& p : photos) {
+    if (std::string(p.what).find("refused") != std::string::npos) continue;
+    const std::string file = dir + "/photo";
+    bool ok = p.jpeg ? write_jpeg(file, p.w, p.h) : write_png_photo(file, p.w, p.h);
+    if (!ok) continue;
+    double now = graphics_peak_mb([&](Graphics& g) { return bool(g.load_image_file(file)); });
+    double whole = graphics_peak_mb([&](Graphics& g) {
+      DecodedImage d = decode_image_file(file);
+      return d.ok() && g.image_from_levels(make_levels(d.bitmap, g.max_image_side()), file);
+    });
+    std::printf("%-46s  display copy adds %6.1f   whole decode added %6.1f\n", p.what,
+                now - base, whole - base);
   }
   std::error_code ignored;
   std::filesystem::remove_all(dir, ignored);

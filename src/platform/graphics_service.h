@@ -6,7 +6,9 @@
 //  - the "screen" target is a 720 x 1280 canvas that keeps the last drawn frame until the next
 //    frame draws over it, so capture_last_frame() reads exactly what was last shown;
 //  - load_image_file() decodes through image_decode.h (only PNG and JPEG, by content, the size
-//    checked from the header before decoding, EXIF orientation applied); null on any failure;
+//    checked from the header before decoding, EXIF orientation applied), straight to at most
+//    kDisplayPhotoShortSide on the shorter side and the texture limit on the longer (a large
+//    photo is never held whole at full size); null on any failure;
 //  - an image made from levels reports the full picture's size and is drawn in those units:
 //    source rectangles and scales mean the same whichever level a draw reads, and a draw reads
 //    the smallest level that still has the detail it needs (never more than the device's

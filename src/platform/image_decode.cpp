@@ -133,37 +133,6 @@ Bitmap apply_orientation(const Bitmap& src, int orientation) {
   return out;
 }
 
-namespace {
-
-// One axis of an area reduction: for each output index the first source index and the weights
-// (in 1/65536) of the source samples it covers.
-struct Span {
-  int first = 0;
-  std::vector<uint32_t> weights;
-};
-
-std::vector<Span> spans(int from, int to) {
-  std::vector<Span> out(static_cast<size_t>(to));
-  double step = double(from) / to;
-  for (int i = 0; i < to; ++i) {
-    double a = i * step, b = (i + 1) * step;
-    int first = int(a), last = std::min(from - 1, int(std::ceil(b)) - 1);
-    Span& s = out[size_t(i)];
-    s.first = first;
-    uint32_t total = 0;
-    for (int k = first; k <= last; ++k) {
-      double cover = std::min<double>(k + 1, b) - std::max<double>(k, a);
-      uint32_t w = uint32_t(cover / step * 65536.0 + 0.5);
-      s.weights.push_back(w);
-      total += w;
-    }
-    if (!s.weights.empty()) s.weights.back() += 65536 - std::min<uint32_t>(total, 65536);
-  }
-  return out;
-}
-
-}  // namespace
-
 Bitmap reduce_area(const Bitmap& src, int width, int height) {
   width = std::clamp(width, 1, std::max(1, src.width));
   height = std::clamp(height, 1, std::max(1, src.height));
@@ -182,36 +151,8 @@ Bitmap reduce_area(const Bitmap& src, int width, int height) {
     }
     return dst;
   }
-  // Horizontal pass into 16-bit fixed point, then vertical pass.
-  std::vector<Span> xs = spans(src.width, width), ys = spans(src.height, height);
-  std::vector<uint32_t> mid(size_t(width) * size_t(src.height) * 4);
-  for (int y = 0; y < src.height; ++y) {
-    const uint8_t* row = src.at(0, y);
-    uint32_t* out = &mid[size_t(y) * size_t(width) * 4];
-    for (int x = 0; x < width; ++x) {
-      const Span& s = xs[size_t(x)];
-      uint32_t acc[4] = {0, 0, 0, 0};
-      for (size_t k = 0; k < s.weights.size(); ++k) {
-        const uint8_t* p = row + size_t(s.first + int(k)) * 4;
-        for (int c = 0; c < 4; ++c) acc[c] += p[c] * s.weights[k];
-      }
-      for (int c = 0; c < 4; ++c) out[size_t(x) * 4 + size_t(c)] = acc[c] >> 8;  // 8.8 fixed
-    }
-  }
-  Bitmap dst{width, height, std::vector<uint8_t>(size_t(width) * size_t(height) * 4)};
-  std::vector<uint64_t> acc(size_t(width) * 4);
-  for (int y = 0; y < height; ++y) {
-    const Span& s = ys[size_t(y)];
-    std::fill(acc.begin(), acc.end(), 0);
-    for (size_t k = 0; k < s.weights.size(); ++k) {
-      const uint32_t* row = &mid[size_t(s.first + int(k)) * size_t(width) * 4];
-      for (size_t i = 0; i < acc.size(); ++i) acc[i] += uint64_t(row[i]) * s.weights[k];
-    }
-    uint8_t* out = dst.at(0, y);
-    for (size_t i = 0; i < acc.size(); ++i)
-      out[i] = uint8_t(std::min<uint64_t>(255, (acc[i] + (uint64_t(1) << 23)) >> 24));
-  }
-  return dst;
+  // Row by row, so no intermediate as large as the source is needed.
+  return reduce_area_of(src, 0, 0, src.width, src.height, width, height);
 }
 
 ImageLevels make_levels(const Bitmap& full, int max_side) {
@@ -228,14 +169,15 @@ ImageLevels make_levels(const Bitmap& full, int max_side) {
     double f = double(max_side) / long_side;
     out.levels.push_back(reduce_area(full, scaled(f, full.width), scaled(f, full.height)));
   }
-  constexpr int kSmallestSide = 256;
-  while (true) {
-    const Bitmap& last = out.levels.back();
-    if (std::max(last.width, last.height) / 2 < kSmallestSide) break;
-    Bitmap next = reduce_area(last, std::max(1, last.width / 2), std::max(1, last.height / 2));
-    out.levels.push_back(std::move(next));
-  }
+  while (std::optional<Bitmap> next = next_level(out.levels.back()))
+    out.levels.push_back(std::move(*next));
   return out;
+}
+
+std::optional<Bitmap> next_level(const Bitmap& level) {
+  constexpr int kSmallestSide = 256;
+  if (std::max(level.width, level.height) / 2 < kSmallestSide) return std::nullopt;
+  return reduce_area(level, std::max(1, level.width / 2), std::max(1, level.height / 2));
 }
 
 }  // namespace resumaro

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,10 @@ Bitmap apply_orientation(const Bitmap& bitmap, int orientation);
 
 // The picture reduced by area averaging to `width` x `height` (each at most the source's).
 Bitmap reduce_area(const Bitmap& bitmap, int width, int height);
+// The area (x, y, w, h) of the picture, clipped to it, reduced to `width` x `height` (each at
+// most the area's own size); needs only two output rows of sums beside the result.
+Bitmap reduce_area_of(const Bitmap& bitmap, double x, double y, double w, double h, int width,
+                      int height);
 
 // A picture and its reduced copies, for display: level 0 has a long side of at most `max_side`,
 // each next level half the previous, down to about 256 pixels. `width` and `height` are the
@@ -58,8 +63,17 @@ struct ImageLevels {
   std::vector<Bitmap> levels;
 };
 ImageLevels make_levels(const Bitmap& full, int max_side);
+// The level after `level` (half its size), or none once that would fall below about 256 pixels.
+std::optional<Bitmap> next_level(const Bitmap& level);
 
 // ---- decoding only what is shown ----
+
+// Shorter side of a photo held for display in the app (the crop box and the page). The widest
+// photo frame, template 10's, is 2480 page pixels: at the fit the crop square (the shorter side)
+// fills it one to one, and the narrower frames (1120 pixels at most) keep full detail up to a
+// zoom of 2.2. The crop box (340 canvas units) keeps it to the deepest zoom, a fifth of the
+// shorter side: 496 pixels over 340 units. A 40-megapixel photo is then held in 25 MB, not 160.
+inline constexpr int kDisplayPhotoShortSide = 2480;
 
 // A part of a picture and the detail kept of it, in the picture's pixels as seen (orientation
 // applied). `scale` is the number of pixels kept per picture pixel, at most 1.

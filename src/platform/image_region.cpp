@@ -185,10 +185,8 @@ DecodedRegion region_of_whole(std::string_view bytes, const RegionChooser& choos
   const int w = d.bitmap.width, h = d.bitmap.height;
   std::optional<Plan> p = plan_for(choose(w, h), w, h);
   if (!p) return failed(DecodeError::Broken);
-  AreaReducer reducer(w, h, p->x, p->y, p->w, p->h, p->out_w, p->out_h);
-  for (int y = reducer.first_row(); y <= reducer.last_row(); ++y)
-    reducer.add_row(y, d.bitmap.at(0, y), 0);
-  return finish(reducer.take(), *p, w, h, 1);
+  return finish(reduce_area_of(d.bitmap, p->x, p->y, p->w, p->h, p->out_w, p->out_h), *p, w, h,
+                1);
 }
 
 // ---- JPEG: libjpeg's scaled decode, cropped to the columns and rows needed ----
@@ -334,6 +332,14 @@ std::optional<DecodedRegion> png_region(std::string_view bytes, const RegionChoo
 }
 
 }  // namespace
+
+Bitmap reduce_area_of(const Bitmap& src, double x, double y, double w, double h, int width,
+                      int height) {
+  AreaReducer reducer(src.width, src.height, x, y, w, h, width, height);
+  for (int row = reducer.first_row(); row <= reducer.last_row(); ++row)
+    reducer.add_row(row, src.at(0, row), 0);
+  return reducer.take();
+}
 
 DecodedRegion decode_region(std::string_view bytes, const RegionChooser& choose) {
   std::optional<ImageHeader> header = read_image_header(bytes);

@@ -268,9 +268,24 @@ bool SdlGraphics::load_asset(const ImageSpec& spec, const std::string& dir, std:
 }
 
 ImagePtr SdlGraphics::load_image_file(const std::string& path) {
-  DecodedImage decoded = decode_image_file(path);
+  DecodedRegion decoded =
+      decode_region_file(path, whole_picture_within(kDisplayPhotoShortSide, max_image_side()));
   if (!decoded.ok()) return nullptr;
-  return image_from_levels(make_levels(decoded.bitmap, max_image_side()), path);
+  // Each level becomes a texture before the next is made, and goes once that one is: no more
+  // than two levels' pixels are held beside the textures.
+  auto image = std::make_shared<SdlImage>(nullptr, decoded.width, decoded.height, 1, path);
+  image->area_w_ = decoded.width;
+  image->area_h_ = decoded.height;
+  std::optional<Bitmap> level = std::move(decoded.bitmap);
+  while (level) {
+    SdlLevel l{nullptr, level->width, level->height, false};
+    l.texture = texture_from_bitmap(*level, l.opaque);
+    if (!l.texture) return nullptr;  // the image frees the levels made so far
+    image->levels_.push_back(l);
+    level = next_level(*level);
+  }
+  image->opaque = image->levels_.front().opaque;
+  return image;
 }
 
 int SdlGraphics::max_image_side() const {

@@ -1,5 +1,7 @@
 #include "screens/photo/photo_import.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -21,7 +23,19 @@ ImportResult run_import(const std::string& source, const std::string& photo_path
   PngOptions options;
   options.drop_alpha = opaque;  // a photo: no alpha channel to store
   r.written = write_png(decoded.bitmap, r.staged_path, options);
-  if (r.written) r.levels = make_levels(decoded.bitmap, display_side);
+  if (!r.written) return r;
+  // The display copy is held at the size the app draws photos at; the full picture goes before
+  // the smaller copies are made.
+  const int w = decoded.bitmap.width, h = decoded.bitmap.height;
+  const double scale = whole_picture_within(kDisplayPhotoShortSide, display_side)(w, h).scale;
+  // Sized as the slot's photo is when the slot is opened again.
+  auto sized = [scale](int v) { return std::max(1, int(std::ceil(v * scale - 1e-6))); };
+  Bitmap display =
+      scale < 1 ? reduce_area(decoded.bitmap, sized(w), sized(h)) : std::move(decoded.bitmap);
+  decoded.bitmap = Bitmap{};
+  r.levels = make_levels(display, display_side);
+  r.levels.width = w;
+  r.levels.height = h;
   return r;
 }
 
