@@ -166,7 +166,7 @@ int main() {
       DecodedImage d = decode_image_file(file);
       return d.ok() && g.image_from_levels(make_levels(d.bitmap, g.max_image_side()), file);
     });
-    std::printf("%-46s  display copy adds %6.1f   whole decode added %6.1f\n", p.what,
+    std::printf("%-46s  display copy adds %6.1f   (decoded whole, then reduced: %6.1f)\n", p.what,
                 now - base, whole - base);
   }
   std::error_code ignored;
