@@ -435,9 +435,10 @@ void SdlGraphics::draw_image(const Image& image, const ImageDraw& how) {
   // Only the frame's own pixels are read (of a picture held in part, only that part). What the
   // asked rectangle holds outside is cut off on both sides and the destination shrinks with it,
   // so the rest lands where it was asked.
-  const bool in_levels = !img.texture();
-  const double bx0 = in_levels ? img.area_x_ : 0, by0 = in_levels ? img.area_y_ : 0;
-  const double bx1 = in_levels ? bx0 + img.area_w_ : iw, by1 = in_levels ? by0 + img.area_h_ : ih;
+  // (Pictures without levels — a single texture, or art held as pixels — hold the whole frame.)
+  const bool in_part = !img.levels_.empty() && img.area_w_ > 0 && img.area_h_ > 0;
+  const double bx0 = in_part ? img.area_x_ : 0, by0 = in_part ? img.area_y_ : 0;
+  const double bx1 = in_part ? bx0 + img.area_w_ : iw, by1 = in_part ? by0 + img.area_h_ : ih;
   double cut_l = std::max(0.0, bx0 - asked.x), cut_r = std::max(0.0, asked.x + asked.w - bx1);
   double cut_t = std::max(0.0, by0 - asked.y), cut_b = std::max(0.0, asked.y + asked.h - by1);
   if (cut_l + cut_r >= asked.w || cut_t + cut_b >= asked.h) return;
@@ -465,7 +466,7 @@ void SdlGraphics::draw_image(const Image& image, const ImageDraw& how) {
   } else {
     if (img.levels_.empty()) return;
     const SdlLevel* pick = &img.levels_.front();
-    const double aw = img.area_w_, ah = img.area_h_;
+    const double aw = bx1 - bx0, ah = by1 - by0;
     for (auto it = img.levels_.rbegin(); it != img.levels_.rend(); ++it) {
       if (it->width / aw >= 0.9 * asx && it->height / ah >= 0.9 * asy) {
         pick = &*it;
