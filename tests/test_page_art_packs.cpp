@@ -199,8 +199,10 @@ std::vector<PageCase> page_cases() {
 
 INSTANTIATE_TEST_SUITE_P(Templates, PagesFromPacks, ::testing::ValuesIn(page_cases()),
                          [](const auto& info) {
-                           return "T" + std::to_string(info.param.tamplate) +
-                                  (info.param.photo ? "_photo" : "_no_photo");
+                           std::string name = "T";
+                           name += std::to_string(info.param.tamplate);
+                           name += info.param.photo ? "_photo" : "_no_photo";
+                           return name;
                          });
 
 }  // namespace
