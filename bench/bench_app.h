@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/input.h"
 #include "platform/services.h"
 #include "platform/shared_storage.h"
 #include "platform/sdl/sdl_host.h"
@@ -39,6 +40,16 @@ class NoSharedStorage final : public SharedStorage {
   void prepare_share() override {}
   bool share_image(const std::string&) override { return false; }
 };
+
+// A touch event at canvas point (x, y), as the host delivers it.
+inline InputEvent touch(InputEvent::Kind kind, float x, float y, int finger = 0) {
+  InputEvent e;
+  e.kind = kind;
+  e.finger = finger;
+  e.x = e.raw_x = x;
+  e.y = e.raw_y = y;
+  return e;
+}
 
 // The headless host on SDL's dummy drivers, made at first use; ends the run if it cannot be had.
 inline Host& host() {

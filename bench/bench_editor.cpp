@@ -37,11 +37,7 @@ void EditorFrameFullPage4(benchmark::State& state) {
   app.state().CV_Tamplate = 9;
   app.go_to(ScreenId::get_info_experiance);
   for (int i = 0; i < 60; ++i) app.frame({});  // first use decodes the art; the slide ends
-  InputEvent down;
-  down.kind = InputEvent::Kind::Down;
-  down.x = down.raw_x = 500;
-  down.y = down.raw_y = 400;
-  app.frame({down});
+  app.frame({touch(InputEvent::Kind::Down, 500, 400)});
   for (auto _ : state) app.frame({});
 }
 BENCHMARK(EditorFrameFullPage4)

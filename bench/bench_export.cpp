@@ -60,14 +60,6 @@ long status_kb(const char* field) {
   return -1;
 }
 
-InputEvent touch(InputEvent::Kind kind, float x, float y) {
-  InputEvent e;
-  e.kind = kind;
-  e.x = e.raw_x = x;
-  e.y = e.raw_y = y;
-  return e;
-}
-
 // The canvas centre of a toolbar control as it stands now.
 void centre(App& app, ToolbarControl c, float& x, float& y) {
   const PreviewState& s = dynamic_cast<PreviewScreen&>(app.engine().screen()).state();

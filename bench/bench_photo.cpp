@@ -126,14 +126,6 @@ void LoadStoredPhoto(benchmark::State& state) {
 BENCHMARK(LoadStoredPhoto)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-InputEvent touch(InputEvent::Kind kind, float x, float y) {
-  InputEvent e;
-  e.kind = kind;
-  e.x = e.raw_x = x;
-  e.y = e.raw_y = y;
-  return e;
-}
-
 void EditorFrameWithPhoto(benchmark::State& state) {
   SilentAudio audio;
   IdleDevice device;

@@ -49,29 +49,20 @@ std::unique_ptr<App> app_on(ScreenId to, int tamplate, SilentAudio& audio, IdleD
   return app;
 }
 
-InputEvent touch(InputEvent::Kind kind, int finger, float x, float y) {
-  InputEvent e;
-  e.kind = kind;
-  e.finger = finger;
-  e.x = e.raw_x = x;
-  e.y = e.raw_y = y;
-  return e;
-}
-
 void PreviewFrameWhileZooming(benchmark::State& state) {
   SilentAudio audio;
   IdleDevice device;
   auto app = app_on(ScreenId::Rm_Tamplate, int(state.range(0)), audio, device);
-  app->frame({touch(InputEvent::Kind::Down, 0, 200, 500)});
-  app->frame({touch(InputEvent::Kind::Down, 1, 260, 560)});
+  app->frame({touch(InputEvent::Kind::Down, 200, 500, 0)});
+  app->frame({touch(InputEvent::Kind::Down, 260, 560, 1)});
   int step = 0;
   for (auto _ : state) {
     // The second finger goes out and back: the zoom changes in every frame.
     int k = step++ % 120;
     float spread = float(k < 60 ? k : 120 - k) * 6;
-    app->frame({touch(InputEvent::Kind::Move, 1, 260 + spread, 560 + spread)});
+    app->frame({touch(InputEvent::Kind::Move, 260 + spread, 560 + spread, 1)});
   }
-  app->frame({touch(InputEvent::Kind::Up, 1, 260, 560), touch(InputEvent::Kind::Up, 0, 200, 500)});
+  app->frame({touch(InputEvent::Kind::Up, 260, 560, 1), touch(InputEvent::Kind::Up, 200, 500, 0)});
 }
 BENCHMARK(PreviewFrameWhileZooming)
     ->Arg(1)
@@ -124,15 +115,15 @@ void CarouselFrameWhileSwiping(benchmark::State& state) {
   SilentAudio audio;
   IdleDevice device;
   auto app = app_on(ScreenId::Choise_Tamplate, 5, audio, device);
-  app->frame({touch(InputEvent::Kind::Down, 0, 360, 560)});
+  app->frame({touch(InputEvent::Kind::Down, 360, 560, 0)});
   int step = 0;
   for (auto _ : state) {
     // Left and right at speed 20, so the strip swings about template 5 and neighbours show.
     int k = step++ % 60;
     float dx = k < 30 ? -80.f : 80.f;
-    app->frame({touch(InputEvent::Kind::Move, 0, 360 + dx, 560)});
+    app->frame({touch(InputEvent::Kind::Move, 360 + dx, 560, 0)});
   }
-  app->frame({touch(InputEvent::Kind::Up, 0, 360, 560)});
+  app->frame({touch(InputEvent::Kind::Up, 360, 560, 0)});
 }
 BENCHMARK(CarouselFrameWhileSwiping)
     ->Unit(benchmark::kMillisecond)
