@@ -21,6 +21,7 @@
 #include "platform/image_decode.h"
 #include "platform/png_writer.h"
 #include "render/sample_cv.h"
+#include "tool_runner.h"
 
 namespace resumaro {
 namespace {
@@ -29,16 +30,8 @@ namespace fs = std::filesystem;
 using testing::read_bytes;
 using testing::write_bytes;
 
-struct ToolRun {
-  int status;
-  std::string out, err;
-};
-
-std::string quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using testing::ToolRun;
+std::string quote(const std::string& s) { return testing::shell_quote(s); }
 
 class Placeholder final : public Image {
  public:
@@ -84,12 +77,7 @@ struct CvTool : ::testing::Test {
     ASSERT_TRUE(map.write_open_slot(state));
   }
 
-  ToolRun run(const std::string& args) {
-    std::string out = tmp.path() + "/stdout.txt", err = tmp.path() + "/stderr.txt";
-    std::string cmd = quote(RESUMARO_CV_TOOL) + " " + args + " >" + quote(out) + " 2>" + quote(err);
-    int raw = std::system(cmd.c_str());
-    return ToolRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_bytes(out), read_bytes(err)};
-  }
+  ToolRun run(const std::string& args) { return testing::run_tool(RESUMARO_CV_TOOL, args, tmp.path()); }
   std::string in_data(int slot) { return "--data-dir " + quote(data) + " --slot " + std::to_string(slot); }
 
   CvRecord open(int slot) {

@@ -20,38 +20,20 @@
 #include "render/page_images.h"
 #include "render/page_renderer.h"
 #include "render/sample_cv.h"
+#include "tool_runner.h"
 
 namespace resumaro {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-  int status;
-  std::string out, err;
-};
-
-std::string quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing::ToolRun;
+std::string quote(const std::string& s) { return testing::shell_quote(s); }
 
 // Runs the tool with `args` (already quoted) under `env_prefix`, capturing both streams.
 ToolRun run_tool(const std::string& args, const testing::TempDir& tmp,
                  const std::string& env_prefix = "") {
-  std::string out = tmp.path() + "stdout.txt", err = tmp.path() + "stderr.txt";
-  std::string cmd = env_prefix + quote(RESUMARO_RENDER_TOOL) + " " + args + " >" + quote(out) +
-                    " 2>" + quote(err);
-  int raw = std::system(cmd.c_str());
-  return ToolRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
+  return testing::run_tool(RESUMARO_RENDER_TOOL, args, tmp.path(), env_prefix);
 }
 
 uint32_t be32(const std::string& b, size_t at) {
@@ -94,7 +76,7 @@ PngFacts png_facts(const std::string& bytes) {
 
 void expect_page_png(const std::string& path) {
   ASSERT_TRUE(fs::exists(path)) << path;
-  PngFacts f = png_facts(slurp(path));
+  PngFacts f = png_facts(testing::read_bytes(path));
   EXPECT_EQ(f.width, 2480u);
   EXPECT_EQ(f.height, 3508u);
   EXPECT_EQ(f.depth, 8);
@@ -315,7 +297,7 @@ TEST(RenderTool, SampleModeWritesExactlyThePageDrawnInMemory) {
     PageRenderer(cv, t, page_images_from(*page, t)).draw(*page);
     RgbaView drawn = page->pixels();
 
-    std::string bytes = slurp(out);
+    std::string bytes = testing::read_bytes(out);
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     ASSERT_TRUE(png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()));
