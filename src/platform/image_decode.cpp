@@ -82,16 +82,21 @@ DecodedImage decode_image(std::string_view bytes) {
   return d;
 }
 
-DecodedImage decode_image_file(const std::string& path) {
+std::optional<std::string> read_picture_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return failed(DecodeError::Unreadable);
+  if (!in) return std::nullopt;
   in.seekg(0, std::ios::end);
   std::streamoff size = in.tellg();
-  if (size <= 0 || size_t(size) > kMaxImageFileBytes) return failed(DecodeError::Unreadable);
+  if (size <= 0 || size_t(size) > kMaxImageFileBytes) return std::nullopt;
   in.seekg(0);
   std::string bytes(size_t(size), '\0');
-  if (!in.read(bytes.data(), size)) return failed(DecodeError::Unreadable);
-  return decode_image(bytes);
+  if (!in.read(bytes.data(), size)) return std::nullopt;
+  return bytes;
+}
+
+DecodedImage decode_image_file(const std::string& path) {
+  std::optional<std::string> bytes = read_picture_file(path);
+  return bytes ? decode_image(*bytes) : failed(DecodeError::Unreadable);
 }
 
 int exif_orientation(std::string_view jpeg_bytes) {

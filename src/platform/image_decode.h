@@ -37,6 +37,9 @@ struct DecodedImage {
 
 // Decodes PNG or JPEG bytes into RGBA, orientation applied.
 DecodedImage decode_image(std::string_view bytes);
+// The bytes of a picture file: none when it is missing, empty, unreadable or larger than
+// kMaxImageFileBytes.
+std::optional<std::string> read_picture_file(const std::string& path);
 // Reads the file (at most kMaxImageFileBytes) and decodes it.
 DecodedImage decode_image_file(const std::string& path);
 

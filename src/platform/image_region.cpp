@@ -11,7 +11,6 @@
 #include <cmath>
 #include <csetjmp>
 #include <cstring>
-#include <fstream>
 
 #include "platform/image_decode.h"
 #include "platform/image_header.h"
@@ -353,15 +352,8 @@ DecodedRegion decode_region(std::string_view bytes, const RegionChooser& choose)
 }
 
 DecodedRegion decode_region_file(const std::string& path, const RegionChooser& choose) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return failed(DecodeError::Unreadable);
-  in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
-  if (size <= 0 || size_t(size) > kMaxImageFileBytes) return failed(DecodeError::Unreadable);
-  in.seekg(0);
-  std::string bytes(size_t(size), '\0');
-  if (!in.read(bytes.data(), size)) return failed(DecodeError::Unreadable);
-  return decode_region(bytes, choose);
+  std::optional<std::string> bytes = read_picture_file(path);
+  return bytes ? decode_region(*bytes, choose) : failed(DecodeError::Unreadable);
 }
 
 RegionChooser whole_picture_within(int short_cap, int long_cap) {
