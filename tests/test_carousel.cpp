@@ -75,6 +75,22 @@ void settle(AppDriver& d, int limit = 400) {
   for (int i = 0; i < limit && values(d).movePixels != 0; ++i) d.run();
 }
 
+// Samples (every `step` px) where the written thumbnail differs from `shown` by more than 3 levels.
+int thumbnail_differences(AppDriver& d, const Image& icon, const Bitmap& shown, int step) {
+  ImagePtr target = d.gfx().create_target(720, 1010);
+  d.gfx().set_target(target);
+  d.gfx().clear(kBlack);
+  d.gfx().draw_image(icon, ImageDraw{});
+  Bitmap written = d.gfx().read_pixels(RectI{0, 0, 720, 1010});
+  d.gfx().set_target(nullptr);
+  int off = 0;
+  for (int y = 0; y < 1010; y += step)
+    for (int x = 0; x < 720; x += step)
+      for (int c = 0; c < 3; ++c)
+        if (std::abs(int(written.at(x, y)[c]) - int(shown.at(x, y)[c])) > 3) ++off;
+  return off;
+}
+
 TEST(Carousel, TapWithoutMovingConfirmsTemplateOneAndWritesTheCarouselAsThumbnail) {
   AppDriver d;
   open_for_new_cv(d);
@@ -96,18 +112,7 @@ TEST(Carousel, TapWithoutMovingConfirmsTemplateOneAndWritesTheCarouselAsThumbnai
   ASSERT_TRUE(icon);
   ASSERT_EQ(icon->width(), 720);
   ASSERT_EQ(icon->height(), 1010);
-  ImagePtr target = d.gfx().create_target(720, 1010);
-  d.gfx().set_target(target);
-  d.gfx().clear(kBlack);
-  d.gfx().draw_image(*icon, ImageDraw{});
-  Bitmap written = d.gfx().read_pixels(RectI{0, 0, 720, 1010});
-  d.gfx().set_target(nullptr);
-  int off = 0;
-  for (int y = 0; y < 1010; y += 7)
-    for (int x = 0; x < 720; x += 7)
-      for (int c = 0; c < 3; ++c)
-        if (std::abs(int(written.at(x, y)[c]) - int(shown.at(x, y)[c])) > 3) ++off;
-  EXPECT_EQ(off, 0);
+  EXPECT_EQ(thumbnail_differences(d, *icon, shown, 7), 0);
 }
 
 // Speed floor(d / 4): the drag flag goes up at 24 units right or 21 left, not at 23 or 20.
@@ -402,18 +407,7 @@ TEST(CarouselDesktop, ThumbnailTakenDuringTheSlideShowsNoTraceOfIt) {
   AppDriver settled;
   open_for_new_cv(settled);
   Bitmap shown = settled.frame_bitmap();
-  ImagePtr target = d.gfx().create_target(720, 1010);
-  d.gfx().set_target(target);
-  d.gfx().clear(kBlack);
-  d.gfx().draw_image(*icon, ImageDraw{});
-  Bitmap written = d.gfx().read_pixels(RectI{0, 0, 720, 1010});
-  d.gfx().set_target(nullptr);
-  int off = 0;
-  for (int y = 0; y < 1010; y += 5)
-    for (int x = 0; x < 720; x += 5)
-      for (int c = 0; c < 3; ++c)
-        if (std::abs(int(written.at(x, y)[c]) - int(shown.at(x, y)[c])) > 3) ++off;
-  EXPECT_EQ(off, 0);
+  EXPECT_EQ(thumbnail_differences(d, *icon, shown, 5), 0);
 }
 
 }  // namespace
