@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
   while (true) {
     input.clear();
     if (!host->poll(input)) break;
+    host->collect_replies(app.engine().replies());
     app.frame(input);
     float px, py;
     host->show_hand(host->pointer(px, py) && app.clickable_at(px, py));

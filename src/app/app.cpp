@@ -15,7 +15,8 @@ App::App(AppConfig config, Graphics& gfx, Audio& audio, DeviceServices& device,
       engine_([this](int id) { return build_screen(ScreenId(id), ctx_, hooks_); }, gfx),
       dialogs_(gfx, engine_.replies(), device),
       ctx_{cv_,     state_,   config_, gfx,    audio_,        device, engine_,      *this,
-           dialogs_, files_,  slots_,  template_map_, picker, photo_import_, shared_storage} {
+           dialogs_, files_,  slots_,  template_map_, picker, photo_import_, shared_storage,
+           json_import_} {
   engine_.before_draw = [this](Screen& s) {
     gfx_.set_target(nullptr);
     if (s.view) gfx_.set_view(*s.view);
@@ -25,11 +26,13 @@ App::App(AppConfig config, Graphics& gfx, Audio& audio, DeviceServices& device,
     gfx_.reset_view();
     dialogs_.draw(canvas);
   };
-  // While a photo import runs off the frame loop the page waits: touches and keys go nowhere.
+  // While an import runs off the frame loop the screen waits: touches and keys go nowhere.
   engine_.input_filter = [this](const InputEvent& e) {
-    return dialogs_.filter(e) || photo_import_.busy();
+    return dialogs_.filter(e) || photo_import_.busy() || json_import_.busy();
   };
-  engine_.modal_open = [this] { return dialogs_.is_open() || photo_import_.busy(); };
+  engine_.modal_open = [this] {
+    return dialogs_.is_open() || photo_import_.busy() || json_import_.busy();
+  };
   // Start-up storage steps: what an ended run left half done is finished or cleared first.
   hooks_.initialise_storage = [this] {
     slots_.finish_interrupted_change();

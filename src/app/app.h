@@ -41,6 +41,7 @@ class App final : public Navigator {
   AppContext& context() { return ctx_; }
   AppDialogs& dialogs() { return dialogs_; }
   PhotoImporter& photo_import() { return photo_import_; }
+  JsonImportJob& json_import() { return json_import_; }
   const AppConfig& config() const { return config_; }
   ScreenId screen_id() { return ScreenId(engine_.screen().id()); }
 
@@ -50,6 +51,7 @@ class App final : public Navigator {
   PhotoPicker& picker_;
   OncePerFrameAudio audio_;  // what the screens play through
   PhotoImporter photo_import_;
+  JsonImportJob json_import_;
   CvRecord cv_;
   AppState state_;
   DiskFileSystem files_;

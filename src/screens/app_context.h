@@ -14,6 +14,7 @@
 #include "platform/photo_picker.h"
 #include "platform/services.h"
 #include "platform/shared_storage.h"
+#include "screens/home/json_import_job.h"
 #include "screens/photo/photo_import.h"
 #include "screens/screen_ids.h"
 
@@ -58,6 +59,7 @@ struct AppContext {
   PhotoPicker& picker;        // gallery permission and photo picker
   PhotoImporter& photo_import;  // a photo import running off the frame loop
   SharedStorage& shared_storage;  // the export's public folder, permission and share sheet
+  JsonImportJob& json_import;     // a dropped CV document read off the frame loop
 };
 
 }  // namespace resumaro

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/desktop/file_chooser_picker.h"
+#include "platform/file_drop.h"
 #include "platform/file_system.h"
 #include "platform/sdl/sdl_graphics_impl.h"
 #include "platform/sdl/window_layout.h"
@@ -202,6 +203,7 @@ class SdlHost final : public Host {
   Audio& audio() override { return *audio_; }
   DeviceServices& device() override { return device_; }
   PhotoPicker& picker() override { return picker_; }
+  void collect_replies(ReplyQueue& into) override { drops_.collect_replies(into); }
 
   bool poll(std::vector<InputEvent>& out) override {
     SDL_Event e;
@@ -279,8 +281,8 @@ class SdlHost final : public Host {
           show_anew_ = true;
           graphics_->targets_lost();
           break;
-        case SDL_DROPFILE:  // a file dropped on the window is answered as a pick of it
-          if (e.drop.file) picker_.dropped(e.drop.file);
+        case SDL_DROPFILE:  // a picture is answered as a pick of it, a CV document as a drop
+          if (e.drop.file) drops_.dropped(e.drop.file);
           SDL_free(e.drop.file);  // SDL hands us the string to free
           break;
         case SDL_DROPTEXT:
@@ -644,6 +646,7 @@ class SdlHost final : public Host {
   std::unique_ptr<SdlAudio> audio_;
   SdlDevice device_;
   FileChooserPicker picker_;
+  FileDrops drops_{[this](const std::string& path) { picker_.dropped(path); }};
   double frame_ms_ = 1000.0 / 60;
   double next_frame_ = 0;
   bool mouse_down_ = false;

@@ -9,6 +9,7 @@
 #include "platform/graphics_service.h"
 #include "platform/input.h"
 #include "platform/photo_picker.h"
+#include "platform/reply.h"
 #include "platform/services.h"
 
 namespace resumaro {
@@ -30,6 +31,9 @@ class Host {
   virtual DeviceServices& device() = 0;
   // The photo picker: the desktop file chooser; files dropped on the window arrive through it.
   virtual PhotoPicker& picker() = 0;
+  // Replies of the window itself, moved into `into`: CV documents dropped on it (dropped pictures
+  // go to picker() as picks). Called on the frame loop once per frame.
+  virtual void collect_replies(ReplyQueue& into) = 0;
   // Appends the input that arrived since the last call; false once the user closed the window.
   virtual bool poll(std::vector<InputEvent>& out) = 0;
   // Shows the canvas, letterboxed into the window.

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "screens/home/home_backdrop.h"
+#include "screens/home/json_drop_import.h"
 #include "screens/home/share_controls.h"
 #include "screens/home/slot_board.h"
 #include "screens/home/slot_control.h"
@@ -18,6 +19,7 @@ void add_home_screen(Screen& screen, AppContext& ctx) {
   for (int n = 1; n <= kSlotCount; ++n) screen.add<SlotControl>(ctx, home, n);
   screen.add<ShareLinkControl>(ctx);
   screen.add<ShareAppControl>(ctx);
+  screen.add<JsonDropImport>(ctx, home);
 }
 
 }  // namespace resumaro

@@ -4,6 +4,19 @@
 
 namespace resumaro {
 
+void load_slot_view(AppContext& ctx, int slot, SlotView& v) {
+  v.saved = ctx.slots.has_save(slot);
+  v.icon = 0;
+  v.spriteCV.reset();
+  v.IconName.clear();
+  if (v.saved && ctx.slots.has_icon(slot)) {
+    // A thumbnail that cannot be loaded leaves the slot shown, with its label and no picture.
+    v.spriteCV = ctx.gfx.load_image_file(ctx.slots.icon_path(slot));
+    v.icon = 1;
+    v.IconName = ctx.slots.read_name(slot).value_or(ctx.cv.P_Name);
+  }
+}
+
 void SlotBoard::on_create() {
   AppState& st = ctx_.state;
   st.SaveChang = 0;
@@ -19,13 +32,7 @@ void SlotBoard::on_create() {
     const SlotGeometry& g = slot_geometry(n);
     v.CVx = v.movePixelsCVx = g.home_x;
     v.CVy = v.movePixelsCVy = g.home_y;
-    v.saved = ctx_.slots.has_save(n);
-    if (v.saved && ctx_.slots.has_icon(n)) {
-      // A thumbnail that cannot be loaded leaves the slot shown, with its label and no picture.
-      v.spriteCV = ctx_.gfx.load_image_file(ctx_.slots.icon_path(n));
-      v.icon = 1;
-      v.IconName = ctx_.slots.read_name(n).value_or(ctx_.cv.P_Name);
-    }
+    load_slot_view(ctx_, n, v);
   }
 }
 

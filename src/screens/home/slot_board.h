@@ -11,6 +11,10 @@
 
 namespace resumaro {
 
+// Slot n's view as its files give it: shown when both its save file and its thumbnail exist, the
+// label from the save file (the in-memory P_Name when the key is missing). The drag state is left.
+void load_slot_view(AppContext& ctx, int slot, SlotView& view);
+
 class SlotBoard final : public Component {
  public:
   SlotBoard(AppContext& ctx, std::shared_ptr<HomeState> home)

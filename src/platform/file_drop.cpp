@@ -1,0 +1,60 @@
+#include "platform/file_drop.h"
+
+#include <cstdio>
+
+#include "platform/dialogs.h"
+#include "platform/photo_picker.h"
+
+namespace resumaro {
+
+namespace {
+
+bool ends_with_ignoring_case(std::string_view text, std::string_view tail) {
+  if (text.size() < tail.size()) return false;
+  text.remove_prefix(text.size() - tail.size());
+  for (size_t i = 0; i < tail.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    if (c != tail[i]) return false;
+  }
+  return true;
+}
+
+constexpr size_t kHeadBytes = 64;
+
+}  // namespace
+
+DroppedKind dropped_kind(std::string_view path, std::string_view head) {
+  if (ends_with_ignoring_case(path, ".json")) return DroppedKind::Document;
+  for (std::string_view picture : {".png", ".jpg", ".jpeg"})
+    if (ends_with_ignoring_case(path, picture)) return DroppedKind::Picture;
+  if (head.substr(0, 3) == "\xEF\xBB\xBF") head.remove_prefix(3);
+  size_t first = head.find_first_not_of(" \t\r\n");
+  if (first != std::string_view::npos && head[first] == '{') return DroppedKind::Document;
+  return DroppedKind::Picture;
+}
+
+std::string file_head(const std::string& path) {
+  std::string head(kHeadBytes, '\0');
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return {};
+  head.resize(std::fread(head.data(), 1, head.size(), f));
+  std::fclose(f);
+  return head;
+}
+
+ReplyRecord document_drop_reply(const std::string& path) {
+  ReplyRecord r;
+  r.values[kReplyType] = kDocumentDropReplyType;
+  r.values[kReplyPath] = path;
+  return r;
+}
+
+void FileDrops::dropped(const std::string& path) {
+  if (dropped_kind(path, file_head(path)) == DroppedKind::Document)
+    documents_.post(document_drop_reply(path));
+  else if (pictures_)
+    pictures_(path);
+}
+
+}  // namespace resumaro

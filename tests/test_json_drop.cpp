@@ -1,0 +1,253 @@
+// A CV document dropped on the window: files sorted by kind (documents to the home screen's
+// import, pictures to the photo picker), and the import on the home screen through the real app:
+// the question, Yes and No, full slots, refused files, and drops where they do not belong.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app_driver.h"
+#include "document/slot_files.h"
+#include "file_helpers.h"
+#include "image_fixtures.h"
+#include "platform/file_drop.h"
+#include "platform/image_header.h"
+#include "platform/png_writer.h"
+#include "screens/home/json_drop_import.h"
+#include "screens/home/slot_board.h"
+#include "screens/photo/photo_controls.h"
+
+namespace resumaro::testing {
+namespace {
+
+constexpr char kAda[] = R"({"basics": {"name": "Ada Lovelace", "email": "ada@example.org",
+  "label": "Analyst"}})";
+
+TEST(DroppedKind, NameFirstThenTheFilesFirstByte) {
+  struct Case {
+    const char* path;
+    const char* head;
+    DroppedKind kind;
+  } cases[] = {
+      {"/home/ada/cv.json", "", DroppedKind::Document},
+      {"/home/ada/CV.JSON", "\x89PNG", DroppedKind::Document},  // the name decides
+      {"/home/ada/me.png", "{", DroppedKind::Picture},
+      {"/home/ada/me.JPeG", "", DroppedKind::Picture},
+      {"/home/ada/resume", "\xEF\xBB\xBF \n\t{\"basics\": {}}", DroppedKind::Document},
+      {"/home/ada/photo", "\xFF\xD8\xFF\xE0", DroppedKind::Picture},
+      {"/home/ada/empty", "", DroppedKind::Picture},
+      {"/home/ada/list", "[1, 2]", DroppedKind::Picture},
+      {"/home/ada/json.d/photo", "\x89PNG", DroppedKind::Picture},
+  };
+  for (const Case& c : cases) EXPECT_EQ(dropped_kind(c.path, c.head), c.kind) << c.path;
+}
+
+TEST(HostDrop, ADroppedDocumentIsTheWindowsReplyAndAPictureStaysAPick) {
+  Host& host = shared_host();
+  std::vector<InputEvent> input;
+  host.poll(input);
+  ReplyQueue leftover;
+  host.picker().collect_replies(leftover);
+  host.collect_replies(leftover);
+
+  TempFolder dir;
+  const std::string named = dir.path() + "/cv.json", unnamed = dir.path() + "/resume";
+  write_bytes(unnamed, kAda);
+  for (const std::string& path : {named, unnamed, std::string("/tmp/dropped photo.jpg")}) {
+    SDL_Event e{};
+    e.type = SDL_DROPFILE;
+    e.drop.file = SDL_strdup(path.c_str());
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+  }
+  host.poll(input);
+  ReplyQueue documents, pictures;
+  host.collect_replies(documents);
+  host.picker().collect_replies(pictures);
+  std::vector<ReplyRecord> d = documents.take(), p = pictures.take();
+  ASSERT_EQ(d.size(), 2u);
+  EXPECT_EQ(d[0].get("type"), kDocumentDropReplyType);
+  EXPECT_EQ(d[0].get("path"), named);
+  EXPECT_EQ(d[1].get("path"), unnamed);
+  ASSERT_EQ(p.size(), 1u);
+  EXPECT_EQ(p[0].get("type"), "Gallery");
+  EXPECT_EQ(p[0].get("path"), "/tmp/dropped photo.jpg");
+}
+
+class JsonDrop : public ::testing::Test {
+ protected:
+  void SetUp() override { start(); }
+  void start() {
+    d = std::make_unique<AppDriver>(60, storage.path());
+    d->to_home();
+    d->run(30);
+    ASSERT_EQ(d->screen(), ScreenId::Rm_MainMenu);
+  }
+
+  std::string file(const std::string& name, const std::string& bytes) {
+    write_bytes(files.path() + "/" + name, bytes);
+    return files.path() + "/" + name;
+  }
+  // Dropped on the window as the host hands it on: sorted by kind, then delivered; the frames
+  // that follow take a job that was started.
+  void drop(const std::string& path) {
+    FileDrops drops([this](const std::string& p) { d->picker().pick(p); });
+    drops.dropped(path);
+    drops.collect_replies(d->app().engine().replies());
+    d->run();
+    d->app().json_import().wait();
+    d->app().photo_import().wait();
+    d->run(2);
+  }
+  bool shown(const std::string& text) {
+    return d->app().dialogs().is_open() && d->app().dialogs().top().text == text;
+  }
+  void answer(bool yes) {
+    d->key(yes ? KeyCode::Enter : KeyCode::Escape);
+    d->run(2);
+  }
+  const HomeState& home() { return d->find<SlotBoard>()->home(); }
+  void fill(int slot, const std::string& name) {
+    CvRecord cv;
+    cv.P_Name = name;
+    AppState st;
+    st.CVchoise = slot;
+    ASSERT_TRUE(slots.Save(cv, st));
+    ASSERT_TRUE(write_png(quadrants(kThumbnailWidth, kThumbnailHeight), slots.icon_path(slot)));
+  }
+  std::vector<std::string> stored() {
+    std::vector<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(storage.path()))
+      names.push_back(e.path().filename().string() + ":" +
+                      std::to_string(std::filesystem::file_size(e.path())));
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  TempFolder storage{"resumaro-storage"};
+  TempFolder files{"resumaro-drops"};
+  DiskFileSystem fs;
+  SlotStore slots{storage.path() + "/", fs};
+  std::unique_ptr<AppDriver> d;
+};
+
+TEST_F(JsonDrop, YesImportsIntoTheFirstFreeSlotWithThumbnailAndShowsItsNameAtOnce) {
+  d.reset();
+  fill(1, "Grace");
+  start();
+  drop(file("ada.json", kAda));
+  ASSERT_TRUE(shown("Import Ada Lovelace into slot 2 ?"));
+  EXPECT_FALSE(slots.has_save(2));  // nothing written before the answer
+  answer(true);
+  EXPECT_FALSE(d->app().dialogs().is_open());  // everything fitted: nothing more to say
+  ASSERT_TRUE(slots.has_save(2));
+  EXPECT_EQ(slots.read_name(2), "Ada Lovelace");
+  ASSERT_TRUE(slots.has_icon(2));
+  std::optional<ImageHeader> icon = read_image_header(read_bytes(slots.icon_path(2)));
+  ASSERT_TRUE(icon);
+  EXPECT_EQ(icon->width, kThumbnailWidth);
+  EXPECT_EQ(icon->height, kThumbnailHeight);
+  EXPECT_EQ(home().slot(2).icon, 1);
+  EXPECT_TRUE(home().slot(2).spriteCV);
+  EXPECT_EQ(home().slot(2).IconName, "Ada Lovelace");
+  EXPECT_EQ(home().slot(1).IconName, "Grace");
+  EXPECT_EQ(d->screen(), ScreenId::Rm_MainMenu);
+
+  // Opened, it is the imported CV.
+  d->tap(slot_geometry(2).home_x + 100, slot_geometry(2).home_y + 150);
+  ASSERT_TRUE(d->run_until(ScreenId::Rm_Tamplate));
+  EXPECT_EQ(d->cv().P_Name, "Ada Lovelace");
+  EXPECT_EQ(d->cv().P_Email, "ada@example.org");
+}
+
+TEST_F(JsonDrop, WhatDidNotFitIsSaidAfterTheImportAndANamelessCvIsAskedByFileName) {
+  std::string work = R"({"work": [)";
+  for (int i = 1; i <= 5; ++i) work += std::string(i > 1 ? "," : "") + R"({"name": "Firm )" + std::to_string(i) + "\"}";
+  work += "]}";
+  drop(file("jobs.json", work));
+  ASSERT_TRUE(shown("Import jobs.json into slot 1 ?"));
+  answer(true);
+  ASSERT_TRUE(d->app().dialogs().is_open());
+  EXPECT_EQ(d->app().dialogs().top().text.rfind("Not imported: ", 0), 0u)
+      << d->app().dialogs().top().text;
+  EXPECT_TRUE(slots.has_save(1));
+  EXPECT_EQ(home().slot(1).icon, 1);
+}
+
+TEST_F(JsonDrop, NoOrARefusedFileOrFullSlotsWriteNothing) {
+  const std::vector<std::string> before = stored();
+  drop(file("ada.json", kAda));
+  ASSERT_TRUE(shown("Import Ada Lovelace into slot 1 ?"));
+  answer(false);
+  EXPECT_FALSE(d->app().dialogs().is_open());
+  EXPECT_EQ(stored(), before);
+  EXPECT_EQ(home().slot(1).icon, 0);
+
+  drop(file("broken.json", "{\n  \"basics\": {\"name\": \"A\""));
+  ASSERT_TRUE(d->app().dialogs().is_open());
+  EXPECT_EQ(d->app().dialogs().top().text.rfind("broken.json: not JSON at line 2", 0), 0u)
+      << d->app().dialogs().top().text;
+  answer(true);
+  EXPECT_EQ(stored(), before);
+
+  drop(files.path() + "/gone.json");
+  ASSERT_TRUE(d->app().dialogs().is_open());
+  EXPECT_EQ(d->app().dialogs().top().text.rfind("gone.json: ", 0), 0u);
+  answer(true);
+  EXPECT_EQ(stored(), before);
+
+  d.reset();
+  for (int n = 1; n <= kSlotCount; ++n) fill(n, "CV " + std::to_string(n));
+  const std::vector<std::string> full = stored();
+  start();
+  drop(file("ada.json", kAda));
+  EXPECT_TRUE(shown(kSlotsFullText));
+  answer(true);
+  EXPECT_EQ(stored(), full);
+}
+
+TEST_F(JsonDrop, TheScreenWaitsWhileTheFileIsRead) {
+  FileDrops drops([](const std::string&) {});
+  drops.dropped(file("ada.json", kAda));
+  drops.collect_replies(d->app().engine().replies());
+  d->run();
+  ASSERT_TRUE(d->app().json_import().busy());
+  // The veil darkens the screen, and a tap on a slot opens nothing meanwhile.
+  Bitmap veiled = d->frame_bitmap();
+  d->tap(slot_geometry(3).home_x + 100, slot_geometry(3).home_y + 150);
+  d->app().json_import().wait();
+  d->run(2);
+  EXPECT_EQ(d->screen(), ScreenId::Rm_MainMenu);
+  ASSERT_TRUE(shown("Import Ada Lovelace into slot 1 ?"));
+  answer(false);
+  d->run();
+  Bitmap clear = d->frame_bitmap();
+  size_t at = (size_t(900) * 720 + 600) * 4;
+  EXPECT_LT(int(veiled.rgba[at]) + veiled.rgba[at + 1] + veiled.rgba[at + 2],
+            int(clear.rgba[at]) + clear.rgba[at + 1] + clear.rgba[at + 2] - 60);
+}
+
+TEST_F(JsonDrop, APictureOnTheHomeScreenAndADocumentOnPageOneDoNothing) {
+  const std::vector<std::string> before = stored();
+  drop(file("me.png", encode_png(quadrants(200, 300))));
+  EXPECT_FALSE(d->app().dialogs().is_open());
+  EXPECT_FALSE(d->app().photo_import().busy());
+  EXPECT_EQ(d->screen(), ScreenId::Rm_MainMenu);
+  EXPECT_EQ(stored(), before);
+
+  d->state().CVchoise = 1;
+  New(d->cv(), d->state());
+  d->app().go_to(ScreenId::get_info_personality);
+  d->run(2);
+  ASSERT_EQ(d->screen(), ScreenId::get_info_personality);
+  drop(file("ada.json", kAda));
+  EXPECT_FALSE(d->app().dialogs().is_open());
+  EXPECT_FALSE(d->app().json_import().busy());
+  EXPECT_FALSE(d->cv().sprite);
+  EXPECT_EQ(stored(), before);
+  // A picture still imports there.
+  drop(file("me.png", encode_png(quadrants(200, 300))));
+  EXPECT_TRUE(d->cv().sprite);
+}
+
+}  // namespace
+}  // namespace resumaro::testing
