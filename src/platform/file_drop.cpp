@@ -1,6 +1,7 @@
 #include "platform/file_drop.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "platform/dialogs.h"
 #include "platform/photo_picker.h"
@@ -22,12 +23,17 @@ bool ends_with_ignoring_case(std::string_view text, std::string_view tail) {
 
 constexpr size_t kHeadBytes = 64;
 
-}  // namespace
-
-DroppedKind dropped_kind(std::string_view path, std::string_view head) {
+std::optional<DroppedKind> kind_by_name(std::string_view path) {
   if (ends_with_ignoring_case(path, ".json")) return DroppedKind::Document;
   for (std::string_view picture : {".png", ".jpg", ".jpeg"})
     if (ends_with_ignoring_case(path, picture)) return DroppedKind::Picture;
+  return std::nullopt;
+}
+
+}  // namespace
+
+DroppedKind dropped_kind(std::string_view path, std::string_view head) {
+  if (std::optional<DroppedKind> by_name = kind_by_name(path)) return *by_name;
   if (head.substr(0, 3) == "\xEF\xBB\xBF") head.remove_prefix(3);
   size_t first = head.find_first_not_of(" \t\r\n");
   if (first != std::string_view::npos && head[first] == '{') return DroppedKind::Document;
@@ -51,7 +57,10 @@ ReplyRecord document_drop_reply(const std::string& path) {
 }
 
 void FileDrops::dropped(const std::string& path) {
-  if (dropped_kind(path, file_head(path)) == DroppedKind::Document)
+  // The file is opened only when its name does not tell.
+  std::optional<DroppedKind> by_name = kind_by_name(path);
+  DroppedKind kind = by_name ? *by_name : dropped_kind(path, file_head(path));
+  if (kind == DroppedKind::Document)
     documents_.post(document_drop_reply(path));
   else if (pictures_)
     pictures_(path);

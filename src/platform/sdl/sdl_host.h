@@ -29,7 +29,7 @@ class Host {
   virtual Graphics& graphics() = 0;
   virtual Audio& audio() = 0;
   virtual DeviceServices& device() = 0;
-  // The photo picker: the desktop file chooser; files dropped on the window arrive through it.
+  // The photo picker: the desktop file chooser; pictures dropped on the window arrive through it.
   virtual PhotoPicker& picker() = 0;
   // Replies of the window itself, moved into `into`: CV documents dropped on it (dropped pictures
   // go to picker() as picks). Called on the frame loop once per frame.
