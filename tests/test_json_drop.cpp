@@ -226,6 +226,25 @@ TEST_F(JsonDrop, TheScreenWaitsWhileTheFileIsRead) {
             int(clear.rgba[at]) + clear.rgba[at + 1] + clear.rgba[at + 2] - 60);
 }
 
+TEST_F(JsonDrop, ADropInTheFrameThatLeavesTheScreenKeepsNothingWaiting) {
+  d->press(slot_geometry(1).home_x + 100, slot_geometry(1).home_y + 150);
+  d->run();
+  d->reply(document_drop_reply(file("ada.json", kAda)));
+  d->release(slot_geometry(1).home_x + 100, slot_geometry(1).home_y + 150);
+  d->run();  // the tap opens the chooser; the drop's reading starts in the same frame
+  d->app().json_import().wait();
+  ASSERT_TRUE(d->run_until(ScreenId::Choise_Tamplate));
+  d->run(40);
+  EXPECT_FALSE(d->app().json_import().busy());
+  EXPECT_FALSE(d->app().dialogs().is_open());
+  EXPECT_FALSE(slots.has_save(2));
+  // The next drop on the home screen is read as usual.
+  d->app().go_to(ScreenId::Rm_MainMenu);
+  d->run(2);
+  drop(file("ada.json", kAda));
+  EXPECT_TRUE(shown("Import Ada Lovelace into slot 1 ?"));
+}
+
 TEST_F(JsonDrop, APictureOnTheHomeScreenAndADocumentOnPageOneDoNothing) {
   const std::vector<std::string> before = stored();
   drop(file("me.png", encode_png(quadrants(200, 300))));

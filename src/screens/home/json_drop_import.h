@@ -25,6 +25,8 @@ class JsonDropImport final : public Component {
     depth = -10;  // the busy veil covers the whole screen
   }
 
+  // A drop that came in the frame the screen is left in must not keep the next screen waiting.
+  void on_destroy() override { ctx_.json_import.abandon(); }
   void on_reply(const ReplyRecord& reply) override;
   void on_step() override;
   void on_draw(Canvas& canvas) override;

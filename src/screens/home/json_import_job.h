@@ -33,6 +33,12 @@ class JsonImportJob {
   bool busy() const { return busy_; }
   // The finished job's result, once; never in the call of the frame that started it.
   std::optional<JsonImportRead> take();
+  // Forgets the job, running or not: the screen that waits for it is going. busy() is false from
+  // now on; the next start() first lets a job still running end.
+  void abandon() {
+    busy_ = false;
+    just_started_ = false;
+  }
   void wait() {
     if (worker_.joinable()) worker_.join();
   }
