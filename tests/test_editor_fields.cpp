@@ -6,7 +6,7 @@
 #include "screens/editor/answer_handler.h"
 #include "screens/editor/editor_session.h"
 #include "screens/editor/field_control.h"
-#include "screens/editor/text_fit.h"
+#include "render/text_fit.h"
 
 namespace resumaro::testing {
 namespace {

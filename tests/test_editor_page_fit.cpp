@@ -74,26 +74,6 @@ const std::vector<Edge>& panel_edges(int tamplate) {
   return kEdges[tamplate];
 }
 
-// Items of today's layouts that a CV filled to the editor's limits pushes out of their panel
-// (into the next column, over the item beside them). The layouts take them on with smaller
-// fonts for long texts; each one that is mended must leave this list, or the test says so.
-struct Overflow {
-  int tamplate;
-  const char* item;  // "x,y" of the item that runs over
-};
-constexpr Overflow kOverflowsToday[] = {
-    {1, "536,500"},
-    {2, "576,2900"},
-    {3, "960,3050"},
-    {4, "170,1600"},  {4, "170,1880"},  {4, "170,2184"},  {4, "450,3300"},
-    {5, "1100,3040"}, {5, "1100,3100"}, {5, "260,2780"},  {5, "430,856"},
-    {6, "930,910"},   {6, "930,1195"},  {6, "930,1480"},  {6, "930,1765"},
-    {6, "930,2190"},  {6, "930,2465"},  {6, "930,2750"},
-    {7, "2240,220"},  {7, "1155,1690"}, {7, "1155,1990"}, {7, "1155,2490"}, {7, "1155,2790"},
-    {8, "225,3145"},  {8, "1728,432"},  {8, "1728,504"},  {8, "1728,576"},  {8, "1728,648"},
-    {10, "2060,3170"},
-};
-
 // The items of template `tamplate` that leave their panel with `cv`, each once.
 std::set<std::string> items_out_of_their_panel(const CvRecord& cv, int tamplate) {
   Graphics& g = shared_host().graphics();
@@ -171,13 +151,8 @@ TEST_P(FilledToTheLimits, TextsStayInsideTheirPanels) {
     cv.male = 2;
     out.merge(items_out_of_their_panel(cv, tamplate));
   }
-  std::set<std::string> known;
-  for (const Overflow& o : kOverflowsToday)
-    if (o.tamplate == tamplate) known.insert(o.item);
   for (const std::string& item : out)
-    EXPECT_TRUE(known.count(item)) << "template " << tamplate << ": the item at " << item << " leaves its panel";
-  for (const std::string& item : known)
-    EXPECT_TRUE(out.count(item)) << "the item at " << item << " fits now: take it off the list";
+    ADD_FAILURE() << "template " << tamplate << ": the item at " << item << " leaves its panel";
 }
 
 // The sample CV, which every screen shows, stands inside the panels everywhere.

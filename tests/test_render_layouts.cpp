@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app_driver.h"
 #include "recording_canvas.h"
 #include "render/page_renderer.h"
 #include "render/sample_cv.h"
@@ -605,6 +606,9 @@ TEST_P(EveryTemplate, SampleCvDrawsEveryItemOfTheLayoutAndNothingElse) {
   int t = GetParam();
   CvRecord cv = sample_cv();
   RecordingCanvas canvas;
+  // The page's own metrics: with them the sample's texts fit their rooms and keep their fonts.
+  Graphics& g = testing::shared_host().graphics();
+  canvas.measure = [&g](FontId f, std::string_view s) { return g.text_width(f, s); };
   Drawn d = draw_page(t, cv, canvas);
   expect_same(expected_texts(t, cv, canvas), d.texts, "texts of template " + std::to_string(t));
   expect_same(expected_indicators(t, cv), d.indicators,

@@ -39,6 +39,14 @@ struct WidthFallback {
   TextField also = nullptr;
 };
 
+// The room a text has before it reaches its panel's edge or the item beside it (0: no limit).
+// A text wider than `width` in its font (after any width fallback) is drawn in the next smaller
+// font of the same weight, step by step down to 60 % of the item's own font size; a text still
+// too wide there is cut with an ellipsis at the room's edge. Texts that fit are drawn unchanged.
+struct Room {
+  float width = 0;
+};
+
 struct DrawItem {
   ItemKind kind = ItemKind::Label;
   float x = 0, y = 0;
@@ -53,6 +61,7 @@ struct DrawItem {
   Align align = Align::Left;
   float wrap_width = 0, line_pitch = 0;  // wrap_width 0: one line
   WidthFallback fallback{};
+  Room room{};
   PercentColour percent_colour = PercentColour::Fixed;
 
   // level indicators
@@ -63,6 +72,11 @@ struct DrawItem {
   constexpr DrawItem with_fallback(float limit, FontId smaller, TextField also = nullptr) const {
     DrawItem d = *this;
     d.fallback = WidthFallback{limit, smaller, also};
+    return d;
+  }
+  constexpr DrawItem within(float width) const {
+    DrawItem d = *this;
+    d.room = Room{width};
     return d;
   }
   constexpr DrawItem coloured_by_level() const {

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "platform/font_table.h"
 #include "render/template_layouts.h"
 #include "render/template_number.h"
+#include "render/text_fit.h"
 
 namespace resumaro {
 
@@ -45,7 +48,31 @@ std::optional<std::string> item_text(const CvRecord& cv, const DrawItem& item) {
   return std::nullopt;
 }
 
+// The next smaller font of `font`'s weight, or `font` itself when it is the smallest.
+FontId next_smaller(FontId font) {
+  const FontSpec& spec = font_spec(font);
+  FontId best = font;
+  int best_size = 0;
+  for (const FontSpec& f : kFontTable)
+    if (f.face == spec.face && std::string_view(f.name).starts_with("font_") && f.pixel_size < spec.pixel_size && f.pixel_size > best_size) {
+      best = f.id;
+      best_size = f.pixel_size;
+    }
+  return best;
+}
+
 }  // namespace
+
+TextFit fit_to_room(Canvas& canvas, FontId own, FontId font, std::string text, float room) {
+  if (room <= 0 || canvas.text_width(font, text) <= room) return {font, std::move(text)};
+  const float floor = kSmallestShare * float(font_spec(own).pixel_size);
+  for (FontId f = next_smaller(font); f != font && float(font_spec(f).pixel_size) >= floor;
+       f = next_smaller(font)) {
+    font = f;
+    if (canvas.text_width(font, text) <= room) return {font, std::move(text)};
+  }
+  return {font, fit_with_ellipsis(canvas, font, text, room)};
+}
 
 ImageOrigin indicator_origin(ImageAsset image) {
   if (image == ImageAsset::faruz_white_bc) return {0.5f, 0.5f};
@@ -86,6 +113,11 @@ void Text::draw_text_item(Canvas& canvas, const DrawItem& item) const {
     if (!too_wide && item.fallback.also)
       too_wide = canvas.text_width(item.font, cv_.*item.fallback.also) > item.fallback.limit;
     if (too_wide) style.font = item.fallback.font;
+  }
+  if (item.room.width > 0) {
+    TextFit fit = fit_to_room(canvas, item.font, style.font, std::move(*text), item.room.width);
+    style.font = fit.font;
+    text = std::move(fit.text);
   }
   style.color = item.color;
   if (item.percent_colour == PercentColour::WhiteAboveOne)

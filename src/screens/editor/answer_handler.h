@@ -15,7 +15,7 @@
 #include "engine/engine.h"
 #include "screens/app_context.h"
 #include "screens/editor/editor_session.h"
-#include "screens/editor/text_fit.h"
+#include "render/text_fit.h"
 
 namespace resumaro {
 

@@ -1,5 +1,5 @@
 // Cutting a text to a width: the longest beginning (whole code points) that fits with an ellipsis
-// after it. Used where a field's text is wider than the room the page has for it.
+// after it. Used where a text is wider than the room it has (editor fields, page items).
 #pragma once
 
 #include <string>

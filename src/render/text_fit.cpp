@@ -1,4 +1,4 @@
-#include "screens/editor/text_fit.h"
+#include "render/text_fit.h"
 
 #include <vector>
 
