@@ -120,10 +120,13 @@ std::set<std::string> items_out_of_their_panel(const CvRecord& cv, int tamplate)
     if (b.x0 < 0 || b.x1 > 2480 || b.y1 > 3508) out.insert(b.item);
     for (const Edge& e : panel_edges(tamplate))
       if (b.y1 > e.y0 && b.y0 < e.y1 && b.x0 < e.x && b.x1 > e.x) out.insert(b.item);
-    // How many lines a wrapped text takes is the layout's matter; its lines stay in its column.
-    if (b.wrapped) continue;
     for (size_t j = i + 1; j < boxes.size(); ++j)
-      if (!boxes[j].wrapped && boxes[j].item != b.item && overlap(b, boxes[j])) {
+      if (boxes[j].item != b.item && overlap(b, boxes[j])) {
+        // A wrapped text that runs down into the next item is the one too long.
+        if (b.wrapped != boxes[j].wrapped) {
+          out.insert(b.wrapped ? b.item : boxes[j].item);
+          continue;
+        }
         // The one further right ran into the other, or the left one into it: name the one that
         // begins first, which is the one too long.
         out.insert(b.x0 <= boxes[j].x0 ? b.item : boxes[j].item);

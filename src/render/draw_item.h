@@ -39,12 +39,15 @@ struct WidthFallback {
   TextField also = nullptr;
 };
 
-// The room a text has before it reaches its panel's edge or the item beside it (0: no limit).
-// A text wider than `width` in its font (after any width fallback) is drawn in the next smaller
-// font of the same weight, step by step down to 60 % of the item's own font size; a text still
-// too wide there is cut with an ellipsis at the room's edge. Texts that fit are drawn unchanged.
+// The room a text has before it reaches its panel's edge or the item beside or below it.
+// A text (or, when wrapped, a line) wider than `width` in its font, after any width fallback, is
+// drawn in the next smaller font of the same weight, step by step down to 60 % of the item's own
+// font size; still too wide there, it is cut with an ellipsis at `width`. A wrapped text that
+// takes more than `lines` lines keeps the first ones, the last cut with an ellipsis. Texts that
+// fit are drawn unchanged. 0: no limit.
 struct Room {
   float width = 0;
+  int lines = 0;
 };
 
 struct DrawItem {
@@ -76,7 +79,12 @@ struct DrawItem {
   }
   constexpr DrawItem within(float width) const {
     DrawItem d = *this;
-    d.room = Room{width};
+    d.room.width = width;
+    return d;
+  }
+  constexpr DrawItem lines_at_most(int lines) const {
+    DrawItem d = *this;
+    d.room.lines = lines;
     return d;
   }
   constexpr DrawItem coloured_by_level() const {

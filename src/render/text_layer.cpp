@@ -4,8 +4,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/font_table.h"
+#include "platform/text_wrap.h"
 #include "render/template_layouts.h"
 #include "render/template_number.h"
 #include "render/text_fit.h"
@@ -63,15 +65,51 @@ FontId next_smaller(FontId font) {
 
 }  // namespace
 
-TextFit fit_to_room(Canvas& canvas, FontId own, FontId font, std::string text, float room) {
-  if (room <= 0 || canvas.text_width(font, text) <= room) return {font, std::move(text)};
-  const float floor = kSmallestShare * float(font_spec(own).pixel_size);
-  for (FontId f = next_smaller(font); f != font && float(font_spec(f).pixel_size) >= floor;
-       f = next_smaller(font)) {
-    font = f;
-    if (canvas.text_width(font, text) <= room) return {font, std::move(text)};
+TextFit fit_to_room(Canvas& canvas, const DrawItem& item, FontId font, std::string text) {
+  const Room& room = item.room;
+  const bool wrapped = item.wrap_width > 0;
+  auto lines_in = [&](FontId f) {
+    if (!wrapped) return std::vector<std::string>{text};
+    return wrap_lines(text, item.wrap_width,
+                      [&](std::string_view s) { return canvas.text_width(f, s); });
+  };
+  auto widest = [&](FontId f, const std::vector<std::string>& lines) {
+    float w = 0;
+    for (const std::string& l : lines) w = std::max(w, canvas.text_width(f, l));
+    return w;
+  };
+
+  std::vector<std::string> lines = lines_in(font);
+  if (room.width > 0 && widest(font, lines) > room.width) {
+    const float floor = kSmallestShare * float(font_spec(item.font).pixel_size);
+    for (FontId f = next_smaller(font); f != font && float(font_spec(f).pixel_size) >= floor;
+         f = next_smaller(font)) {
+      font = f;
+      lines = lines_in(font);
+      if (widest(font, lines) <= room.width) break;
+    }
   }
-  return {font, fit_with_ellipsis(canvas, font, text, room)};
+  bool cut = false;
+  if (wrapped && room.lines > 0 && lines.size() > size_t(room.lines)) {
+    // The last line kept runs on into the next one, so the cut shows that more followed.
+    std::string last = lines[size_t(room.lines) - 1] + " " + lines[size_t(room.lines)];
+    lines.resize(size_t(room.lines));
+    lines.back() = fit_with_ellipsis(canvas, font, last, item.wrap_width);
+    cut = true;
+  }
+  if (room.width > 0)
+    for (std::string& l : lines)
+      if (canvas.text_width(font, l) > room.width) {
+        l = fit_with_ellipsis(canvas, font, l, room.width);
+        cut = true;
+      }
+  if (!cut) return {font, std::move(text)};
+  std::string shown;
+  for (const std::string& l : lines) {
+    if (!shown.empty()) shown += '\n';
+    shown += l;
+  }
+  return {font, std::move(shown)};
 }
 
 ImageOrigin indicator_origin(ImageAsset image) {
@@ -114,8 +152,8 @@ void Text::draw_text_item(Canvas& canvas, const DrawItem& item) const {
       too_wide = canvas.text_width(item.font, cv_.*item.fallback.also) > item.fallback.limit;
     if (too_wide) style.font = item.fallback.font;
   }
-  if (item.room.width > 0) {
-    TextFit fit = fit_to_room(canvas, item.font, style.font, std::move(*text), item.room.width);
+  if (item.room.width > 0 || item.room.lines > 0) {
+    TextFit fit = fit_to_room(canvas, item, style.font, std::move(*text));
     style.font = fit.font;
     text = std::move(fit.text);
   }

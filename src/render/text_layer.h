@@ -34,17 +34,18 @@ class Text {
   PageImages images_;
 };
 
-// A text fitted to its room: the font it is drawn in and what of it is drawn.
+// A text fitted to its room: the font it is drawn in and what of it is drawn (wrapped texts
+// that had to be cut come with their lines already broken by "\n").
 struct TextFit {
   FontId font;
   std::string text;
 };
 // How small a text may get when it is fitted to its room: a share of its item's own font size.
 inline constexpr float kSmallestShare = 0.6f;
-// `text` in `font` when it is at most `room` wide (or `room` is 0); otherwise in the largest
-// smaller font of the same weight that fits, not below kSmallestShare of `own`'s size; still too
-// wide at that floor, it is cut with an ellipsis to `room`.
-TextFit fit_to_room(Canvas& canvas, FontId own, FontId font, std::string text, float room);
+// `text` as item `item` draws it in `font` (its own font or its width fallback), fitted to the
+// item's room: unchanged when it fits, else in the largest smaller font of the same weight that
+// fits, not below kSmallestShare of the item's font size, then cut with ellipses.
+TextFit fit_to_room(Canvas& canvas, const DrawItem& item, FontId font, std::string text);
 
 // Where a level indicator image's origin lies, as a fraction of its frame: the layouts give the
 // point at which the origin goes. Every indicator has its origin at the top-left corner except
