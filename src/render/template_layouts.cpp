@@ -6,7 +6,11 @@
 //
 // Wrapped items break at spaces into lines no wider than the wrap width, each line aligned about
 // x and one pitch below the previous. A single word wider than the wrap width is not cut: it
-// stands alone on its line and runs past the width. Texts are never clipped or shortened.
+// stands alone on its line and runs past the width.
+//
+// Items that a long text would push over their panel's edge, into the item beside them or down
+// into the next one carry a room (within, lines_at_most): such a text is drawn smaller, then cut
+// with an ellipsis (draw_item.h). Every text that fits its room is drawn as it is.
 #include "render/template_layouts.h"
 
 #include <array>
