@@ -15,6 +15,7 @@
 #include "document/slot_files.h"
 #include "document/template_map.h"
 #include "platform/file_system.h"
+#include "platform/pdf/pdf_page.h"
 #include "platform/png_writer.h"
 #include "platform/sdl/sdl_graphics.h"
 #include "render/page_downscale.h"
@@ -33,12 +34,13 @@ constexpr int kPageDpi = 300;
 
 constexpr const char* kUsage =
     "Usage:\n"
-    "  resumaro-render --data-dir DIR --slot N --out FILE.png [--template T]\n"
-    "  resumaro-render --sample [--blank] [--no-photo] --out FILE.png [--template T]\n"
-    "                  [--width W]\n"
+    "  resumaro-render --data-dir DIR --slot N --out FILE.png|FILE.pdf [--template T]\n"
+    "  resumaro-render --sample [--blank] [--no-photo] --out FILE.png|FILE.pdf\n"
+    "                  [--template T] [--width W]\n"
     "\n"
     "Draws a CV page as the app's export does and writes it as an RGB PNG of 2480 x 3508\n"
-    "pixels with a pHYs chunk of 300 dpi (A4 when printed).\n"
+    "pixels with a pHYs chunk of 300 dpi (A4 when printed), or, when FILE ends in .pdf, as\n"
+    "a one-page A4 PDF whose text is real text.\n"
     "\n"
     "  --data-dir DIR  the app's private storage folder (holds CV<N>save.sav, the photo\n"
     "                  CV<N>Profilpicture.png and the slot template map)\n"
@@ -124,6 +126,7 @@ Options parse(int argc, char** argv) {
   if (o.out.empty()) fail("--out FILE.png is required (see --help)");
   if (o.tamplate && (*o.tamplate < 1 || *o.tamplate > kTemplateCount))
     fail("template " + std::to_string(*o.tamplate) + " is outside 1-10");
+  if (o.width && is_pdf_path(o.out)) fail("--width goes with a PNG, not a PDF");
   if (o.width && (*o.width < 1 || *o.width > int(kPageWidth)))
     fail("width " + std::to_string(*o.width) + " is outside 1-2480");
   if (o.sample) {
@@ -213,6 +216,15 @@ int main(int argc, char** argv) {
   // Every template's art paints the whole page (or the page is first filled under its photo),
   // so the fresh picture needs no clearing.
   PageRenderer renderer(cv, tamplate, page_images_from(*graphics, tamplate));
+  if (is_pdf_path(o.out)) {
+    std::unique_ptr<PdfPage> page = create_pdf_page(*graphics, cv.P_Name, error);
+    if (!page) fail(error);
+    renderer.draw(page->canvas());
+    std::optional<std::string> pdf = page->finish(error);
+    if (!pdf) fail(error);
+    if (!fs.write_atomic(o.out, *pdf)) fail("cannot write " + o.out);
+    return done();
+  }
   renderer.draw(*graphics);
   RgbaView pixels = graphics->pixels();
   if (pixels.width != width) fail("cannot read the drawn page");

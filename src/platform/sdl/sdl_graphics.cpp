@@ -398,6 +398,46 @@ Bitmap SdlGraphics::read_pixels(const RectI& rect) {
   return out;
 }
 
+Bitmap SdlGraphics::image_pixels(const Image& image, int frame) {
+  const auto& img = static_cast<const SdlImage&>(image);
+  SDL_Texture* tex = img.art() ? img.texture_for(renderer_) : img.texture();
+  SDL_Rect src{std::clamp(frame, 0, img.frame_count() - 1) * img.width(), 0, img.width(),
+               img.height()};
+  if (!tex) {
+    // A picture held as reduced copies: the largest.
+    if (img.levels_.empty()) return Bitmap{};
+    tex = img.levels_.front().texture;
+    src = SDL_Rect{0, 0, img.levels_.front().width, img.levels_.front().height};
+  }
+  if (src.w <= 0 || src.h <= 0) return Bitmap{};
+  SDL_Texture* scratch =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, src.w, src.h);
+  if (!scratch) return Bitmap{};
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  Bitmap out;
+  if (SDL_SetRenderTarget(renderer_, scratch) == 0) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    SDL_Rect dst{0, 0, src.w, src.h};
+    if (SDL_RenderCopy(renderer_, tex, &src, &dst) == 0) {
+      out.width = src.w;
+      out.height = src.h;
+      out.rgba.resize(size_t(src.w) * size_t(src.h) * 4);
+      if (SDL_RenderReadPixels(renderer_, &dst, SDL_PIXELFORMAT_RGBA32, out.rgba.data(),
+                               src.w * 4) != 0)
+        out = Bitmap{};
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  }
+  SDL_SetRenderTarget(renderer_, previous);
+  SDL_DestroyTexture(scratch);
+  return out;
+}
+
 Bitmap SdlGraphics::capture_last_frame(const RectI& rect) {
   ImagePtr previous = target_;
   RectF view = view_;

@@ -10,6 +10,8 @@
 
 namespace resumaro {
 
+class TextShaper;
+
 struct GraphicsOptions {
   std::string asset_dir;  // holds images/, sounds/, fonts/
   // Check only the files of the page art (backgrounds, indicators, hobby icons): the render
@@ -25,6 +27,10 @@ class SurfaceGraphics : public Graphics {
  public:
   // The screen's pixels (RGBA, drawing finished); empty unless the screen is such a picture.
   virtual RgbaView pixels() = 0;
+  // The text service that measures and lays out every text of this canvas.
+  virtual TextShaper& text_shaper() = 0;
+  // One frame of `image` as RGBA pixels at its own size (straight, not premultiplied).
+  virtual Bitmap image_pixels(const Image& image, int frame) = 0;
 };
 
 // Headless graphics: SDL's software renderer on a surface, no window, no display needed.

@@ -88,6 +88,8 @@ class SdlGraphics final : public SurfaceGraphics {
     surface_is_screen_ = surface_is_screen;
   }
   RgbaView pixels() override;
+  TextShaper& text_shaper() override { return *shaper_; }
+  Bitmap image_pixels(const Image& image, int frame) override;
 
   // Canvas
   void draw_image(const Image& image, const ImageDraw& how) override;

@@ -124,6 +124,9 @@ struct TextShaper::Impl {
     return (uint64_t(row) << 40) | (uint64_t(bold) << 32) | uint32_t(px);
   }
 
+  // Path of the file font(row, bold, px) opened, and whether it is emboldened.
+  std::unordered_map<uint64_t, std::pair<std::string, bool>> opened;
+
   TTF_Font* font(size_t row, bool bold, int px) {
     if (row_broken[row]) return nullptr;
     OpenFont& slot = fonts[font_key(row, bold, px)];
@@ -145,6 +148,7 @@ struct TextShaper::Impl {
       if (row != 0) row_broken[row] = true;
       return nullptr;
     }
+    opened[font_key(row, bold, px)] = {path, embolden};
     if (face.script) TTF_SetFontScriptName(slot.font, face.script);
     // A face without a bold file is emboldened (a colour bitmap face is left as it is).
     if (embolden) TTF_SetFontStyle(slot.font, TTF_STYLE_BOLD);
@@ -325,6 +329,27 @@ int TextShaper::line_height(FontId font) {
   const FontSpec& spec = font_spec(font);
   TTF_Font* f = impl_->font(0, spec.face == Typeface::Bold, spec.pixel_size);
   return f ? TTF_FontHeight(f) : spec.pixel_size;
+}
+
+TextShaper::RunFont TextShaper::run_font(FontId font, int face) {
+  const FontSpec& spec = font_spec(font);
+  bool bold = spec.face == Typeface::Bold;
+  RunFont out;
+  if (face < 0 || size_t(face) >= kFontChainSize) return out;
+  if (!impl_->font(size_t(face), bold, spec.pixel_size)) return out;
+  const auto& [path, embolden] = impl_->opened[Impl::font_key(size_t(face), bold, spec.pixel_size)];
+  out.path = path;
+  out.index = kFontChain[face].index;
+  out.pixel_size = spec.pixel_size;
+  out.embolden = embolden;
+  out.script = kFontChain[face].script;
+  return out;
+}
+
+int TextShaper::ascent(FontId font) {
+  const FontSpec& spec = font_spec(font);
+  TTF_Font* f = impl_->font(0, spec.face == Typeface::Bold, spec.pixel_size);
+  return f ? TTF_FontAscent(f) : spec.pixel_size;
 }
 
 int TextShaper::face_for(FontId font, char32_t cp) {

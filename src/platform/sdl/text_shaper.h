@@ -53,6 +53,19 @@ class TextShaper {
   // the main one). Null for an empty line.
   SDL_Surface* render(FontId font, std::string_view line, Color color, int& top);
 
+  // The font file a run of chain row `face` in `font` is drawn from, as opened for drawing: for
+  // another renderer that must place the same glyphs (the PDF page).
+  struct RunFont {
+    std::string path;  // empty when the face could not be opened
+    int index = 0;     // face inside a collection
+    int pixel_size = 0;
+    bool embolden = false;  // bold drawn by thickening the regular outlines
+    const char* script = nullptr;
+  };
+  RunFont run_font(FontId font, int face);
+  // Distance from a line's top to its baseline: the main face's ascent.
+  int ascent(FontId font);
+
   // Chain row that draws code point `cp` in `font`, or -1 when no face has it.
   int face_for(FontId font, char32_t cp);
   // How many (face, size) fonts are open now.

@@ -1,0 +1,376 @@
+#include "platform/pdf/pdf_page.h"
+
+#include <cairo-ft.h>
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <hb-ft.h>
+#include <hb.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <tuple>
+#include <vector>
+
+#include "platform/font_chain.h"
+#include "platform/sdl/sdl_graphics.h"
+#include "platform/sdl/text_shaper.h"
+#include "platform/text_wrap.h"
+
+namespace resumaro {
+
+namespace {
+
+// Points per page unit: the page is 300 units to the inch.
+constexpr double kUnit = 72.0 / 300.0;
+
+cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+const cairo_user_data_key_t kFaceKey{};
+
+void done_face(void* face) { FT_Done_Face(static_cast<FT_Face>(face)); }
+
+void set_colour(cairo_t* cr, Color c, float alpha) {
+  cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0,
+                        std::clamp(double(alpha), 0.0, 1.0));
+}
+
+class PdfCanvas final : public Canvas, public PdfPage {
+ public:
+  PdfCanvas(SurfaceGraphics& graphics) : graphics_(graphics) {}
+
+  ~PdfCanvas() override {
+    if (cr_) cairo_destroy(cr_);
+    if (surface_) cairo_surface_destroy(surface_);
+    for (auto& [key, s] : pictures_) cairo_surface_destroy(s);
+    for (auto& [key, f] : shapers_) {
+      hb_font_destroy(f.hb);
+      FT_Done_Face(f.face);
+    }
+    for (auto& [key, f] : faces_) cairo_font_face_destroy(f);
+    if (ft_) FT_Done_FreeType(ft_);
+  }
+
+  bool start(const std::string& title, std::string& error) {
+    if (FT_Init_FreeType(&ft_) != 0) {
+      ft_ = nullptr;
+      error = "cannot start the font library for the PDF";
+      return false;
+    }
+    surface_ = cairo_pdf_surface_create_for_stream(append_bytes, &bytes_, kA4WidthPt, kA4HeightPt);
+    cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, title.c_str());
+    cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "Resumaro");
+    cr_ = cairo_create(surface_);
+    cairo_scale(cr_, kUnit, kUnit);
+    if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS) {
+      error = std::string("cannot start the PDF: ") + cairo_status_to_string(cairo_status(cr_));
+      return false;
+    }
+    return true;
+  }
+
+  Canvas& canvas() override { return *this; }
+
+  std::optional<std::string> finish(std::string& error) override {
+    cairo_status_t status = cairo_status(cr_);
+    cairo_destroy(cr_);
+    cr_ = nullptr;
+    cairo_surface_finish(surface_);
+    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface_);
+    if (status != CAIRO_STATUS_SUCCESS) {
+      error = std::string("cannot draw the PDF: ") + cairo_status_to_string(status);
+      return std::nullopt;
+    }
+    return std::move(bytes_);
+  }
+
+  // ---- Canvas ----
+
+  void draw_image(const Image& image, const ImageDraw& how) override {
+    int frame = std::clamp(how.frame, 0, image.frame_count() - 1);
+    const double iw = image.width(), ih = image.height();
+    RectF asked = how.src.value_or(RectF{0, 0, float(iw), float(ih)});
+    if (!(asked.w > 0 && asked.h > 0) || !(how.alpha > 0)) return;
+    if (!(how.xscale != 0 && how.yscale != 0)) return;
+    // Only the frame's own pixels; what lies outside it is cut off where it was asked.
+    double l = std::max(0.0, double(asked.x)), t = std::max(0.0, double(asked.y));
+    double r = std::min(iw, double(asked.x) + asked.w), b = std::min(ih, double(asked.y) + asked.h);
+    if (r <= l || b <= t) return;
+    cairo_surface_t* picture = picture_of(image, frame, how.tint, l, t, r, b);
+    if (!picture) return;
+    const Part& part = parts_[picture];
+    cairo_save(cr_);
+    cairo_translate(cr_, how.x, how.y);
+    cairo_rotate(cr_, -double(how.angle) * std::numbers::pi / 180.0);
+    cairo_scale(cr_, how.xscale, how.yscale);
+    cairo_translate(cr_, -double(asked.x), -double(asked.y));
+    cairo_rectangle(cr_, l, t, r - l, b - t);
+    cairo_clip(cr_);
+    // The part's pixels laid on the image's units.
+    cairo_translate(cr_, part.x, part.y);
+    cairo_scale(cr_, part.units_per_pixel_x, part.units_per_pixel_y);
+    cairo_set_source_surface(cr_, picture, 0, 0);
+    cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
+    cairo_paint_with_alpha(cr_, std::clamp(double(how.alpha), 0.0, 1.0));
+    cairo_restore(cr_);
+  }
+
+  void draw_text(float x, float y, std::string_view text, const TextStyle& style) override {
+    if (text.empty()) return;
+    if (style.wrap_width <= 0) {
+      draw_line_of_text(x, y, text, style);
+      return;
+    }
+    auto lines = wrap_lines(text, style.wrap_width,
+                            [&](std::string_view s) { return text_width(style.font, s); });
+    for (size_t i = 0; i < lines.size(); ++i)
+      draw_line_of_text(x, y + float(i) * style.line_pitch * style.scale, lines[i], style);
+  }
+
+  // The PNG's measure, so both break and align lines alike.
+  float text_width(FontId font, std::string_view text) override {
+    return graphics_.text_width(font, text);
+  }
+  float line_height(FontId font) override { return graphics_.line_height(font); }
+
+  void draw_line(float x1, float y1, float x2, float y2, float thickness, Color color,
+                 float alpha) override {
+    float dx = x2 - x1, dy = y2 - y1;
+    float len = std::sqrt(dx * dx + dy * dy);
+    if (len <= 0 || thickness <= 0) return;
+    cairo_move_to(cr_, x1, y1);
+    cairo_line_to(cr_, x2, y2);
+    cairo_set_line_width(cr_, thickness);
+    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_SQUARE);
+    set_colour(cr_, color, alpha);
+    cairo_stroke(cr_);
+  }
+
+  void fill_rect(const RectF& rect, Color color, float alpha) override {
+    if (!(rect.w > 0 && rect.h > 0)) return;
+    cairo_rectangle(cr_, rect.x, rect.y, rect.w, rect.h);
+    set_colour(cr_, color, alpha);
+    cairo_fill(cr_);
+  }
+
+  void clear(Color color) override {
+    set_colour(cr_, color, 1);
+    cairo_paint(cr_);
+  }
+
+ private:
+  struct Shaper {
+    FT_Face face = nullptr;
+    hb_font_t* hb = nullptr;
+  };
+  // Where a picture's part lies in the image's units.
+  struct Part {
+    double x = 0, y = 0, units_per_pixel_x = 1, units_per_pixel_y = 1;
+  };
+
+  // One cairo face per font file: each file is embedded once, as a subset of what it drew.
+  cairo_font_face_t* cairo_face(const std::string& path, int index) {
+    auto key = std::make_pair(path, index);
+    auto it = faces_.find(key);
+    if (it != faces_.end()) return it->second;
+    cairo_font_face_t* out = nullptr;
+    FT_Face face = nullptr;
+    if (FT_New_Face(ft_, path.c_str(), index, &face) == 0) {
+      out = cairo_ft_font_face_create_for_ft_face(face, FT_LOAD_DEFAULT);
+      if (cairo_font_face_set_user_data(out, &kFaceKey, face, done_face) !=
+          CAIRO_STATUS_SUCCESS) {
+        cairo_font_face_destroy(out);
+        FT_Done_Face(face);
+        out = nullptr;
+      }
+    }
+    faces_.emplace(key, out);
+    return out;
+  }
+
+  // The file at the size the text service opened it, shaped as it shapes: same size, same load
+  // flags, so advances match the measured runs.
+  hb_font_t* hb_font(const std::string& path, int index, int px) {
+    auto key = std::make_tuple(path, index, px);
+    auto it = shapers_.find(key);
+    if (it != shapers_.end()) return it->second.hb;
+    Shaper s;
+    if (FT_New_Face(ft_, path.c_str(), index, &s.face) == 0 &&
+        FT_Set_Char_Size(s.face, 0, FT_F26Dot6(px) * 64, 0, 0) == 0) {
+      s.hb = hb_ft_font_create_referenced(s.face);
+      hb_ft_font_set_load_flags(s.hb, FT_LOAD_DEFAULT);
+    } else if (s.face) {
+      FT_Done_Face(s.face);
+      s.face = nullptr;
+    }
+    shapers_.emplace(key, s);
+    return s.hb;
+  }
+
+  void draw_line_of_text(float x, float y, std::string_view line, const TextStyle& style) {
+    if (line.empty()) return;
+    TextShaper& shaper = graphics_.text_shaper();
+    ShapedLine shaped = shaper.shape(style.font, line);
+    const double k = style.scale;
+    // Aligned by the measured width, as the PNG is.
+    double w = double(text_width(style.font, line)) * k;
+    if (style.align == Align::Center) x -= float(w / 2);
+    if (style.align == Align::Right) x -= float(w);
+    const double baseline = y + double(shaper.ascent(style.font)) * k;
+    set_colour(cr_, style.color, style.alpha);
+    for (const ShapedRun& run : shaped.runs) {
+      if (kFontChain[run.face].colour) continue;  // no outlines to embed
+      TextShaper::RunFont rf = shaper.run_font(style.font, run.face);
+      if (rf.path.empty()) continue;
+      hb_font_t* hb = hb_font(rf.path, rf.index, rf.pixel_size);
+      cairo_font_face_t* face = cairo_face(rf.path, rf.index);
+      if (!hb || !face) continue;
+      hb_buffer_t* buf = hb_buffer_create();
+      hb_buffer_add_utf8(buf, run.text.data(), int(run.text.size()), 0, int(run.text.size()));
+      hb_buffer_set_direction(buf, run.rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+      if (rf.script) hb_buffer_set_script(buf, hb_script_from_string(rf.script, -1));
+      hb_buffer_guess_segment_properties(buf);
+      hb_shape(hb, buf, nullptr, 0);
+      unsigned n = 0;
+      hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);
+      hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &n);
+      std::vector<cairo_glyph_t> glyphs(n);
+      // The run starts where the PNG draws it.
+      double pen = x + double(run.x) * k;
+      for (unsigned i = 0; i < n; ++i) {
+        glyphs[i].index = info[i].codepoint;
+        glyphs[i].x = pen + pos[i].x_offset / 64.0 * k;
+        glyphs[i].y = baseline - pos[i].y_offset / 64.0 * k;
+        pen += pos[i].x_advance / 64.0 * k;
+      }
+      std::vector<cairo_text_cluster_t> clusters = clusters_of(info, n, run.text.size());
+      hb_buffer_destroy(buf);
+      cairo_set_font_face(cr_, face);
+      cairo_set_font_size(cr_, double(rf.pixel_size) * k);
+      cairo_show_text_glyphs(cr_, run.text.data(), int(run.text.size()), glyphs.data(), int(n),
+                             clusters.data(), int(clusters.size()),
+                             run.rtl ? CAIRO_TEXT_CLUSTER_FLAG_BACKWARD
+                                     : cairo_text_cluster_flags_t(0));
+      if (rf.embolden) {
+        // The regular outlines thickened, as the PNG's bold is drawn.
+        cairo_glyph_path(cr_, glyphs.data(), int(n));
+        cairo_set_line_width(cr_, double(rf.pixel_size) * k / 24);
+        cairo_stroke(cr_);
+      }
+    }
+  }
+
+  // Glyph-to-text clusters of one shaped run (glyphs in visual order; clusters monotonic).
+  static std::vector<cairo_text_cluster_t> clusters_of(const hb_glyph_info_t* info, unsigned n,
+                                                       size_t text_size) {
+    std::vector<uint32_t> starts;
+    for (unsigned i = 0; i < n; ++i) starts.push_back(info[i].cluster);
+    std::vector<uint32_t> sorted = starts;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    auto bytes_of = [&](uint32_t start) {
+      auto next = std::upper_bound(sorted.begin(), sorted.end(), start);
+      return int((next == sorted.end() ? uint32_t(text_size) : *next) - start);
+    };
+    std::vector<cairo_text_cluster_t> out;
+    // Text before the first cluster (none in practice) joins the first.
+    for (unsigned i = 0; i < n; ++i) {
+      if (i > 0 && info[i].cluster == info[i - 1].cluster) {
+        ++out.back().num_glyphs;
+        continue;
+      }
+      int bytes = bytes_of(info[i].cluster);
+      if (info[i].cluster == sorted.front()) bytes += int(sorted.front());
+      out.push_back({bytes, 1});
+    }
+    return out;
+  }
+
+  // The picture's pixels from `l`, `t` to `r`, `b` (image units, whole pixels outward), tinted:
+  // embedded once however often it is drawn.
+  cairo_surface_t* picture_of(const Image& image, int frame, Color tint, double l, double t,
+                              double r, double b) {
+    const Bitmap* full = nullptr;
+    auto key = std::make_tuple(&image, frame);
+    auto it = pixels_.find(key);
+    if (it == pixels_.end()) it = pixels_.emplace(key, graphics_.image_pixels(image, frame)).first;
+    full = &it->second;
+    if (full->width <= 0 || full->height <= 0) return nullptr;
+    const double kx = full->width / double(image.width()), ky = full->height / double(image.height());
+    int x0 = std::clamp(int(std::floor(l * kx)), 0, full->width - 1);
+    int y0 = std::clamp(int(std::floor(t * ky)), 0, full->height - 1);
+    int x1 = std::clamp(int(std::ceil(r * kx)), x0 + 1, full->width);
+    int y1 = std::clamp(int(std::ceil(b * ky)), y0 + 1, full->height);
+    auto pkey = std::make_tuple(&image, frame, uint32_t(tint.r) << 16 | tint.g << 8 | tint.b,
+                                x0, y0, x1, y1);
+    auto found = pictures_.find(pkey);
+    if (found != pictures_.end()) return found->second;
+    const int w = x1 - x0, h = y1 - y0;
+    bool opaque = true;
+    for (int y = y0; y < y1 && opaque; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (full->at(x, y)[3] != 255) {
+          opaque = false;
+          break;
+        }
+    cairo_surface_t* s =
+        cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(s);
+      return nullptr;
+    }
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < h; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride));
+      for (int x = 0; x < w; ++x) {
+        const uint8_t* p = full->at(x0 + x, y0 + y);
+        uint32_t a = p[3];
+        // Premultiplied, native-endian ARGB.
+        uint32_t cr = (p[0] * tint.r / 255u) * a / 255u, cg = (p[1] * tint.g / 255u) * a / 255u,
+                 cb = (p[2] * tint.b / 255u) * a / 255u;
+        row[x] = a << 24 | cr << 16 | cg << 8 | cb;
+      }
+    }
+    cairo_surface_mark_dirty(s);
+    pictures_.emplace(pkey, s);
+    parts_[s] = Part{x0 / kx, y0 / ky, 1 / kx, 1 / ky};
+    return s;
+  }
+
+  SurfaceGraphics& graphics_;
+  FT_Library ft_ = nullptr;
+  cairo_surface_t* surface_ = nullptr;
+  cairo_t* cr_ = nullptr;
+  std::string bytes_;
+  std::map<std::pair<std::string, int>, cairo_font_face_t*> faces_;
+  std::map<std::tuple<std::string, int, int>, Shaper> shapers_;
+  std::map<std::tuple<const Image*, int>, Bitmap> pixels_;
+  std::map<std::tuple<const Image*, int, uint32_t, int, int, int, int>, cairo_surface_t*> pictures_;
+  std::map<cairo_surface_t*, Part> parts_;
+};
+
+}  // namespace
+
+std::unique_ptr<PdfPage> create_pdf_page(SurfaceGraphics& graphics, const std::string& title,
+                                         std::string& error) {
+  auto page = std::make_unique<PdfCanvas>(graphics);
+  if (!page->start(title, error)) return nullptr;
+  return page;
+}
+
+bool is_pdf_path(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string ext = path.substr(path.size() - 4);
+  for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".pdf";
+}
+
+}  // namespace resumaro

@@ -1,0 +1,41 @@
+// A CV page written as a one-page A4 PDF with real text: the same page the PNG shows, drawn
+// through a second Canvas. Texts are glyphs placed by HarfBuzz on the runs and x positions of the
+// PNG's text service, so line breaks and alignment are the PNG's; each font file is embedded
+// once, as a subset, and the text extracts as typed. Pictures are embedded once per picture
+// and part drawn. One page unit is 72/300 pt.
+//
+// Guarantees: finish() reports any drawing error (a failed draw is never written as a page).
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/graphics.h"
+
+namespace resumaro {
+
+class SurfaceGraphics;
+
+inline constexpr double kA4WidthPt = 595.28;
+inline constexpr double kA4HeightPt = 841.89;
+
+class PdfPage {
+ public:
+  virtual ~PdfPage() = default;
+  // Draw the page through this (page units, 2480 x 3508).
+  virtual Canvas& canvas() = 0;
+  // Ends the document: its bytes, or nullopt with `error` set when anything failed.
+  virtual std::optional<std::string> finish(std::string& error) = 0;
+};
+
+// A page measuring its text with `graphics`' text service and reading its pictures' pixels from
+// it; `graphics` must outlive the page. `title` becomes the document's title. Null with `error`
+// set when the PDF cannot be started.
+std::unique_ptr<PdfPage> create_pdf_page(SurfaceGraphics& graphics, const std::string& title,
+                                         std::string& error);
+
+// Whether `path` names a PDF file (by its extension, any case).
+bool is_pdf_path(const std::string& path);
+
+}  // namespace resumaro
