@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <numbers>
 #include <tuple>
 #include <vector>
@@ -34,7 +35,32 @@ cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned i
 
 const cairo_user_data_key_t kFaceKey{};
 
-void done_face(void* face) { FT_Done_Face(static_cast<FT_Face>(face)); }
+// One font library for the process, never closed: cairo may keep a face (and drop it) after the
+// page that made it is gone. The lock guards opening and closing faces, which the library does
+// not allow from two threads at once.
+std::mutex& library_lock() {
+  static std::mutex lock;
+  return lock;
+}
+FT_Library library() {
+  static FT_Library lib = [] {
+    FT_Library l = nullptr;
+    return FT_Init_FreeType(&l) == 0 ? l : nullptr;
+  }();
+  return lib;
+}
+
+FT_Face open_face(const std::string& path, int index) {
+  std::lock_guard<std::mutex> hold(library_lock());
+  FT_Face face = nullptr;
+  if (!library() || FT_New_Face(library(), path.c_str(), index, &face) != 0) return nullptr;
+  return face;
+}
+
+void done_face(void* face) {
+  std::lock_guard<std::mutex> hold(library_lock());
+  FT_Done_Face(static_cast<FT_Face>(face));
+}
 
 void set_colour(cairo_t* cr, Color c, float alpha) {
   cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0,
@@ -50,16 +76,15 @@ class PdfCanvas final : public Canvas, public PdfPage {
     if (surface_) cairo_surface_destroy(surface_);
     for (auto& [key, s] : pictures_) cairo_surface_destroy(s);
     for (auto& [key, f] : shapers_) {
-      hb_font_destroy(f.hb);
-      FT_Done_Face(f.face);
+      if (f.hb) hb_font_destroy(f.hb);
+      if (f.face) done_face(f.face);
     }
-    for (auto& [key, f] : faces_) cairo_font_face_destroy(f);
-    if (ft_) FT_Done_FreeType(ft_);
+    for (auto& [key, f] : faces_)
+      if (f) cairo_font_face_destroy(f);
   }
 
   bool start(const std::string& title, std::string& error) {
-    if (FT_Init_FreeType(&ft_) != 0) {
-      ft_ = nullptr;
+    if (!library()) {
       error = "cannot start the font library for the PDF";
       return false;
     }
@@ -180,13 +205,12 @@ class PdfCanvas final : public Canvas, public PdfPage {
     auto it = faces_.find(key);
     if (it != faces_.end()) return it->second;
     cairo_font_face_t* out = nullptr;
-    FT_Face face = nullptr;
-    if (FT_New_Face(ft_, path.c_str(), index, &face) == 0) {
+    if (FT_Face face = open_face(path, index)) {
       out = cairo_ft_font_face_create_for_ft_face(face, FT_LOAD_DEFAULT);
       if (cairo_font_face_set_user_data(out, &kFaceKey, face, done_face) !=
           CAIRO_STATUS_SUCCESS) {
         cairo_font_face_destroy(out);
-        FT_Done_Face(face);
+        done_face(face);
         out = nullptr;
       }
     }
@@ -201,12 +225,13 @@ class PdfCanvas final : public Canvas, public PdfPage {
     auto it = shapers_.find(key);
     if (it != shapers_.end()) return it->second.hb;
     Shaper s;
-    if (FT_New_Face(ft_, path.c_str(), index, &s.face) == 0 &&
-        FT_Set_Char_Size(s.face, 0, FT_F26Dot6(px) * 64, 0, 0) == 0) {
-      s.hb = hb_ft_font_create_referenced(s.face);
+    s.face = open_face(path, index);
+    if (s.face && FT_Set_Char_Size(s.face, 0, FT_F26Dot6(px) * 64, 0, 0) == 0) {
+      // Not the referencing form: the face is closed under the lock, after the font.
+      s.hb = hb_ft_font_create(s.face, nullptr);
       hb_ft_font_set_load_flags(s.hb, FT_LOAD_DEFAULT);
     } else if (s.face) {
-      FT_Done_Face(s.face);
+      done_face(s.face);
       s.face = nullptr;
     }
     shapers_.emplace(key, s);
@@ -249,14 +274,17 @@ class PdfCanvas final : public Canvas, public PdfPage {
         glyphs[i].y = baseline - pos[i].y_offset / 64.0 * k;
         pen += pos[i].x_advance / 64.0 * k;
       }
-      std::vector<cairo_text_cluster_t> clusters = clusters_of(info, n, run.text.size());
+      // A right-to-left run is one cluster whose text is in drawn order: extractors put the
+      // characters of right-to-left words back into reading order by reversing them.
+      std::string text = run.rtl ? reversed(run.text) : run.text;
+      std::vector<cairo_text_cluster_t> clusters =
+          run.rtl ? std::vector<cairo_text_cluster_t>{{int(text.size()), int(n)}}
+                  : clusters_of(info, n, text.size());
       hb_buffer_destroy(buf);
       cairo_set_font_face(cr_, face);
       cairo_set_font_size(cr_, double(rf.pixel_size) * k);
-      cairo_show_text_glyphs(cr_, run.text.data(), int(run.text.size()), glyphs.data(), int(n),
-                             clusters.data(), int(clusters.size()),
-                             run.rtl ? CAIRO_TEXT_CLUSTER_FLAG_BACKWARD
-                                     : cairo_text_cluster_flags_t(0));
+      cairo_show_text_glyphs(cr_, text.data(), int(text.size()), glyphs.data(), int(n),
+                             clusters.data(), int(clusters.size()), cairo_text_cluster_flags_t(0));
       if (rf.embolden) {
         // The regular outlines thickened, as the PNG's bold is drawn.
         cairo_glyph_path(cr_, glyphs.data(), int(n));
@@ -264,6 +292,28 @@ class PdfCanvas final : public Canvas, public PdfPage {
         cairo_stroke(cr_);
       }
     }
+  }
+
+  // `s` with its code points in reverse order (combining marks stay after their letters).
+  static std::string reversed(const std::string& s) {
+    std::vector<std::string> chars;
+    for (size_t i = 0; i < s.size();) {
+      size_t len = 1;
+      while (i + len < s.size() && (uint8_t(s[i + len]) & 0xC0) == 0x80) ++len;
+      std::string cp = s.substr(i, len);
+      i += len;
+      bool mark = cp.size() == 2 && ((uint8_t(cp[0]) == 0xD9 && uint8_t(cp[1]) >= 0x8B &&
+                                      uint8_t(cp[1]) <= 0x9F) ||
+                                     (uint8_t(cp[0]) == 0xD6 && uint8_t(cp[1]) >= 0x91) ||
+                                     (uint8_t(cp[0]) == 0xD7 && uint8_t(cp[1]) <= 0x87));
+      if (mark && !chars.empty())
+        chars.back() += cp;
+      else
+        chars.push_back(std::move(cp));
+    }
+    std::string out;
+    for (auto it = chars.rbegin(); it != chars.rend(); ++it) out += *it;
+    return out;
   }
 
   // Glyph-to-text clusters of one shaped run (glyphs in visual order; clusters monotonic).
@@ -346,7 +396,6 @@ class PdfCanvas final : public Canvas, public PdfPage {
   }
 
   SurfaceGraphics& graphics_;
-  FT_Library ft_ = nullptr;
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cr_ = nullptr;
   std::string bytes_;
