@@ -7,6 +7,7 @@
 #include FT_FREETYPE_H
 #include <hb-ft.h>
 #include <hb.h>
+#include <librsvg/rsvg.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/asset_table.h"
 #include "platform/font_chain.h"
 #include "platform/sdl/sdl_graphics.h"
 #include "platform/sdl/text_shaper.h"
@@ -75,6 +77,8 @@ class PdfCanvas final : public Canvas, public PdfPage {
     if (cr_) cairo_destroy(cr_);
     if (surface_) cairo_surface_destroy(surface_);
     for (auto& [key, s] : pictures_) cairo_surface_destroy(s);
+    for (auto& [key, h] : svgs_)
+      if (h) g_object_unref(h);
     for (auto& [key, f] : shapers_) {
       if (f.hb) hb_font_destroy(f.hb);
       if (f.face) done_face(f.face);
@@ -127,6 +131,7 @@ class PdfCanvas final : public Canvas, public PdfPage {
     double l = std::max(0.0, double(asked.x)), t = std::max(0.0, double(asked.y));
     double r = std::min(iw, double(asked.x) + asked.w), b = std::min(ih, double(asked.y) + asked.h);
     if (r <= l || b <= t) return;
+    if (draw_vector_art(image, how, asked)) return;
     cairo_surface_t* picture = picture_of(image, frame, how.tint, l, t, r, b);
     if (!picture) return;
     const Part& part = parts_[picture];
@@ -342,6 +347,51 @@ class PdfCanvas final : public Canvas, public PdfPage {
     return out;
   }
 
+  // Art with an SVG source drawn whole and untinted: its vectors, not its pixels.
+  bool draw_vector_art(const Image& image, const ImageDraw& how, const RectF& asked) {
+    if (image.frame_count() != 1 || how.tint != kWhite || asked.x != 0 || asked.y != 0 ||
+        asked.w != float(image.width()) || asked.h != float(image.height()))
+      return false;
+    RsvgHandle* svg = svg_of(image);
+    if (!svg) return false;
+    cairo_save(cr_);
+    cairo_translate(cr_, how.x, how.y);
+    cairo_rotate(cr_, -double(how.angle) * std::numbers::pi / 180.0);
+    cairo_scale(cr_, how.xscale, how.yscale);
+    cairo_rectangle(cr_, 0, 0, image.width(), image.height());
+    cairo_clip(cr_);
+    bool translucent = how.alpha < 1;
+    if (translucent) cairo_push_group(cr_);
+    RsvgRectangle box{0, 0, double(image.width()), double(image.height())};
+    GError* err = nullptr;
+    bool ok = rsvg_handle_render_document(svg, cr_, &box, &err);
+    if (err) g_error_free(err);
+    if (translucent) {
+      cairo_pop_group_to_source(cr_);
+      cairo_paint_with_alpha(cr_, std::clamp(double(how.alpha), 0.0, 1.0));
+    }
+    cairo_restore(cr_);
+    return ok;
+  }
+
+  // The SVG source of an art asset, by the image's name; null for other pictures.
+  RsvgHandle* svg_of(const Image& image) {
+    auto it = svgs_.find(image.name());
+    if (it != svgs_.end()) return it->second;
+    RsvgHandle* handle = nullptr;
+    for (const ImageSpec& spec : kImageTable)
+      if (spec.kind == AssetKind::Svg && image.name() == spec.name &&
+          image.width() == spec.width / spec.frames && image.height() == spec.height) {
+        std::string path = default_asset_dir() + "/images/" + spec.file;
+        GError* err = nullptr;
+        handle = rsvg_handle_new_from_file(path.c_str(), &err);
+        if (err) g_error_free(err);
+        break;
+      }
+    svgs_.emplace(image.name(), handle);
+    return handle;
+  }
+
   // The picture's pixels from `l`, `t` to `r`, `b` (image units, whole pixels outward), tinted:
   // embedded once however often it is drawn.
   cairo_surface_t* picture_of(const Image& image, int frame, Color tint, double l, double t,
@@ -404,6 +454,7 @@ class PdfCanvas final : public Canvas, public PdfPage {
   std::map<std::tuple<const Image*, int>, Bitmap> pixels_;
   std::map<std::tuple<const Image*, int, uint32_t, int, int, int, int>, cairo_surface_t*> pictures_;
   std::map<cairo_surface_t*, Part> parts_;
+  std::map<std::string, RsvgHandle*> svgs_;
 };
 
 }  // namespace
