@@ -230,3 +230,29 @@ TEST(PdfPath, KnowsAPdfByItsExtension) {
 
 }  // namespace
 }  // namespace resumaro
+
+namespace resumaro {
+namespace {
+
+int run(const std::string& cmd) {
+  int raw = std::system(cmd.c_str());
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+TEST(RenderToolPdf, TheOutputsExtensionChoosesThePdf) {
+  testing::TempDir tmp;
+  const std::string tool = quote(RESUMARO_RENDER_TOOL);
+  std::string pdf = tmp.path() + "page.PDF";
+  ASSERT_EQ(run(tool + " --sample --template 5 --out " + quote(pdf) + " 2>/dev/null"), 0);
+  EXPECT_EQ(slurp(pdf).substr(0, 5), "%PDF-");
+  // A reduced page is a PNG only; nothing is written.
+  std::string small = tmp.path() + "small.pdf";
+  EXPECT_EQ(run(tool + " --sample --width 100 --out " + quote(small) + " 2>/dev/null"), 2);
+  EXPECT_FALSE(std::ifstream(small).good());
+  // A folder that does not exist fails and leaves nothing.
+  EXPECT_EQ(run(tool + " --sample --out " + quote(tmp.path() + "no/such/page.pdf") + " 2>/dev/null"),
+            2);
+}
+
+}  // namespace
+}  // namespace resumaro
