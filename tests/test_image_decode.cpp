@@ -8,6 +8,11 @@
 namespace resumaro::testing {
 namespace {
 
+// The PNG with a text chunk after its header that claims 1.6 GB, in a file of a few hundred bytes.
+std::string png_with_overlong_chunk(const std::string& png) {
+  return png.substr(0, 33) + std::string("\x5f\x7b\x00\x25tEXtComment", 15) + png.substr(33, 64);
+}
+
 TEST(ImageDecode, AcceptsPngAndJpegByContentAndRefusesEverythingElse) {
   Bitmap picture = quadrants(64, 32);
   std::string jpeg = jpeg_of(picture), png = encode_png(picture);
@@ -28,6 +33,7 @@ TEST(ImageDecode, AcceptsPngAndJpegByContentAndRefusesEverythingElse) {
       {"PNG claiming 60000 x 60000", png_header_claiming(60000, 60000), DecodeError::TooLarge},
       {"PNG with a side over 10000", png_header_claiming(10001, 10), DecodeError::TooLarge},
       {"PNG over 40 megapixels", png_header_claiming(8000, 6000), DecodeError::TooLarge},
+      {"PNG with a chunk longer than the file", png_with_overlong_chunk(png), DecodeError::Broken},
   };
   for (const Case& c : cases) {
     DecodedImage d = decode_image(c.bytes);
@@ -41,6 +47,13 @@ TEST(ImageDecode, AcceptsPngAndJpegByContentAndRefusesEverythingElse) {
       EXPECT_TRUE(d.bitmap.rgba.empty()) << c.name;
     }
   }
+}
+
+// libpng sizes a text chunk's buffer by its claimed length: such a file must be refused before.
+TEST(ImageDecode, AChunkClaimingMoreThanTheFileHoldsIsRefusedByBothDecoders) {
+  std::string bytes = png_with_overlong_chunk(encode_png(quadrants(64, 32)));
+  EXPECT_EQ(decode_image(bytes).error, DecodeError::Broken);
+  EXPECT_EQ(decode_region(bytes, whole_picture_within(64, 64)).error, DecodeError::Broken);
 }
 
 TEST(ImageDecode, AJpegComesOutUprightWhateverItsExifOrientation) {

@@ -73,7 +73,8 @@ DecodedImage decode_image(std::string_view bytes) {
   std::optional<ImageHeader> header = read_image_header(bytes);
   if (!header) return failed(DecodeError::NotAnImage);
   if (!within_limits(header->width, header->height)) return failed(DecodeError::TooLarge);
-  if (header->type == ImageType::Png) return decode_png(bytes);
+  if (header->type == ImageType::Png)
+    return png_chunks_fit(bytes) ? decode_png(bytes) : failed(DecodeError::Broken);
   DecodedImage d = decode_jpeg(bytes);
   if (d.ok()) {
     int orientation = exif_orientation(bytes);

@@ -62,4 +62,15 @@ std::optional<ImageHeader> read_image_header(std::string_view bytes) {
   return std::nullopt;
 }
 
+bool png_chunks_fit(std::string_view bytes) {
+  size_t at = 8;  // after the signature
+  while (at < bytes.size()) {
+    if (bytes.size() - at < 12) return false;  // length, type and CRC at the least
+    uint32_t length = be32(bytes, at);
+    if (length > bytes.size() - at - 12) return false;
+    at += 12 + size_t(length);
+  }
+  return true;
+}
+
 }  // namespace resumaro

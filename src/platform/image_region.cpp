@@ -347,6 +347,7 @@ DecodedRegion decode_region(std::string_view bytes, const RegionChooser& choose)
   if (header->type == ImageType::Jpeg) {
     return jpeg_region(bytes, choose, header->width, header->height);
   }
+  if (!png_chunks_fit(bytes)) return failed(DecodeError::Broken);
   if (std::optional<DecodedRegion> r = png_region(bytes, choose)) return std::move(*r);
   return region_of_whole(bytes, choose);
 }
