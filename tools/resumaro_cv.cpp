@@ -19,12 +19,13 @@
 #include "render/page_images.h"
 #include "render/page_renderer.h"
 #include "screens/photo/crop_state.h"
+#include "tool_args.h"
 
 namespace {
 
 using namespace resumaro;
 
-constexpr int kExitFailure = 2;
+using tool::kExitFailure;
 
 constexpr const char* kUsage =
     "Usage:\n"
@@ -57,20 +58,9 @@ struct Options {
   bool force = false;
 };
 
-[[noreturn]] void fail(const std::string& message) {
-  std::fprintf(stderr, "resumaro-cv: %s\n", message.c_str());
-  std::exit(kExitFailure);
-}
+[[noreturn]] void fail(const std::string& message) { tool::fail("resumaro-cv", message); }
 
-std::optional<int> parse_int(std::string_view text) {
-  if (text.empty() || text.size() > 9) return std::nullopt;
-  int value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
+using tool::parse_int;
 
 Options parse(int argc, char** argv) {
   Options o;

@@ -24,12 +24,13 @@
 #include "render/page_renderer.h"
 #include "render/photo_placement.h"
 #include "render/sample_cv.h"
+#include "tool_args.h"
 
 namespace {
 
 using namespace resumaro;
 
-constexpr int kExitFailure = 2;
+using tool::kExitFailure;
 constexpr int kPageDpi = 300;
 
 constexpr const char* kUsage =
@@ -66,25 +67,9 @@ struct Options {
   bool sample = false, blank = false, no_photo = false;
 };
 
-[[noreturn]] void fail(const std::string& message) {
-  std::fprintf(stderr, "resumaro-render: %s\n", message.c_str());
-  std::exit(kExitFailure);
-}
+[[noreturn]] void fail(const std::string& message) { tool::fail("resumaro-render", message); }
 
-// A whole decimal number and nothing else.
-std::optional<int> parse_int(std::string_view text) {
-  if (text.empty() || text.size() > 9) return std::nullopt;
-  int value = 0;
-  size_t i = 0;
-  bool negative = text[0] == '-';
-  if (negative) i = 1;
-  if (i == text.size()) return std::nullopt;
-  for (; i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9') return std::nullopt;
-    value = value * 10 + (text[i] - '0');
-  }
-  return negative ? -value : value;
-}
+using tool::parse_int;
 
 Options parse(int argc, char** argv) {
   Options o;
