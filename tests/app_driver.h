@@ -175,6 +175,18 @@ class AppDriver {
   void hold_ctrl(bool held) { ctrl_ = held; }
   // Press, then release at the same point on the next frame.
   void tap(float x, float y, int finger = 0);
+  // Where the open dialog on top shows the button that answers `a` (a test failure if none).
+  RectF dialog_button(AppDialogs::Answer a) {
+    for (const auto& b : app_->dialogs().top().buttons)
+      if (b.answer == a) return b.rect;
+    ADD_FAILURE() << "no such button";
+    return {};
+  }
+  // Taps that button in its middle.
+  void tap_dialog_button(AppDialogs::Answer a) {
+    RectF r = dialog_button(a);
+    tap(r.x + r.w / 2, r.y + r.h / 2);
+  }
   void reply(ReplyRecord record) { app_->engine().replies().post(std::move(record)); }
 
   // A pixel of the frame last drawn, RGBA.

@@ -29,16 +29,10 @@ class DialogTest : public ::testing::Test {
   Dialogs& dialogs() { return d.app().context().dialogs; }
   AppDialogs& app_dialogs() { return d.app().dialogs(); }
 
-  RectF button(AppDialogs::Answer a) {
-    for (const auto& b : app_dialogs().top().buttons)
-      if (b.answer == a) return b.rect;
-    ADD_FAILURE() << "no such button";
-    return {};
-  }
+  RectF button(AppDialogs::Answer a) { return d.dialog_button(a); }
   // Taps a button, and runs the frame after the release, in which its answer arrives.
   void tap_button(AppDialogs::Answer a) {
-    RectF r = button(a);
-    d.tap(r.x + r.w / 2, r.y + r.h / 2);
+    d.tap_dialog_button(a);
     d.run();
   }
 

@@ -36,16 +36,8 @@ class TextInputTest : public ::testing::Test {
     dialogs().text_input(p);
     d.run();
   }
-  RectF button(AppDialogs::Answer a) {
-    for (const auto& b : app_dialogs().top().buttons)
-      if (b.answer == a) return b.rect;
-    ADD_FAILURE() << "no such button";
-    return {};
-  }
-  void tap_button(AppDialogs::Answer a) {
-    RectF r = button(a);
-    d.tap(r.x + r.w / 2, r.y + r.h / 2);
-  }
+  RectF button(AppDialogs::Answer a) { return d.dialog_button(a); }
+  void tap_button(AppDialogs::Answer a) { d.tap_dialog_button(a); }
 
   AppDriver d;
   Recorder* recorder = nullptr;
