@@ -7,17 +7,10 @@
 #include <cstring>
 #include <string_view>
 
+#include "fuzz_check.h"
 #include "platform/image_decode.h"
 
-namespace {
-
 using namespace resumaro;
-
-void check(bool ok) {
-  if (!ok) std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 8) return 0;

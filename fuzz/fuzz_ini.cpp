@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "fuzz_check.h"
 #include "document/save_schema.h"
 #include "document/slot_files.h"
 #include "memory_file_system.h"
@@ -17,10 +18,6 @@
 namespace {
 
 using namespace resumaro;
-
-void check(bool ok) {
-  if (!ok) std::abort();
-}
 
 bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
