@@ -117,10 +117,19 @@ int run_export(const Options& o, DiskFileSystem& fs) {
   SlotJsonExport exported = export_slot_json(store, fs, *o.slot);
   if (!exported.ok()) fail(exported.error);
   if (!fs.write_atomic(o.out, exported.text)) fail("cannot write " + o.out);
-  if (exported.photo_left_out)
+  if (exported.photo_reduced)
     std::fprintf(stderr,
-                 "resumaro-cv: warning: the photo is left out; embedded it would take the file "
-                 "over %zu MB\n",
+                 "resumaro-cv: note: the stored photo would take the file over %zu MB; it is "
+                 "embedded as a %s of %d x %d pixels%s, enough for the page\n",
+                 kJsonResumeMaxBytes >> 20, exported.photo_quality ? "JPEG" : "PNG",
+                 exported.photo_width, exported.photo_height,
+                 exported.photo_quality
+                     ? (" at quality " + std::to_string(exported.photo_quality)).c_str()
+                     : "");
+  else if (exported.photo_left_out)
+    std::fprintf(stderr,
+                 "resumaro-cv: warning: the photo is left out: even reduced it would take the "
+                 "file over %zu MB\n",
                  kJsonResumeMaxBytes >> 20);
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "document/photo_shrink.h"
 #include "platform/image_decode.h"
 #include "platform/image_header.h"
 #include "platform/png_writer.h"
@@ -56,6 +57,29 @@ SlotJsonExport export_slot_json(SlotStore& store, FileSystem& fs, int slot) {
     return out;
   }
   JsonResumeWrite written = write_json_resume(cv, cv.sprite ? std::string_view(photo) : "");
+  if (written.photo_left_out) {
+    // The stored photo is too large to travel: a smaller copy goes instead, its crop moved with it.
+    DecodedImage decoded = decode_image(photo);
+    photo = std::string();
+    std::optional<JsonResumeWrite> smaller;
+    std::optional<ShrunkPhoto> shrunk;
+    if (decoded.ok())
+      shrunk = shrink_photo(decoded.bitmap, cv, [&](const CvRecord& moved, std::string_view bytes) {
+        // Base64 takes four bytes for three: a picture larger than the cap that way never fits.
+        if ((bytes.size() + 2) / 3 * 4 > kJsonResumeMaxBytes) return false;
+        JsonResumeWrite attempt = write_json_resume(moved, bytes);
+        if (attempt.photo_left_out) return false;
+        smaller = std::move(attempt);
+        return true;
+      });
+    if (shrunk && smaller) {
+      written = std::move(*smaller);
+      out.photo_reduced = true;
+      out.photo_width = shrunk->width;
+      out.photo_height = shrunk->height;
+      out.photo_quality = shrunk->quality;
+    }
+  }
   out.text = std::move(written.text);
   out.photo_left_out = written.photo_left_out;
   return out;

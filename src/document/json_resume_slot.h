@@ -15,11 +15,17 @@ namespace resumaro {
 struct SlotJsonExport {
   std::string error;  // one line; empty when exported
   std::string text;   // the document
-  bool photo_left_out = false;  // the stored photo was too large to embed
+  // The stored photo would take the document over kJsonResumeMaxBytes: a reduced copy is
+  // embedded instead (a JPEG of `photo_quality`, or a PNG (quality 0) when it has transparency),
+  // its crop state scaled with it; or, when not even the smallest copy fits, no photo.
+  bool photo_reduced = false;
+  int photo_width = 0, photo_height = 0, photo_quality = 0;
+  bool photo_left_out = false;
   bool ok() const { return error.empty(); }
 };
 
-// The CV saved in `slot` (1-4) as a document, with the stored photo embedded.
+// The CV saved in `slot` (1-4) as a document, with the stored photo embedded (reduced when it is
+// too large for the document).
 SlotJsonExport export_slot_json(SlotStore& store, FileSystem& fs, int slot);
 
 // Sets the crop state of a newly imported photo of `width` x `height` pixels (the photo
