@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -123,6 +124,127 @@ TEST_F(CvTool, ASlotExportedAndImportedIntoAnotherIsTheSameCv) {
   EXPECT_EQ(thumbnail.bitmap.height, kThumbnailHeight);
   // The template map is left alone.
   EXPECT_EQ(read_bytes(data + "/" + std::string(kTemplateMapFile)), map_before);
+}
+
+// Mean of each 8 x 8 block of RGB: noise and re-encoding average out, a crop moved by a few page
+// pixels does not.
+Bitmap blocks_of(const Bitmap& b) {
+  Bitmap out{b.width / 8, b.height / 8, {}};
+  out.rgba.assign(size_t(out.width) * size_t(out.height) * 4, 255);
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x)
+      for (int c = 0; c < 3; ++c) {
+        int sum = 0;
+        for (int dy = 0; dy < 8; ++dy)
+          for (int dx = 0; dx < 8; ++dx) sum += b.at(x * 8 + dx, y * 8 + dy)[c];
+        out.at(x, y)[c] = uint8_t(sum / 64);
+      }
+  return out;
+}
+
+int largest_difference(const Bitmap& a, const Bitmap& b, int rows) {
+  int worst = 0;
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < a.width; ++x)
+      for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(a.at(x, y)[c] - b.at(x, y)[c]));
+  return worst;
+}
+
+class SizedPhoto final : public Image {
+ public:
+  SizedPhoto(int w, int h) : w_(w), h_(h) {}
+  int width() const override { return w_; }
+  int height() const override { return h_; }
+  int frame_count() const override { return 1; }
+  const std::string& name() const override { return name_; }
+
+ private:
+  int w_, h_;
+  std::string name_ = "photo";
+};
+
+TEST_F(CvTool, APhotoTooLargeForTheFileTravelsReducedAndThePageShowsTheSamePart) {
+  // A 3000 x 4000 phone photo with sensor noise: its PNG is many times the file's cap.
+  Bitmap picture = testing::photo_like(3000, 4000);
+  uint32_t seed = 12345;
+  for (size_t i = 0; i < picture.rgba.size(); ++i) {
+    if (i % 4 == 3) continue;
+    seed = seed * 1664525u + 1013904223u;
+    picture.rgba[i] = uint8_t(std::clamp(int(picture.rgba[i]) + int(seed >> 27) - 16, 0, 255));
+  }
+  write_bytes(store.photo_path(1), encode_png(picture));
+  ASSERT_GT(fs::file_size(store.photo_path(1)), 4 * kJsonResumeMaxBytes);
+  // Fitted, then mirrored and turned: the crop is in photo pixels along both axes.
+  CvRecord large = sample_cv();
+  set_fitted_photo(large, std::make_shared<SizedPhoto>(3000, 4000));
+  large.top += 300;
+  large.Rotate = -90;
+  large.yFlip = -1;
+  AppState state;
+  state.CVchoise = 1;
+  ASSERT_TRUE(store.Save(large, state));
+
+  const std::string json = tmp.path() + "/large.json";
+  ToolRun exported = run("export " + in_data(1) + " --out " + quote(json));
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  EXPECT_EQ(exported.err.rfind("resumaro-cv: note: ", 0), 0u) << exported.err;
+  EXPECT_NE(exported.err.find("JPEG of 2480 x 3307"), std::string::npos) << exported.err;
+  EXPECT_LE(fs::file_size(json), kJsonResumeMaxBytes);
+  EXPECT_EQ(nlohmann::json::parse(read_bytes(json))["basics"]["image"].get<std::string>().rfind(
+                "data:image/jpeg;base64,", 0),
+            0u);
+
+  ToolRun imported = run("import " + in_data(3) + " " + quote(json));
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(imported.err, "");
+  const std::string stored = read_bytes(store.photo_path(3));
+  EXPECT_EQ(stored.substr(1, 3), "PNG");  // stored as the app stores photos
+
+  // Template 10's frame is the widest; template 3's shows the crop smaller.
+  for (int tamplate : {10, 3}) {
+    SCOPED_TRACE(tamplate);
+    auto page = [&](int slot) {
+      const std::string out = tmp.path() + "/page" + std::to_string(slot) + ".png";
+      ToolRun r = testing::run_tool(RESUMARO_RENDER_TOOL,
+                                    "--data-dir " + quote(data) + " --slot " + std::to_string(slot) +
+                                        " --template " + std::to_string(tamplate) + " --out " +
+                                        quote(out),
+                                    tmp.path());
+      EXPECT_EQ(r.status, 0) << r.err;
+      return blocks_of(decode_image(read_bytes(out)).bitmap);
+    };
+    Bitmap original = page(1), back = page(3);
+    ASSERT_EQ(original.width, 310);
+    EXPECT_LE(largest_difference(original, back, original.height), 12);
+  }
+}
+
+// The thumbnail an import writes is the page's top as the preview's save takes it, not a
+// template's carousel picture.
+TEST_F(CvTool, TheImportedSlotsThumbnailIsItsOwnPage) {
+  const std::string json = tmp.path() + "/cv.json";
+  ASSERT_EQ(run("export " + in_data(2) + " --out " + quote(json)).status, 0);
+  ASSERT_EQ(run("import " + in_data(1) + " " + quote(json)).status, 0);
+  TemplateMap map(data, disk);
+  AppState state;
+  state.CVchoise = 1;
+  state.CV_Tamplate = 7;  // the slot keeps its own template; give it one unlike slot 2's
+  ASSERT_TRUE(map.write_open_slot(state));
+  ASSERT_EQ(run("import " + in_data(1) + " --force " + quote(json)).status, 0);
+
+  const std::string reduced = tmp.path() + "/reduced.png";
+  ToolRun r = testing::run_tool(RESUMARO_RENDER_TOOL,
+                                "--data-dir " + quote(data) + " --slot 1 --width 720 --out " +
+                                    quote(reduced),
+                                tmp.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  Bitmap page = decode_image(read_bytes(reduced)).bitmap;
+  Bitmap thumbnail = decode_image(read_bytes(store.icon_path(1))).bitmap;
+  ASSERT_EQ(thumbnail.width, kThumbnailWidth);
+  ASSERT_EQ(thumbnail.height, kThumbnailHeight);
+  EXPECT_LE(largest_difference(page, thumbnail, kThumbnailHeight), 3);
+  for (int y = 0; y < kThumbnailHeight; y += 97)
+    EXPECT_EQ(thumbnail.at(5, y)[3], 255) << "a thumbnail is opaque";
 }
 
 TEST_F(CvTool, AnOccupiedSlotIsReplacedOnlyWithForce) {
