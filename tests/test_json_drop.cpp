@@ -4,15 +4,20 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app_driver.h"
+#include "document/json_resume.h"
 #include "document/slot_files.h"
 #include "file_helpers.h"
 #include "image_fixtures.h"
 #include "platform/file_drop.h"
 #include "platform/image_header.h"
+#include "platform/image_decode.h"
 #include "platform/png_writer.h"
+#include "render/sample_cv.h"
 #include "screens/home/json_drop_import.h"
 #include "screens/home/slot_board.h"
 #include "screens/photo/photo_controls.h"
@@ -22,6 +27,19 @@ namespace {
 
 constexpr char kAda[] = R"({"basics": {"name": "Ada Lovelace", "email": "ada@example.org",
   "label": "Analyst"}})";
+
+class SizedImage final : public Image {
+ public:
+  SizedImage(int w, int h) : w_(w), h_(h) {}
+  int width() const override { return w_; }
+  int height() const override { return h_; }
+  int frame_count() const override { return 1; }
+  const std::string& name() const override { return name_; }
+
+ private:
+  int w_, h_;
+  std::string name_ = "photo";
+};
 
 TEST(DroppedKind, NameFirstThenTheFilesFirstByte) {
   struct Case {
@@ -104,6 +122,11 @@ class JsonDrop : public ::testing::Test {
   void answer(bool yes) {
     d->key(yes ? KeyCode::Enter : KeyCode::Escape);
     d->run(2);
+    // A yes writes the slot and draws its thumbnail over the next frames.
+    for (int i = 0; i < 300 && d->app().json_import().busy(); ++i) {
+      d->app().json_import().wait();
+      d->run();
+    }
   }
   const HomeState& home() { return d->find<SlotBoard>()->home(); }
   void fill(int slot, const std::string& name) {
@@ -157,6 +180,58 @@ TEST_F(JsonDrop, YesImportsIntoTheFirstFreeSlotWithThumbnailAndShowsItsNameAtOnc
   ASSERT_TRUE(d->run_until(ScreenId::Rm_Tamplate));
   EXPECT_EQ(d->cv().P_Name, "Ada Lovelace");
   EXPECT_EQ(d->cv().P_Email, "ada@example.org");
+}
+
+// The slot's picture is the imported CV's own page in the slot's template, with its photo (a
+// JPEG here), as the render tool reduces it; the screen waits while it is made.
+TEST_F(JsonDrop, TheImportedSlotsThumbnailIsItsOwnPage) {
+  // Exported from a CV whose photo file is a JPEG: the document carries it as a JPEG data URI.
+  CvRecord cv;
+  cv.P_Name = "Ada Lovelace";
+  cv.P_Specialty = "Analyst";
+  cv.EX_Place_1 = "Engines Ltd";
+  cv.EX_Date_1 = "Jan 1842 - now";
+  set_fitted_photo(cv, std::make_shared<SizedImage>(900, 1200));
+  cv.top += 120;
+  const std::string doc = write_json_resume(cv, jpeg_of(photo_like(900, 1200), 90)).text;
+  ASSERT_NE(doc.find("data:image/jpeg;base64,"), std::string::npos);
+  drop(file("ada.json", doc));
+  ASSERT_TRUE(shown("Import Ada Lovelace into slot 1 ?"));
+  d->key(KeyCode::Enter);
+  d->run(2);
+  ASSERT_TRUE(d->app().json_import().writing());
+  for (int i = 0; i < 300 && d->app().json_import().busy(); ++i) {
+    d->app().json_import().wait();
+    d->run();
+  }
+  ASSERT_FALSE(d->app().json_import().busy());
+  EXPECT_EQ(home().slot(1).icon, 1);
+
+  const std::string reduced = files.path() + "/reduced.png";
+  std::string cmd = "'" + std::string(RESUMARO_RENDER_TOOL) + "' --data-dir '" + storage.path() +
+                    "' --slot 1 --width 720 --out '" + reduced + "' 2>/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  DecodedImage page = decode_image(read_bytes(reduced));
+  DecodedImage icon = decode_image(read_bytes(slots.icon_path(1)));
+  ASSERT_TRUE(page.ok() && icon.ok());
+  ASSERT_EQ(icon.bitmap.width, kThumbnailWidth);
+  ASSERT_EQ(icon.bitmap.height, kThumbnailHeight);
+  int worst = 0;
+  for (int y = 0; y + 4 <= kThumbnailHeight; y += 4)
+    for (int x = 0; x + 4 <= kThumbnailWidth; x += 4)
+      for (int c = 0; c < 3; ++c) {
+        int a = 0, b = 0;
+        for (int dy = 0; dy < 4; ++dy)
+          for (int dx = 0; dx < 4; ++dx) {
+            a += page.bitmap.at(x + dx, y + dy)[c];
+            b += icon.bitmap.at(x + dx, y + dy)[c];
+          }
+        worst = std::max(worst, std::abs(a - b) / 16);
+      }
+  EXPECT_LE(worst, 6);
+  // The photo is on it: template 1's frame (top right) is not the empty frame's art.
+  const uint8_t* in_frame = icon.bitmap.at(int((1840 + 245) * 720 / 2480), int((184 + 245) * 720 / 2480));
+  EXPECT_FALSE(in_frame[0] > 235 && in_frame[1] > 235 && in_frame[2] > 235);
 }
 
 TEST_F(JsonDrop, WhatDidNotFitIsSaidAfterTheImportAndANamelessCvIsAskedByFileName) {

@@ -166,9 +166,7 @@ std::string write_thumbnail(const std::string& dir, int slot, DiskFileSystem& fs
   renderer.draw(*graphics);
   Bitmap pixels = graphics->read_pixels(RectI{0, 0, int(kPageWidth), int(kPageHeight)});
   if (pixels.width != int(kPageWidth)) return "no thumbnail drawn: cannot read the page back";
-  Bitmap screen = downscale_area(pixels, kThumbnailWidth,
-                                 proportional_height(pixels, kThumbnailWidth));
-  if (!store.Save_Icon(state, screen)) return "cannot write the thumbnail " + store.icon_path(slot);
+  if (!store.Save_Icon(state, slot_thumbnail_of_page(view_of(pixels)))) return "cannot write the thumbnail " + store.icon_path(slot);
   return "";
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "document/slot_files.h"
+
 namespace resumaro {
 
 namespace {
@@ -76,6 +78,18 @@ Bitmap downscale_area(const RgbaView& source, int width, int height) {
             uint8_t(std::clamp(std::lround(sum[size_t(x) * 4 + size_t(c)]), 0L, 255L));
   }
   return out;
+}
+
+Bitmap slot_thumbnail_of_page(const RgbaView& page) {
+  if (page.width < kThumbnailWidth) return {};
+  const int height = proportional_height(page.width, page.height, kThumbnailWidth);
+  if (height < kThumbnailHeight) return {};
+  Bitmap reduced = downscale_area(page, kThumbnailWidth, height);
+  reduced.height = kThumbnailHeight;
+  reduced.rgba.resize(size_t(kThumbnailWidth) * kThumbnailHeight * 4);
+  // The page is painted everywhere: keep it solid whatever alpha the blending left.
+  for (size_t i = 3; i < reduced.rgba.size(); i += 4) reduced.rgba[i] = 255;
+  return reduced;
 }
 
 }  // namespace resumaro

@@ -20,4 +20,9 @@ inline int proportional_height(const Bitmap& source, int width) {
   return proportional_height(source.width, source.height, width);
 }
 
+// A slot thumbnail from the full page: the page reduced to the thumbnail's width, its top
+// kThumbnailHeight rows, opaque. What the preview's save takes at its first zoom (the page fills
+// the screen's width from its top), made without a screen.
+Bitmap slot_thumbnail_of_page(const RgbaView& page);
+
 }  // namespace resumaro

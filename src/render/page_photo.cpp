@@ -27,12 +27,11 @@ PictureRegion page_photo_region(const CvRecord& cv, int tamplate, int width, int
   return r;
 }
 
-ImagePtr load_page_photo(Graphics& graphics, const std::string& path, const CvRecord& cv,
-                         int tamplate) {
-  DecodedRegion region = decode_region_file(
-      path, [&](int w, int h) { return page_photo_region(cv, tamplate, w, h); });
-  if (!region.ok()) return nullptr;
-  // The page is drawn at full size only: one level, no smaller copies.
+namespace {
+
+// The decoded region as the page's one level (no smaller copies: the page is drawn at full size
+// only), reduced to what one texture holds.
+ImageLevels page_levels(DecodedRegion region, int max_side) {
   ImageLevels levels;
   levels.width = region.width;
   levels.height = region.height;
@@ -40,14 +39,32 @@ ImagePtr load_page_photo(Graphics& graphics, const std::string& path, const CvRe
   levels.area_y = region.area_y;
   levels.area_w = region.area_w;
   levels.area_h = region.area_h;
-  const int side = graphics.max_image_side();
   Bitmap& b = region.bitmap;
-  if (std::max(b.width, b.height) > side) {
-    double f = double(side) / std::max(b.width, b.height);
+  if (std::max(b.width, b.height) > max_side) {
+    double f = double(max_side) / std::max(b.width, b.height);
     b = reduce_area(b, std::max(1, int(b.width * f)), std::max(1, int(b.height * f)));
   }
   levels.levels.push_back(std::move(b));
-  return graphics.image_from_levels(levels, path);
+  return levels;
+}
+
+}  // namespace
+
+ImagePtr load_page_photo(Graphics& graphics, const std::string& path, const CvRecord& cv,
+                         int tamplate) {
+  DecodedRegion region = decode_region_file(
+      path, [&](int w, int h) { return page_photo_region(cv, tamplate, w, h); });
+  if (!region.ok()) return nullptr;
+  return graphics.image_from_levels(page_levels(std::move(region), graphics.max_image_side()),
+                                    path);
+}
+
+std::optional<ImageLevels> page_photo_levels(std::string_view bytes, const CvRecord& cv,
+                                             int tamplate, int max_side) {
+  DecodedRegion region =
+      decode_region(bytes, [&](int w, int h) { return page_photo_region(cv, tamplate, w, h); });
+  if (!region.ok()) return std::nullopt;
+  return page_levels(std::move(region), max_side);
 }
 
 }  // namespace resumaro

@@ -3,7 +3,9 @@
 // whole photo's size, so the crop state's photo-pixel coordinates draw the same square.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "document/cv_record.h"
 #include "platform/graphics_service.h"
@@ -17,5 +19,11 @@ PictureRegion page_photo_region(const CvRecord& cv, int tamplate, int width, int
 // file is missing, refused or broken.
 ImagePtr load_page_photo(Graphics& graphics, const std::string& path, const CvRecord& cv,
                          int tamplate);
+
+// The same from the photo file's bytes, as levels for Graphics::image_from_levels, each at most
+// `max_side` long (the device's texture limit): no graphics needed, safe on a worker. Empty when
+// the bytes do not decode.
+std::optional<ImageLevels> page_photo_levels(std::string_view bytes, const CvRecord& cv,
+                                             int tamplate, int max_side);
 
 }  // namespace resumaro

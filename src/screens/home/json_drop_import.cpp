@@ -57,6 +57,9 @@ void JsonDropImport::dropped(const std::string& path) {
 void JsonDropImport::on_step() {
   if (ctx_.json_import.busy()) ++busy_frames_;
   if (std::optional<JsonImportRead> read = ctx_.json_import.take()) read_done(std::move(*read));
+  ctx_.json_import.advance(ctx_.gfx);
+  if (std::optional<JsonImportWritten> written = ctx_.json_import.take_written())
+    written_done(std::move(*written));
 }
 
 void JsonDropImport::read_done(JsonImportRead read) {
@@ -77,35 +80,20 @@ void JsonDropImport::read_done(JsonImportRead read) {
 
 void JsonDropImport::import() {
   if (!pending_) return;
-  SlotJsonImport done =
-      write_json_import(ctx_.slots, ctx_.files, slot_, std::move(pending_->prepared), false);
-  if (!done.ok()) {
-    ctx_.dialogs.message(single_line_text(file_name(pending_->path) + ": " + done.error));
-    return;
-  }
-  write_thumbnail(slot_);
-  load_slot_view(ctx_, slot_, home_->slot(slot_));
-  if (!done.left_out.empty()) ctx_.dialogs.message(done.left_out);
+  // The files are written and the thumbnail drawn from the CV's page over the next frames.
+  const int tamplate = std::clamp(ctx_.template_map.template_of(slot_), 1, kTemplateCount);
+  busy_frames_ = 0;
+  ctx_.json_import.start_write(ctx_.config.storage_dir, slot_, tamplate,
+                               ctx_.gfx.max_image_side(), std::move(*pending_));
 }
 
-bool JsonDropImport::write_thumbnail(int slot) {
-  // The carousel's picture of the slot's template, the thumbnail's width wide, its top rows: a
-  // page of that template, as a new CV's slot shows it until it is saved on the preview.
-  const int tamplate = std::clamp(ctx_.template_map.template_of(slot), 1, kTemplateCount);
-  const Image& picture =
-      *ctx_.gfx.asset(ImageAsset(size_t(ImageAsset::spr_item_1) + size_t(tamplate - 1)));
-  ImagePtr target = ctx_.gfx.create_target(kThumbnailWidth, kThumbnailHeight, true);
-  if (!target || picture.width() <= 0) return false;
-  ctx_.gfx.set_target(target);
-  ctx_.gfx.clear(kWhite);
-  ImageDraw how;
-  how.xscale = how.yscale = float(kThumbnailWidth) / float(picture.width());
-  ctx_.gfx.draw_image(picture, how);
-  Bitmap pixels = ctx_.gfx.read_pixels(RectI{0, 0, kThumbnailWidth, kThumbnailHeight});
-  ctx_.gfx.set_target(nullptr);
-  AppState state = ctx_.state;
-  state.CVchoise = slot;
-  return ctx_.slots.Save_Icon(state, pixels);
+void JsonDropImport::written_done(JsonImportWritten written) {
+  if (!written.done.ok()) {
+    ctx_.dialogs.message(single_line_text(file_name(written.path) + ": " + written.done.error));
+    return;
+  }
+  load_slot_view(ctx_, written.slot, home_->slot(written.slot));
+  if (!written.done.left_out.empty()) ctx_.dialogs.message(written.done.left_out);
 }
 
 void JsonDropImport::on_draw(Canvas& canvas) {
@@ -116,7 +104,8 @@ void JsonDropImport::on_draw(Canvas& canvas) {
   text.font = kLabelFont;
   text.color = kWhite;
   text.align = Align::Center;
-  canvas.draw_text(360, 560, "Reading the CV ...", text);
+  canvas.draw_text(360, 560, ctx_.json_import.writing() ? "Importing the CV ..." : "Reading the CV ...",
+                   text);
   constexpr float kSize = 28, kGap = 22;
   const float x0 = 360 - (3 * kSize + 2 * kGap) / 2;
   const int lit = (busy_frames_ / 8) % 3;

@@ -1,7 +1,8 @@
 // A CV document (JSON Resume) dropped on the home screen: read and checked off the frame loop
 // (the screen shows that it is busy meanwhile), then "Import NAME into slot n ?" for the first
-// slot without a save file. Yes writes the slot's files and a thumbnail (the carousel picture of
-// the slot's template) and shows the slot at once; No changes nothing. A file that cannot be
+// slot without a save file. Yes writes the slot's files and a thumbnail of the CV's own page in
+// the slot's template (off the frame loop, the screen waiting meanwhile), then shows the slot;
+// No changes nothing. A file that cannot be
 // imported is named with its one-line reason; what did not fit is said after the import.
 #pragma once
 
@@ -39,7 +40,7 @@ class JsonDropImport final : public Component {
   void dropped(const std::string& path);
   void read_done(JsonImportRead read);
   void import();
-  bool write_thumbnail(int slot);
+  void written_done(JsonImportWritten written);
 
   AppContext& ctx_;
   std::shared_ptr<HomeState> home_;
