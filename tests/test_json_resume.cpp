@@ -13,6 +13,7 @@
 
 #include "document/json_resume.h"
 #include "document/json_resume_slot.h"
+#include "document/photo_shrink.h"
 #include "document/save_schema.h"
 #include "document/slot_files.h"
 #include "file_helpers.h"
@@ -485,6 +486,60 @@ TEST(JsonResume, APhotoTooLargeToImportAgainIsLeftOut) {
   ASSERT_TRUE(read.ok()) << read.error;
   EXPECT_EQ(read.photo, "");
   EXPECT_EQ(read.cv.P_Name, cv.P_Name);
+}
+
+TEST(ShrinkPhoto, SmallerCopiesUntilOneFitsWithTheCropMovedAlong) {
+  // The crop: the top half of a 1200 x 1600 photo, zoomed so that its square is 800 pixels.
+  CvRecord cv;
+  cv.left = 200;
+  cv.top = 100;
+  cv.outW = cv.outH = 800;
+  cv.xscale = cv.yscale = 340.0 / 800;
+  cv.constantimgwidth = 1200;
+  cv.constantimghigh = 1600;
+  Bitmap opaque = testing::photo_like(1200, 1600);
+  Bitmap clear = opaque;
+  for (size_t i = 3; i < clear.rgba.size(); i += 97 * 4) clear.rgba[i] = 100;
+  struct Case {
+    const char* what;
+    const Bitmap& photo;
+    size_t budget;
+    std::string_view magic;
+  } cases[] = {
+      {"opaque: a JPEG", opaque, 60'000, "\xFF\xD8\xFF"},
+      {"with transparency: a PNG", clear, 600'000, "\x89PNG"},
+      {"nothing fits", opaque, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<int> widths;
+    std::optional<ShrunkPhoto> shrunk =
+        shrink_photo(c.photo, cv, [&](const CvRecord& moved, std::string_view bytes) {
+          DecodedImage d = decode_image(bytes);
+          EXPECT_TRUE(d.ok());
+          // The square covers the same part of the photo, in the copy's pixels.
+          const double f = double(d.bitmap.width) / 1200;
+          EXPECT_NEAR(moved.left, 200 * f, 1e-9);
+          EXPECT_NEAR(moved.outW * moved.xscale, 340, 1e-9);
+          EXPECT_NEAR(moved.top / moved.constantimghigh, 100.0 / 1600, 1e-3);
+          EXPECT_EQ(moved.constantimgwidth, d.bitmap.width);
+          widths.push_back(d.bitmap.width);
+          return bytes.size() <= c.budget;
+        });
+    ASSERT_FALSE(widths.empty());
+    EXPECT_EQ(widths.front(), 1200) << "never enlarged: the crop already shows fewer than 2480";
+    EXPECT_TRUE(std::is_sorted(widths.rbegin(), widths.rend()));
+    if (c.magic.empty()) {
+      EXPECT_FALSE(shrunk);
+      // Down to a square of about kShrinkMinCropSide pixels, no further.
+      EXPECT_GE(widths.back() * 800 / 1200, kShrinkMinCropSide);
+      EXPECT_LT(widths.back() * 800 / 1200, kShrinkMinCropSide / 0.8);
+      continue;
+    }
+    ASSERT_TRUE(shrunk);
+    EXPECT_EQ(std::string_view(shrunk->bytes).substr(0, c.magic.size()), c.magic);
+    EXPECT_LE(shrunk->bytes.size(), c.budget);
+  }
 }
 
 // ---- into a slot ----

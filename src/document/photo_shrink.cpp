@@ -61,6 +61,9 @@ std::optional<ShrunkPhoto> shrink_photo(const Bitmap& photo, const CvRecord& cv,
     Bitmap copy = nw == w && nh == h ? photo : reduce_area(photo, nw, nh);
     CvRecord moved = cv;
     scale_crop_state(moved, double(nw) / w, double(nh) / h);
+    // The photo's size is whole pixels: no rounding error left in it.
+    if (std::abs(moved.constantimgwidth - nw) < 1e-6 * nw) moved.constantimgwidth = nw;
+    if (std::abs(moved.constantimghigh - nh) < 1e-6 * nh) moved.constantimghigh = nh;
     auto accept = [&](std::string bytes, int quality) -> std::optional<ShrunkPhoto> {
       if (bytes.empty() || !fits(moved, bytes)) return std::nullopt;
       return ShrunkPhoto{std::move(bytes), moved, nw, nh, quality};
