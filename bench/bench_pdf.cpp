@@ -1,7 +1,11 @@
 // The sample CV's page written as a PDF, per template: drawing through the PDF canvas and
-// finishing the document (fonts subset, pictures compressed), with the file's size as a counter.
+// finishing the document (fonts subset, pictures compressed). Counters give the file's size and
+// where the time went: starting the surface, background and small art, the photo, the texts
+// (lines and boxes included) and finishing, each in milliseconds per page. Goals: one page in at
+// most 60 ms, a Latin-script CV with its photo in at most 150 KB.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -16,6 +20,7 @@
 namespace {
 
 using namespace resumaro;
+using Clock = std::chrono::steady_clock;
 
 SurfaceGraphics& graphics() {
   static std::unique_ptr<SurfaceGraphics> g = [] {
@@ -32,21 +37,85 @@ SurfaceGraphics& graphics() {
   return *g;
 }
 
+double ms_since(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Forwards every call to the page and adds its time to the kind of drawing it is.
+class TimedCanvas final : public Canvas {
+ public:
+  explicit TimedCanvas(Canvas& to) : to_(to) {}
+  double art = 0, photo = 0, text = 0;
+
+  void draw_image(const Image& image, const ImageDraw& how) override {
+    auto start = Clock::now();
+    to_.draw_image(image, how);
+    (image.name() == "sample" ? photo : art) += ms_since(start);
+  }
+  void draw_text(float x, float y, std::string_view s, const TextStyle& style) override {
+    auto start = Clock::now();
+    to_.draw_text(x, y, s, style);
+    text += ms_since(start);
+  }
+  float text_width(FontId font, std::string_view s) override { return to_.text_width(font, s); }
+  float line_height(FontId font) override { return to_.line_height(font); }
+  void draw_line(float x1, float y1, float x2, float y2, float thickness, Color color,
+                 float alpha) override {
+    auto start = Clock::now();
+    to_.draw_line(x1, y1, x2, y2, thickness, color, alpha);
+    text += ms_since(start);
+  }
+  void fill_rect(const RectF& rect, Color color, float alpha) override {
+    auto start = Clock::now();
+    to_.fill_rect(rect, color, alpha);
+    text += ms_since(start);
+  }
+  void clear(Color color) override {
+    auto start = Clock::now();
+    to_.clear(color);
+    art += ms_since(start);
+  }
+
+ private:
+  Canvas& to_;
+};
+
 void BM_PdfPage(benchmark::State& state) {
   const int tamplate = int(state.range(0));
   CvRecord cv = sample_cv();
   set_fitted_photo(cv, graphics().image_from_bitmap(sample_photo(), "sample"));
   PageRenderer renderer(cv, tamplate, page_images_from(graphics(), tamplate));
   size_t bytes = 0;
+  double setup = 0, art = 0, photo = 0, text = 0, finish = 0;
   for (auto _ : state) {
     std::string error;
+    auto start = Clock::now();
     std::unique_ptr<PdfPage> page = create_pdf_page(graphics(), cv.P_Name, error);
-    renderer.draw(page->canvas());
+    setup += ms_since(start);
+    if (!page) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    TimedCanvas timed(page->canvas());
+    renderer.draw(timed);
+    art += timed.art;
+    photo += timed.photo;
+    text += timed.text;
+    start = Clock::now();
     std::optional<std::string> pdf = page->finish(error);
+    finish += ms_since(start);
     if (!pdf) state.SkipWithError(error.c_str());
     bytes = pdf ? pdf->size() : 0;
   }
+  const double n = double(state.iterations());
   state.counters["KB"] = double(bytes) / 1024;
+  state.counters["KB_goal"] = 150;
+  state.counters["ms_goal"] = 60;
+  state.counters["setup_ms"] = setup / n;
+  state.counters["art_ms"] = art / n;
+  state.counters["photo_ms"] = photo / n;
+  state.counters["text_ms"] = text / n;
+  state.counters["finish_ms"] = finish / n;
 }
 BENCHMARK(BM_PdfPage)->DenseRange(1, 10)->Unit(benchmark::kMillisecond);
 

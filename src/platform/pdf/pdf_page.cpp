@@ -3,8 +3,12 @@
 #include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <SDL_ttf.h>
 #include <ft2build.h>
+#include <turbojpeg.h>
 #include FT_FREETYPE_H
+#include FT_BBOX_H
+#include FT_OUTLINE_H
 #include <hb-ft.h>
 #include <hb.h>
 #include <librsvg/rsvg.h>
@@ -77,8 +81,11 @@ class PdfCanvas final : public Canvas, public PdfPage {
     if (cr_) cairo_destroy(cr_);
     if (surface_) cairo_surface_destroy(surface_);
     for (auto& [key, s] : pictures_) cairo_surface_destroy(s);
-    for (auto& [key, h] : svgs_)
-      if (h) g_object_unref(h);
+    for (auto& [key, a] : art_)
+      if (a) cairo_surface_destroy(a);
+    for (auto& [key, s] : emoji_) cairo_surface_destroy(s);
+    for (auto& [key, f] : colour_fonts_)
+      if (f) TTF_CloseFont(f);
     for (auto& [key, f] : shapers_) {
       if (f.hb) hb_font_destroy(f.hb);
       if (f.face) done_face(f.face);
@@ -131,7 +138,8 @@ class PdfCanvas final : public Canvas, public PdfPage {
     double l = std::max(0.0, double(asked.x)), t = std::max(0.0, double(asked.y));
     double r = std::min(iw, double(asked.x) + asked.w), b = std::min(ih, double(asked.y) + asked.h);
     if (r <= l || b <= t) return;
-    if (draw_vector_art(image, how, asked)) return;
+    if (draw_vector_art(image, how, asked, frame, l, t, r, b)) return;
+    if (draw_glyph_art(image, how, asked, frame, l, t, r, b)) return;
     cairo_surface_t* picture = picture_of(image, frame, how.tint, l, t, r, b);
     if (!picture) return;
     const Part& part = parts_[picture];
@@ -205,13 +213,14 @@ class PdfCanvas final : public Canvas, public PdfPage {
   };
 
   // One cairo face per font file: each file is embedded once, as a subset of what it drew.
-  cairo_font_face_t* cairo_face(const std::string& path, int index) {
-    auto key = std::make_pair(path, index);
+  cairo_font_face_t* cairo_face(const std::string& path, int index,
+                                int load_flags = FT_LOAD_DEFAULT) {
+    auto key = std::make_tuple(path, index, load_flags);
     auto it = faces_.find(key);
     if (it != faces_.end()) return it->second;
     cairo_font_face_t* out = nullptr;
     if (FT_Face face = open_face(path, index)) {
-      out = cairo_ft_font_face_create_for_ft_face(face, FT_LOAD_DEFAULT);
+      out = cairo_ft_font_face_create_for_ft_face(face, load_flags);
       if (cairo_font_face_set_user_data(out, &kFaceKey, face, done_face) !=
           CAIRO_STATUS_SUCCESS) {
         cairo_font_face_destroy(out);
@@ -347,60 +356,160 @@ class PdfCanvas final : public Canvas, public PdfPage {
     return out;
   }
 
-  // Art with an SVG source drawn whole and untinted: its vectors, not its pixels.
-  bool draw_vector_art(const Image& image, const ImageDraw& how, const RectF& asked) {
-    if (image.frame_count() != 1 || how.tint != kWhite || asked.x != 0 || asked.y != 0 ||
-        asked.w != float(image.width()) || asked.h != float(image.height()))
-      return false;
-    RsvgHandle* svg = svg_of(image);
-    if (!svg) return false;
+  // The frame's part of art with an SVG source, untinted: its vectors, not its pixels. The
+  // whole strip is recorded once and every draw of it refers to that one recording, so the
+  // file holds each piece of art once however many frames and places show it.
+  bool draw_vector_art(const Image& image, const ImageDraw& how, const RectF& asked, int frame,
+                       double l, double t, double r, double b) {
+    if (how.tint != kWhite) return false;
+    cairo_surface_t* art = art_of(image);
+    if (!art) return false;
     cairo_save(cr_);
+    place(how, asked, l, t, r, b);
+    cairo_set_source_surface(cr_, art, -double(frame) * image.width(), 0);
+    cairo_paint_with_alpha(cr_, std::clamp(double(how.alpha), 0.0, 1.0));
+    cairo_restore(cr_);
+    return true;
+  }
+
+  // The drawing's transform for the part `l`, `t`, `r`, `b` of a frame (its units), clipped to it.
+  void place(const ImageDraw& how, const RectF& asked, double l, double t, double r, double b) {
     cairo_translate(cr_, how.x, how.y);
     cairo_rotate(cr_, -double(how.angle) * std::numbers::pi / 180.0);
     cairo_scale(cr_, how.xscale, how.yscale);
-    cairo_rectangle(cr_, 0, 0, image.width(), image.height());
+    cairo_translate(cr_, -double(asked.x), -double(asked.y));
+    cairo_rectangle(cr_, l, t, r - l, b - t);
     cairo_clip(cr_);
-    bool translucent = how.alpha < 1;
-    if (translucent) cairo_push_group(cr_);
-    RsvgRectangle box{0, 0, double(image.width()), double(image.height())};
-    GError* err = nullptr;
-    bool ok = rsvg_handle_render_document(svg, cr_, &box, &err);
-    if (err) g_error_free(err);
-    if (translucent) {
-      cairo_pop_group_to_source(cr_);
-      cairo_paint_with_alpha(cr_, std::clamp(double(how.alpha), 0.0, 1.0));
-    }
-    cairo_restore(cr_);
-    return ok;
   }
 
-  // The SVG source of an art asset, by the image's name; null for other pictures.
-  RsvgHandle* svg_of(const Image& image) {
-    auto it = svgs_.find(image.name());
-    if (it != svgs_.end()) return it->second;
-    RsvgHandle* handle = nullptr;
-    for (const ImageSpec& spec : kImageTable)
-      if (spec.kind == AssetKind::Svg && image.name() == spec.name &&
-          image.width() == spec.width / spec.frames && image.height() == spec.height) {
-        std::string path = default_asset_dir() + "/images/" + spec.file;
-        GError* err = nullptr;
-        handle = rsvg_handle_new_from_file(path.c_str(), &err);
+  // The recorded vectors of an art asset's whole strip, by the image's name; null for pictures
+  // without an SVG source.
+  cairo_surface_t* art_of(const Image& image) {
+    auto it = art_.find(image.name());
+    if (it != art_.end()) return it->second;
+    cairo_surface_t* art = nullptr;
+    const ImageSpec* spec = spec_of(image, AssetKind::Svg);
+    if (spec) {
+      std::string path = default_asset_dir() + "/images/" + spec->file;
+      GError* err = nullptr;
+      RsvgHandle* svg = rsvg_handle_new_from_file(path.c_str(), &err);
+      if (err) g_error_free(err);
+      if (svg) {
+        cairo_rectangle_t extents{0, 0, double(spec->width), double(spec->height)};
+        art = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
+        cairo_t* rec = cairo_create(art);
+        RsvgRectangle box{0, 0, double(spec->width), double(spec->height)};
+        err = nullptr;
+        bool ok = rsvg_handle_render_document(svg, rec, &box, &err);
         if (err) g_error_free(err);
-        break;
+        ok = ok && cairo_status(rec) == CAIRO_STATUS_SUCCESS;
+        cairo_destroy(rec);
+        g_object_unref(svg);
+        if (!ok || cairo_surface_status(art) != CAIRO_STATUS_SUCCESS) {
+          cairo_surface_destroy(art);
+          art = nullptr;
+        }
       }
-    svgs_.emplace(image.name(), handle);
-    return handle;
+    }
+    art_.emplace(image.name(), art);
+    return art;
+  }
+
+  // The asset row an image was loaded from when it is of `kind` and at the table's size.
+  static const ImageSpec* spec_of(const Image& image, AssetKind kind) {
+    for (const ImageSpec& spec : kImageTable)
+      if (spec.kind == kind && image.name() == spec.name && image.frame_count() == spec.frames &&
+          image.width() == spec.width / spec.frames && image.height() == spec.height)
+        return &spec;
+    return nullptr;
+  }
+
+  // A frame of a glyph strip (the hobby icons) as the icon's outline filled in the tint: sharp
+  // at any zoom, and no text of the font's private code points. The outline is centred where
+  // the strip's raster has its ink, so it lies where the PNG draws the icon.
+  bool draw_glyph_art(const Image& image, const ImageDraw& how, const RectF& asked, int frame,
+                      double l, double t, double r, double b) {
+    const ImageSpec* spec = spec_of(image, AssetKind::GlyphStrip);
+    if (!spec || !spec->glyphs) return false;
+    const IconGlyph* icon = icon_glyph(image, *spec, frame);
+    if (!icon) return false;
+    cairo_save(cr_);
+    place(how, asked, l, t, r, b);
+    cairo_set_font_face(cr_, icon->face);
+    cairo_set_font_size(cr_, icon->size);
+    cairo_glyph_t g{icon->index, icon->x, icon->y};
+    cairo_glyph_path(cr_, &g, 1);
+    set_colour(cr_, how.tint, how.alpha);
+    cairo_fill(cr_);
+    cairo_restore(cr_);
+    return true;
+  }
+
+  struct IconGlyph {
+    cairo_font_face_t* face = nullptr;
+    unsigned long index = 0;
+    double size = 0, x = 0, y = 0;  // em size and origin, in the frame's units
+  };
+
+  // Where frame `frame`'s glyph lies in its cell; null when its font or ink cannot be found.
+  const IconGlyph* icon_glyph(const Image& image, const ImageSpec& spec, int frame) {
+    auto key = std::make_pair(image.name(), frame);
+    auto it = icons_.find(key);
+    if (it != icons_.end()) return it->second ? &*it->second : nullptr;
+    std::optional<IconGlyph> out;
+    const Glyph& glyph = spec.glyphs[frame];
+    // As the strip is drawn: the icon font at 85 % of the cell, glyph centred in the cell.
+    const double px = spec.height * 85 / 100;
+    std::string path = default_asset_dir() + (glyph.font == IconFont::MaterialDesignIcons
+                                                  ? "/fonts/icons2.ttf"
+                                                  : "/fonts/icons.ttf");
+    cairo_font_face_t* face = cairo_face(path, 0, FT_LOAD_NO_HINTING);
+    const Bitmap& pixels = frame_pixels(image, frame);
+    // The outline's exact box, from a face of our own (cairo's is cairo's to size).
+    FT_BBox box{};
+    unsigned index = 0;
+    bool outline = false;
+    if (FT_Face ft = face ? open_face(path, 0) : nullptr) {
+      index = FT_Get_Char_Index(ft, FT_ULong(glyph.code));
+      outline = index != 0 && FT_Set_Pixel_Sizes(ft, 0, FT_UInt(px)) == 0 &&
+                FT_Load_Glyph(ft, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
+                ft->glyph->format == FT_GLYPH_FORMAT_OUTLINE &&
+                FT_Outline_Get_BBox(&ft->glyph->outline, &box) == 0;
+      done_face(ft);
+    }
+    // The ink's box in the raster, in the frame's units.
+    int x0 = pixels.width, y0 = pixels.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < pixels.height; ++y)
+      for (int x = 0; x < pixels.width; ++x)
+        if (pixels.at(x, y)[3] > 0) {
+          x0 = std::min(x0, x), x1 = std::max(x1, x);
+          y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    if (outline && x1 >= x0 && box.xMax > box.xMin) {
+      const double kx = double(image.width()) / pixels.width;
+      const double ky = double(image.height()) / pixels.height;
+      const double cx = (x0 + x1 + 1) / 2.0 * kx, cy = (y0 + y1 + 1) / 2.0 * ky;
+      out = IconGlyph{face, index, px, cx - (box.xMin + box.xMax) / 128.0,
+                      cy + (box.yMin + box.yMax) / 128.0};
+    }
+    auto& slot = icons_[key];
+    slot = out;
+    return slot ? &*slot : nullptr;
+  }
+
+  // One frame's pixels, read once a page.
+  const Bitmap& frame_pixels(const Image& image, int frame) {
+    auto key = std::make_tuple(&image, frame);
+    auto it = pixels_.find(key);
+    if (it == pixels_.end()) it = pixels_.emplace(key, graphics_.image_pixels(image, frame)).first;
+    return it->second;
   }
 
   // The picture's pixels from `l`, `t` to `r`, `b` (image units, whole pixels outward), tinted:
   // embedded once however often it is drawn.
   cairo_surface_t* picture_of(const Image& image, int frame, Color tint, double l, double t,
                               double r, double b) {
-    const Bitmap* full = nullptr;
-    auto key = std::make_tuple(&image, frame);
-    auto it = pixels_.find(key);
-    if (it == pixels_.end()) it = pixels_.emplace(key, graphics_.image_pixels(image, frame)).first;
-    full = &it->second;
+    const Bitmap* full = &frame_pixels(image, frame);
     if (full->width <= 0 || full->height <= 0) return nullptr;
     const double kx = full->width / double(image.width()), ky = full->height / double(image.height());
     int x0 = std::clamp(int(std::floor(l * kx)), 0, full->width - 1);
@@ -449,12 +558,15 @@ class PdfCanvas final : public Canvas, public PdfPage {
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cr_ = nullptr;
   std::string bytes_;
-  std::map<std::pair<std::string, int>, cairo_font_face_t*> faces_;
+  std::map<std::tuple<std::string, int, int>, cairo_font_face_t*> faces_;
   std::map<std::tuple<std::string, int, int>, Shaper> shapers_;
   std::map<std::tuple<const Image*, int>, Bitmap> pixels_;
   std::map<std::tuple<const Image*, int, uint32_t, int, int, int, int>, cairo_surface_t*> pictures_;
   std::map<cairo_surface_t*, Part> parts_;
-  std::map<std::string, RsvgHandle*> svgs_;
+  std::map<std::string, cairo_surface_t*> art_;
+  std::map<std::pair<std::string, int>, std::optional<IconGlyph>> icons_;
+  std::map<std::tuple<std::string, int, std::string>, cairo_surface_t*> emoji_;
+  std::map<std::pair<std::string, int>, TTF_Font*> colour_fonts_;
 };
 
 }  // namespace
