@@ -154,7 +154,12 @@ class PdfCanvas final : public Canvas, public PdfPage {
     cairo_translate(cr_, part.x, part.y);
     cairo_scale(cr_, part.units_per_pixel_x, part.units_per_pixel_y);
     cairo_set_source_surface(cr_, picture, 0, 0);
-    cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
+    // Padding makes cairo embed a padded copy of the pixels, so a JPEG is laid as it is: the
+    // clip is on whole pixels of it anyway.
+    const unsigned char* jpeg = nullptr;
+    unsigned long jpeg_size = 0;
+    cairo_surface_get_mime_data(picture, CAIRO_MIME_TYPE_JPEG, &jpeg, &jpeg_size);
+    if (!jpeg) cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
     cairo_paint_with_alpha(cr_, std::clamp(double(how.alpha), 0.0, 1.0));
     cairo_restore(cr_);
   }
@@ -549,9 +554,35 @@ class PdfCanvas final : public Canvas, public PdfPage {
       }
     }
     cairo_surface_mark_dirty(s);
+    if (opaque && w * h >= kJpegMinPixels) attach_jpeg(s, *full, x0, y0, w, h);
     pictures_.emplace(pkey, s);
     parts_[s] = Part{x0 / kx, y0 / ky, 1 / kx, 1 / ky};
     return s;
+  }
+
+  // An opaque picture of this many pixels or more (a photo) is embedded as JPEG: a tenth of
+  // its deflated size or less for a real photo, and no compressing when the page is finished.
+  static constexpr int kJpegMinPixels = 64 * 64;
+  static constexpr int kJpegQuality = 90;
+
+  // Hands cairo the JPEG of the part `x0`, `y0`, `w`, `h` of `full`, which it embeds as it is
+  // instead of the surface's pixels. Left out when encoding fails: the pixels serve.
+  static void attach_jpeg(cairo_surface_t* s, const Bitmap& full, int x0, int y0, int w, int h) {
+    tjhandle tj = tjInitCompress();
+    if (!tj) return;
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    int rc = tjCompress2(tj, full.at(x0, y0), w, full.width * 4, h, TJPF_RGBA, &jpeg, &size,
+                         TJSAMP_420, kJpegQuality, TJFLAG_FASTDCT);
+    tjDestroy(tj);
+    if (rc != 0 || !jpeg) {
+      if (jpeg) tjFree(jpeg);
+      return;
+    }
+    if (cairo_surface_set_mime_data(s, CAIRO_MIME_TYPE_JPEG, jpeg, size,
+                                    [](void* data) { tjFree(static_cast<unsigned char*>(data)); },
+                                    jpeg) != CAIRO_STATUS_SUCCESS)
+      tjFree(jpeg);
   }
 
   SurfaceGraphics& graphics_;
