@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app_driver.h"
 #include "platform/file_system.h"
@@ -77,6 +80,57 @@ std::string squeeze(std::string_view s) {
   return out;
 }
 
+// Whether `s` holds a code point of a private-use area (U+E000-U+F8FF, planes 15 and 16): what
+// an icon font's glyphs drawn as text would extract as.
+bool has_private_use(std::string_view s) {
+  for (size_t i = 0; i + 1 < s.size(); ++i) {
+    uint8_t a = uint8_t(s[i]), b = uint8_t(s[i + 1]);
+    if (a == 0xEE || (a == 0xEF && b <= 0xA3) || (a == 0xF3 && b >= 0xB0) || a == 0xF4) return true;
+  }
+  return false;
+}
+
+// RGB pixels of a page: the PDF rasterised, or a copy of the PNG's page.
+struct Pixels {
+  int width = 0, height = 0, channels = 3;
+  std::vector<uint8_t> bytes;
+  const uint8_t* at(int x, int y) const {
+    return &bytes[(size_t(y) * size_t(width) + size_t(x)) * size_t(channels)];
+  }
+};
+
+// Two pixels more than 25 % of 255 apart in some channel.
+bool differ(const uint8_t* a, const uint8_t* b) {
+  for (int c = 0; c < 3; ++c)
+    if (std::abs(int(a[c]) - int(b[c])) > 63) return true;
+  return false;
+}
+
+// A strongly coloured pixel (an emoji's, not a text colour's grey or navy).
+bool colourful(const uint8_t* p) {
+  return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) >= 96;
+}
+
+// What changes on the PNG's page between `without` and `with` (an emoji, the icons): how many
+// pixels (only strongly coloured ones when `coloured`), and the share of them that the PDF's
+// raster shows as `with` does.
+struct Change {
+  long pixels = 0;
+  double pdf_agrees = 0;
+};
+Change change_shown(const Pixels& pdf, const Pixels& with, const Pixels& without, bool coloured) {
+  Change out;
+  long agree = 0;
+  for (int y = 0; y < with.height; ++y)
+    for (int x = 0; x < with.width; ++x)
+      if (differ(with.at(x, y), without.at(x, y)) && (!coloured || colourful(with.at(x, y)))) {
+        ++out.pixels;
+        if (!differ(pdf.at(x, y), with.at(x, y))) ++agree;
+      }
+  out.pdf_agrees = out.pixels ? double(agree) / double(out.pixels) : 0;
+  return out;
+}
+
 class PdfPageTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -116,6 +170,19 @@ class PdfPageTest : public ::testing::Test {
     return path;
   }
 
+  // The PNG's page of `cv` in `tamplate`, as RGB.
+  static Pixels png_page(const CvRecord& cv, int tamplate) {
+    PageRenderer renderer(cv, tamplate, page_images_from(*graphics_, tamplate));
+    renderer.draw(*graphics_);
+    RgbaView view = graphics_->pixels();
+    Pixels out{view.width, view.height, 3, {}};
+    out.bytes.reserve(size_t(view.width) * size_t(view.height) * 3);
+    for (int y = 0; y < view.height; ++y)
+      for (int x = 0; x < view.width; ++x)
+        out.bytes.insert(out.bytes.end(), view.row(y) + x * 4, view.row(y) + x * 4 + 3);
+    return out;
+  }
+
   static SurfaceGraphics* graphics_;
   static Bitmap* photo_;
   testing::TempDir tmp_;
@@ -125,7 +192,18 @@ Bitmap* PdfPageTest::photo_ = nullptr;
 
 TEST_F(PdfPageTest, EveryTemplateExtractsEveryLineEmbedsSubsetsAndMatchesThePng) {
   REQUIRE_POPPLER();
-  CvRecord cv = sample_with_photo();
+  // The sample with an emoji in its name (drawn from the colour emoji face) and all ten
+  // hobbies chosen.
+  const CvRecord plain = sample_with_photo();
+  CvRecord cv = plain;
+  cv.P_Name += " \xF0\x9F\x8E\xA8";  // U+1F3A8 artist palette
+  CvRecord no_icons = cv;
+  for (int CvRecord::*hob : {&CvRecord::hob1, &CvRecord::hob2, &CvRecord::hob3, &CvRecord::hob4,
+                             &CvRecord::hob5, &CvRecord::hob6, &CvRecord::hob7, &CvRecord::hob8,
+                             &CvRecord::hob9, &CvRecord::hob10}) {
+    ASSERT_EQ(cv.*hob, 1);
+    no_icons.*hob = 0;
+  }
   for (int t = 1; t <= 10; ++t) {
     SCOPED_TRACE("template " + std::to_string(t));
     std::string pdf = write_pdf(cv, t, "t" + std::to_string(t) + ".pdf");
@@ -146,6 +224,9 @@ TEST_F(PdfPageTest, EveryTemplateExtractsEveryLineEmbedsSubsetsAndMatchesThePng)
         EXPECT_NE(text.find(want), std::string::npos) << "missing line \"" << want << "\"";
       }
     EXPECT_GT(lines, 20);
+    EXPECT_NE(text.find(cv.P_Name), std::string::npos) << "the name with its emoji";
+    // The hobby icons are drawn, not written: none of the icon fonts' code points extract.
+    EXPECT_FALSE(has_private_use(text)) << text;
 
     // Every font embedded, as a subset.
     std::string fonts = output_of("pdffonts " + quote(pdf));
@@ -168,28 +249,31 @@ TEST_F(PdfPageTest, EveryTemplateExtractsEveryLineEmbedsSubsetsAndMatchesThePng)
     ASSERT_EQ(std::system(("pdftoppm -r 300 -singlefile " + quote(pdf) + " " + quote(ppm)).c_str()),
               0);
     std::string raster = slurp(ppm + ".ppm");
-    int w = 0, h = 0, maxval = 0, consumed = 0;
-    ASSERT_EQ(std::sscanf(raster.c_str(), "P6 %d %d %d%n", &w, &h, &maxval, &consumed), 3);
+    Pixels page;
+    int maxval = 0, consumed = 0;
+    ASSERT_EQ(std::sscanf(raster.c_str(), "P6 %d %d %d%n", &page.width, &page.height, &maxval,
+                          &consumed),
+              3);
     size_t at = size_t(consumed) + 1;
-    ASSERT_EQ(raster.size(), at + size_t(w) * size_t(h) * 3);
-    renderer.draw(*graphics_);
-    RgbaView png = graphics_->pixels();
+    ASSERT_EQ(raster.size(), at + size_t(page.width) * size_t(page.height) * 3);
+    page.bytes.assign(raster.begin() + long(at), raster.end());
+    const Pixels png = png_page(cv, t);
     // A4 at 300 dpi is a fraction of a pixel wider than the page: compare what both have.
-    ASSERT_GE(w, png.width);
-    ASSERT_GE(h, png.height);
+    ASSERT_GE(page.width, png.width);
+    ASSERT_GE(page.height, png.height);
     size_t off = 0;
-    for (int y = 0; y < png.height; ++y) {
-      const uint8_t* a = png.row(y);
-      const uint8_t* b = reinterpret_cast<const uint8_t*>(raster.data()) + at + size_t(y) * w * 3;
-      for (int x = 0; x < png.width; ++x)
-        for (int c = 0; c < 3; ++c)
-          if (std::abs(int(a[x * 4 + c]) - int(b[x * 3 + c])) > 63) {  // more than 25 % of 255
-            ++off;
-            break;
-          }
-    }
+    for (int y = 0; y < png.height; ++y)
+      for (int x = 0; x < png.width; ++x) off += differ(png.at(x, y), page.at(x, y));
     double share = double(off) / (double(png.width) * png.height);
     EXPECT_LT(share, 0.02) << off << " pixels differ";
+
+    // Where the emoji and the icons ink the PNG's page, the PDF's raster is inked alike.
+    Change emoji = change_shown(page, png, png_page(plain, t), true);
+    EXPECT_GT(emoji.pixels, 500);
+    EXPECT_GT(emoji.pdf_agrees, 0.9) << "of " << emoji.pixels << " pixels the emoji changes";
+    Change icons = change_shown(page, png, png_page(no_icons, t), false);
+    EXPECT_GT(icons.pixels, 5000);
+    EXPECT_GT(icons.pdf_agrees, 0.9) << "of " << icons.pixels << " pixels the icons ink";
   }
 }
 

@@ -83,7 +83,8 @@ class PdfCanvas final : public Canvas, public PdfPage {
     for (auto& [key, s] : pictures_) cairo_surface_destroy(s);
     for (auto& [key, a] : art_)
       if (a) cairo_surface_destroy(a);
-    for (auto& [key, s] : emoji_) cairo_surface_destroy(s);
+    for (auto& [key, r] : colour_runs_)
+      if (r.surface) cairo_surface_destroy(r.surface);
     for (auto& [key, f] : colour_fonts_)
       if (f) TTF_CloseFont(f);
     for (auto& [key, f] : shapers_) {
@@ -269,7 +270,11 @@ class PdfCanvas final : public Canvas, public PdfPage {
     const double baseline = y + double(shaper.ascent(style.font)) * k;
     set_colour(cr_, style.color, style.alpha);
     for (const ShapedRun& run : shaped.runs) {
-      if (kFontChain[run.face].colour) continue;  // no outlines to embed
+      if (kFontChain[run.face].colour) {
+        draw_colour_run(x, y, baseline, run, style);
+        set_colour(cr_, style.color, style.alpha);
+        continue;
+      }
       TextShaper::RunFont rf = shaper.run_font(style.font, run.face);
       if (rf.path.empty()) continue;
       hb_font_t* hb = hb_font(rf.path, rf.index, rf.pixel_size);
@@ -311,6 +316,97 @@ class PdfCanvas final : public Canvas, public PdfPage {
         cairo_stroke(cr_);
       }
     }
+  }
+
+  // A run of the colour emoji face: its colour pixels laid where the PNG lays them (the face's
+  // one bitmap size scaled to the main face's ascent), over the run's text set on an unseen
+  // glyph of the main face, so the emoji extract as typed.
+  void draw_colour_run(double x, double top, double baseline, const ShapedRun& run,
+                       const TextStyle& style) {
+    TextShaper& shaper = graphics_.text_shaper();
+    const double k = style.scale;
+    const double left = x + double(run.x) * k;
+    if (run.width <= 0) return;
+    extractable_text(left, baseline, double(run.width) * k, run.text, style);
+    TextShaper::RunFont rf = shaper.run_font(style.font, run.face);
+    if (rf.path.empty()) return;
+    const ColourRun* pic = colour_run(rf, run.text, shaper.ascent(style.font));
+    if (!pic) return;
+    cairo_save(cr_);
+    cairo_translate(cr_, left, top + pic->top * k);
+    cairo_scale(cr_, double(run.width) * k / pic->width, pic->height * k / pic->rows);
+    cairo_set_source_surface(cr_, pic->surface, 0, 0);
+    cairo_paint_with_alpha(cr_, std::clamp(double(style.alpha), 0.0, 1.0));
+    cairo_restore(cr_);
+  }
+
+  // `text` as text only: the main face's space glyph, sized to span `width`, carries it.
+  void extractable_text(double left, double baseline, double width, const std::string& text,
+                        const TextStyle& style) {
+    TextShaper::RunFont rf = graphics_.text_shaper().run_font(style.font, 0);
+    if (rf.path.empty()) return;
+    hb_font_t* hb = hb_font(rf.path, rf.index, rf.pixel_size);
+    cairo_font_face_t* face = cairo_face(rf.path, rf.index);
+    hb_codepoint_t space = 0;
+    if (!hb || !face || !hb_font_get_nominal_glyph(hb, ' ', &space)) return;
+    const double advance = hb_font_get_glyph_h_advance(hb, space) / 64.0;
+    if (!(advance > 0)) return;
+    cairo_glyph_t glyph{space, left, baseline};
+    cairo_text_cluster_t cluster{int(text.size()), 1};
+    cairo_set_font_face(cr_, face);
+    cairo_set_font_size(cr_, double(rf.pixel_size) * width / advance);
+    set_colour(cr_, style.color, style.alpha);
+    cairo_show_text_glyphs(cr_, text.data(), int(text.size()), &glyph, 1, &cluster, 1,
+                           cairo_text_cluster_flags_t(0));
+  }
+
+  struct ColourRun {
+    cairo_surface_t* surface = nullptr;
+    int width = 0, rows = 0;      // its pixels
+    double top = 0, height = 0;  // where it lies below the line's top, and how high, in units
+  };
+
+  // The colour pixels of `text` in the colour face, as its font library draws them at the face's
+  // own size, and their place on a line whose main face rises `ascent` above the baseline.
+  const ColourRun* colour_run(const TextShaper::RunFont& rf, const std::string& text, int ascent) {
+    auto key = std::make_tuple(rf.path, rf.pixel_size, text);
+    auto it = colour_runs_.find(key);
+    if (it != colour_runs_.end()) return it->second.surface ? &it->second : nullptr;
+    ColourRun& out = colour_runs_[key];
+    TTF_Font*& font = colour_fonts_[std::make_pair(rf.path, rf.pixel_size)];
+    if (!font) font = TTF_OpenFontIndex(rf.path.c_str(), rf.pixel_size, rf.index);
+    if (!font || TTF_FontAscent(font) <= 0) return nullptr;
+    SDL_Surface* drawn = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* argb = drawn ? SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (drawn) SDL_FreeSurface(drawn);
+    if (!argb) return nullptr;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, argb->w, argb->h);
+    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+      cairo_surface_flush(s);
+      unsigned char* data = cairo_image_surface_get_data(s);
+      const int stride = cairo_image_surface_get_stride(s);
+      for (int y = 0; y < argb->h; ++y) {
+        const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
+                                                             size_t(y) * size_t(argb->pitch));
+        auto* to = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride));
+        for (int x = 0; x < argb->w; ++x) {
+          uint32_t p = from[x], a = p >> 24;
+          // Premultiplied, as cairo keeps its pixels.
+          to[x] = a << 24 | ((p >> 16 & 0xFF) * a / 255) << 16 | ((p >> 8 & 0xFF) * a / 255) << 8 |
+                  (p & 0xFF) * a / 255;
+        }
+      }
+      cairo_surface_mark_dirty(s);
+      // As the PNG scales the run: heights by the ratio of the ascents, the top on the line's.
+      const double scale = double(ascent) / TTF_FontAscent(font);
+      out = ColourRun{s, argb->w, argb->h,
+                      double(ascent - std::lround(TTF_FontAscent(font) * scale)),
+                      double(std::max(1L, std::lround(argb->h * scale)))};
+    } else {
+      cairo_surface_destroy(s);
+    }
+    SDL_FreeSurface(argb);
+    return out.surface ? &out : nullptr;
   }
 
   // `s` with its code points in reverse order (combining marks stay after their letters).
@@ -596,7 +692,7 @@ class PdfCanvas final : public Canvas, public PdfPage {
   std::map<cairo_surface_t*, Part> parts_;
   std::map<std::string, cairo_surface_t*> art_;
   std::map<std::pair<std::string, int>, std::optional<IconGlyph>> icons_;
-  std::map<std::tuple<std::string, int, std::string>, cairo_surface_t*> emoji_;
+  std::map<std::tuple<std::string, int, std::string>, ColourRun> colour_runs_;
   std::map<std::pair<std::string, int>, TTF_Font*> colour_fonts_;
 };
 
