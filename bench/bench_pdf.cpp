@@ -5,6 +5,7 @@
 // most 60 ms, a Latin-script CV with its photo in at most 150 KB.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -80,10 +81,30 @@ class TimedCanvas final : public Canvas {
   Canvas& to_;
 };
 
-void BM_PdfPage(benchmark::State& state) {
+// A camera's photo: the sample enlarged to the largest photo the app keeps (2480 px on its short
+// side) with sensor noise, which deflates badly and makes a large JPEG.
+Bitmap camera_photo() {
+  Bitmap small = sample_photo(), out;
+  out.width = out.height = 2480;
+  out.rgba.resize(size_t(out.width) * size_t(out.height) * 4);
+  uint32_t seed = 12345;
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x) {
+      const uint8_t* p = small.at(x * small.width / out.width, y * small.height / out.height);
+      uint8_t* q = out.at(x, y);
+      for (int c = 0; c < 3; ++c) {
+        seed = seed * 1664525u + 1013904223u;
+        q[c] = uint8_t(std::clamp(int(p[c]) + int(seed >> 28) - 8, 0, 255));
+      }
+      q[3] = 255;
+    }
+  return out;
+}
+
+void pdf_page(benchmark::State& state, const Bitmap& picture) {
   const int tamplate = int(state.range(0));
   CvRecord cv = sample_cv();
-  set_fitted_photo(cv, graphics().image_from_bitmap(sample_photo(), "sample"));
+  set_fitted_photo(cv, graphics().image_from_bitmap(picture, "sample"));
   PageRenderer renderer(cv, tamplate, page_images_from(graphics(), tamplate));
   size_t bytes = 0;
   double setup = 0, art = 0, photo = 0, text = 0, finish = 0;
@@ -117,7 +138,15 @@ void BM_PdfPage(benchmark::State& state) {
   state.counters["text_ms"] = text / n;
   state.counters["finish_ms"] = finish / n;
 }
+void BM_PdfPage(benchmark::State& state) { pdf_page(state, sample_photo()); }
 BENCHMARK(BM_PdfPage)->DenseRange(1, 10)->Unit(benchmark::kMillisecond);
+
+// The size goal is the sample's; this shows what a camera's photo costs beside it.
+void BM_PdfPageCameraPhoto(benchmark::State& state) {
+  static const Bitmap photo = camera_photo();
+  pdf_page(state, photo);
+}
+BENCHMARK(BM_PdfPageCameraPhoto)->DenseRange(1, 10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -277,6 +277,44 @@ TEST_F(PdfPageTest, EveryTemplateExtractsEveryLineEmbedsSubsetsAndMatchesThePng)
   }
 }
 
+TEST_F(PdfPageTest, APhotoIsEmbeddedOnceAsJpegNoFinerThanThePage) {
+  REQUIRE_POPPLER();
+  // The sample's photo at 600 px and enlarged to 2480 px (the largest the app keeps): in
+  // template 1 both fill a photo box of about 490 units, so both are embedded at about 490-600 px.
+  Bitmap large;
+  large.width = large.height = 2480;
+  large.rgba.resize(size_t(large.width) * size_t(large.height) * 4);
+  for (int y = 0; y < large.height; ++y)
+    for (int x = 0; x < large.width; ++x)
+      std::copy_n(photo_->at(x * photo_->width / large.width, y * photo_->height / large.height), 4,
+                  large.at(x, y));
+  for (const Bitmap* photo : {photo_, &large}) {
+    SCOPED_TRACE(std::to_string(photo->width) + " px");
+    CvRecord cv = sample_cv();
+    set_fitted_photo(cv, graphics_->image_from_bitmap(*photo, "photo"));
+    std::string pdf = write_pdf(cv, 1, "photo.pdf");
+    std::istringstream rows(output_of("pdfimages -list " + quote(pdf)));
+    std::string row;
+    std::getline(rows, row);
+    std::getline(rows, row);
+    std::vector<std::string> images;
+    while (std::getline(rows, row))
+      if (!row.empty()) images.push_back(row);
+    ASSERT_EQ(images.size(), 1u) << "only the photo is a picture";
+    int page = 0, num = 0, width = 0, height = 0;
+    char type[16] = {}, colour[16] = {}, enc[16] = {};
+    int comp = 0, bpc = 0;
+    ASSERT_EQ(std::sscanf(images[0].c_str(), "%d %d %15s %d %d %15s %d %d %15s", &page, &num, type,
+                          &width, &height, colour, &comp, &bpc, enc),
+              9)
+        << images[0];
+    EXPECT_STREQ(enc, "jpeg");
+    EXPECT_GE(width, 480);
+    EXPECT_LE(width, 610);
+    EXPECT_EQ(width, height);
+  }
+}
+
 TEST_F(PdfPageTest, NamesInOtherScriptsExtractAsTyped) {
   REQUIRE_POPPLER();
   struct Case {

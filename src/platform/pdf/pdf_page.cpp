@@ -141,7 +141,9 @@ class PdfCanvas final : public Canvas, public PdfPage {
     if (r <= l || b <= t) return;
     if (draw_vector_art(image, how, asked, frame, l, t, r, b)) return;
     if (draw_glyph_art(image, how, asked, frame, l, t, r, b)) return;
-    cairo_surface_t* picture = picture_of(image, frame, how.tint, l, t, r, b);
+    cairo_surface_t* picture =
+        picture_of(image, frame, how.tint, l, t, r, b, (r - l) * std::abs(how.xscale),
+                   (b - t) * std::abs(how.yscale));
     if (!picture) return;
     const Part& part = parts_[picture];
     cairo_save(cr_);
@@ -606,10 +608,11 @@ class PdfCanvas final : public Canvas, public PdfPage {
     return it->second;
   }
 
-  // The picture's pixels from `l`, `t` to `r`, `b` (image units, whole pixels outward), tinted:
-  // embedded once however often it is drawn.
+  // The picture's pixels from `l`, `t` to `r`, `b` (image units, whole pixels outward), tinted,
+  // for a draw that shows them `shown_w` x `shown_h` page units large: embedded once however
+  // often it is drawn, and no finer than the page (a camera photo is reduced to it).
   cairo_surface_t* picture_of(const Image& image, int frame, Color tint, double l, double t,
-                              double r, double b) {
+                              double r, double b, double shown_w, double shown_h) {
     const Bitmap* full = &frame_pixels(image, frame);
     if (full->width <= 0 || full->height <= 0) return nullptr;
     const double kx = full->width / double(image.width()), ky = full->height / double(image.height());
@@ -617,11 +620,17 @@ class PdfCanvas final : public Canvas, public PdfPage {
     int y0 = std::clamp(int(std::floor(t * ky)), 0, full->height - 1);
     int x1 = std::clamp(int(std::ceil(r * kx)), x0 + 1, full->width);
     int y1 = std::clamp(int(std::ceil(b * ky)), y0 + 1, full->height);
+    const int w = x1 - x0, h = y1 - y0;
+    // Pixels kept: the part's own, or as many as the page has where it is shown (never fewer on
+    // either side), once the part has a quarter more than that.
+    const double need = std::max(shown_w / double(w), shown_h / double(h));
+    const bool reduce = need > 0 && need * 1.25 < 1;
+    const int kw = reduce ? std::clamp(int(std::ceil(w * need)), 1, w) : w;
+    const int kh = reduce ? std::clamp(int(std::ceil(h * need)), 1, h) : h;
     auto pkey = std::make_tuple(&image, frame, uint32_t(tint.r) << 16 | tint.g << 8 | tint.b,
-                                x0, y0, x1, y1);
+                                x0, y0, x1, y1, kw, kh);
     auto found = pictures_.find(pkey);
     if (found != pictures_.end()) return found->second;
-    const int w = x1 - x0, h = y1 - y0;
     bool opaque = true;
     for (int y = y0; y < y1 && opaque; ++y)
       for (int x = x0; x < x1; ++x)
@@ -629,8 +638,16 @@ class PdfCanvas final : public Canvas, public PdfPage {
           opaque = false;
           break;
         }
+    Bitmap reduced;
+    const Bitmap* from = full;
+    int fx = x0, fy = y0;
+    if (reduce) {
+      reduced = reduce_part(*full, x0, y0, w, h, kw, kh);
+      from = &reduced;
+      fx = fy = 0;
+    }
     cairo_surface_t* s =
-        cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, w, h);
+        cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, kw, kh);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
       cairo_surface_destroy(s);
       return nullptr;
@@ -638,10 +655,10 @@ class PdfCanvas final : public Canvas, public PdfPage {
     cairo_surface_flush(s);
     unsigned char* data = cairo_image_surface_get_data(s);
     const int stride = cairo_image_surface_get_stride(s);
-    for (int y = 0; y < h; ++y) {
+    for (int y = 0; y < kh; ++y) {
       auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride));
-      for (int x = 0; x < w; ++x) {
-        const uint8_t* p = full->at(x0 + x, y0 + y);
+      for (int x = 0; x < kw; ++x) {
+        const uint8_t* p = from->at(fx + x, fy + y);
         uint32_t a = p[3];
         // Premultiplied, native-endian ARGB.
         uint32_t cr = (p[0] * tint.r / 255u) * a / 255u, cg = (p[1] * tint.g / 255u) * a / 255u,
@@ -650,10 +667,39 @@ class PdfCanvas final : public Canvas, public PdfPage {
       }
     }
     cairo_surface_mark_dirty(s);
-    if (opaque && w * h >= kJpegMinPixels) attach_jpeg(s, *full, x0, y0, w, h);
+    if (opaque && tint == kWhite && kw * kh >= kJpegMinPixels) attach_jpeg(s, *from, fx, fy, kw, kh);
     pictures_.emplace(pkey, s);
-    parts_[s] = Part{x0 / kx, y0 / ky, 1 / kx, 1 / ky};
+    parts_[s] = Part{x0 / kx, y0 / ky, double(w) / kw / kx, double(h) / kh / ky};
     return s;
+  }
+
+  // The part `x0`, `y0`, `w` x `h` of `full` reduced to `kw` x `kh` pixels, each the average of
+  // the pixels it covers (colours weighted by their opacity).
+  static Bitmap reduce_part(const Bitmap& full, int x0, int y0, int w, int h, int kw, int kh) {
+    Bitmap out;
+    out.width = kw;
+    out.height = kh;
+    out.rgba.resize(size_t(kw) * size_t(kh) * 4);
+    for (int y = 0; y < kh; ++y) {
+      const int sy0 = y0 + int(int64_t(y) * h / kh);
+      const int sy1 = std::max(sy0 + 1, y0 + int(int64_t(y + 1) * h / kh));
+      for (int x = 0; x < kw; ++x) {
+        const int sx0 = x0 + int(int64_t(x) * w / kw);
+        const int sx1 = std::max(sx0 + 1, x0 + int(int64_t(x + 1) * w / kw));
+        uint64_t sum[4] = {0, 0, 0, 0};
+        for (int sy = sy0; sy < sy1; ++sy)
+          for (int sx = sx0; sx < sx1; ++sx) {
+            const uint8_t* p = full.at(sx, sy);
+            for (int c = 0; c < 3; ++c) sum[c] += uint64_t(p[c]) * p[3];
+            sum[3] += p[3];
+          }
+        uint8_t* q = out.at(x, y);
+        const uint64_t n = uint64_t(sy1 - sy0) * uint64_t(sx1 - sx0);
+        for (int c = 0; c < 3; ++c) q[c] = sum[3] ? uint8_t((sum[c] + sum[3] / 2) / sum[3]) : 0;
+        q[3] = uint8_t((sum[3] + n / 2) / n);
+      }
+    }
+    return out;
   }
 
   // An opaque picture of this many pixels or more (a photo) is embedded as JPEG: a tenth of
@@ -688,7 +734,8 @@ class PdfCanvas final : public Canvas, public PdfPage {
   std::map<std::tuple<std::string, int, int>, cairo_font_face_t*> faces_;
   std::map<std::tuple<std::string, int, int>, Shaper> shapers_;
   std::map<std::tuple<const Image*, int>, Bitmap> pixels_;
-  std::map<std::tuple<const Image*, int, uint32_t, int, int, int, int>, cairo_surface_t*> pictures_;
+  std::map<std::tuple<const Image*, int, uint32_t, int, int, int, int, int, int>, cairo_surface_t*>
+      pictures_;
   std::map<cairo_surface_t*, Part> parts_;
   std::map<std::string, cairo_surface_t*> art_;
   std::map<std::pair<std::string, int>, std::optional<IconGlyph>> icons_;
