@@ -680,21 +680,34 @@ class PdfCanvas final : public Canvas, public PdfPage {
     out.width = kw;
     out.height = kh;
     out.rgba.resize(size_t(kw) * size_t(kh) * 4);
+    // The source columns of each output column, worked out once.
+    std::vector<int> cols(size_t(kw) + 1);
+    for (int x = 0; x <= kw; ++x) cols[size_t(x)] = x0 + int(int64_t(x) * w / kw);
+    std::vector<uint64_t> sums(size_t(kw) * 4);
     for (int y = 0; y < kh; ++y) {
       const int sy0 = y0 + int(int64_t(y) * h / kh);
       const int sy1 = std::max(sy0 + 1, y0 + int(int64_t(y + 1) * h / kh));
-      for (int x = 0; x < kw; ++x) {
-        const int sx0 = x0 + int(int64_t(x) * w / kw);
-        const int sx1 = std::max(sx0 + 1, x0 + int(int64_t(x + 1) * w / kw));
-        uint64_t sum[4] = {0, 0, 0, 0};
-        for (int sy = sy0; sy < sy1; ++sy)
-          for (int sx = sx0; sx < sx1; ++sx) {
-            const uint8_t* p = full.at(sx, sy);
-            for (int c = 0; c < 3; ++c) sum[c] += uint64_t(p[c]) * p[3];
+      std::fill(sums.begin(), sums.end(), 0);
+      for (int sy = sy0; sy < sy1; ++sy) {
+        const uint8_t* row = full.at(0, sy);
+        for (int x = 0; x < kw; ++x) {
+          uint64_t* sum = &sums[size_t(x) * 4];
+          const int end = std::max(cols[size_t(x)] + 1, cols[size_t(x) + 1]);
+          for (int sx = cols[size_t(x)]; sx < end; ++sx) {
+            const uint8_t* p = row + size_t(sx) * 4;
+            sum[0] += uint32_t(p[0]) * p[3];
+            sum[1] += uint32_t(p[1]) * p[3];
+            sum[2] += uint32_t(p[2]) * p[3];
             sum[3] += p[3];
           }
+        }
+      }
+      for (int x = 0; x < kw; ++x) {
+        const uint64_t* sum = &sums[size_t(x) * 4];
+        const uint64_t n =
+            uint64_t(sy1 - sy0) *
+            uint64_t(std::max(cols[size_t(x)] + 1, cols[size_t(x) + 1]) - cols[size_t(x)]);
         uint8_t* q = out.at(x, y);
-        const uint64_t n = uint64_t(sy1 - sy0) * uint64_t(sx1 - sx0);
         for (int c = 0; c < 3; ++c) q[c] = sum[3] ? uint8_t((sum[c] + sum[3] / 2) / sum[3]) : 0;
         q[3] = uint8_t((sum[3] + n / 2) / n);
       }
