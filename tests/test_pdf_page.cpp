@@ -16,6 +16,7 @@
 #include "app_driver.h"
 #include "platform/file_system.h"
 #include "platform/pdf/pdf_page.h"
+#include "platform/pdf/pdf_pixels.h"
 #include "platform/sdl/sdl_graphics.h"
 #include "recording_canvas.h"
 #include "render/page_images.h"
@@ -339,6 +340,36 @@ TEST_F(PdfPageTest, ADocumentIsTitledByTheCvAndMadeByTheApp) {
   EXPECT_NE(info.find("Creator:         Resumaro\n"), std::string::npos) << info;
   EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
   EXPECT_NE(info.find("Page size:       595.28 x 841.89 pts (A4)"), std::string::npos) << info;
+}
+
+TEST(PdfPixels, AReducedPictureAveragesByOpacityAndInkIsBoxed) {
+  // 4 x 2: an opaque red and a transparent black pixel, then a half-transparent white and an
+  // opaque blue one; reduced to 2 x 1 and to 1 x 1.
+  Bitmap b;
+  b.width = 4;
+  b.height = 2;
+  b.rgba = {255, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+            255, 255, 255, 128, 0, 0, 255, 255, 0, 0, 0, 0, 0, 0, 0, 0};
+  struct Case {
+    PixelPart part;
+    int kw, kh;
+    std::vector<uint8_t> want;
+  } cases[] = {
+      {{0, 0, 2, 2}, 1, 1, {153, 51, 153, 160}},  // the transparent black does not darken it
+      {{0, 0, 2, 2}, 2, 1, {255, 85, 85, 192, 0, 0, 255, 128}},
+      {{0, 0, 2, 1}, 1, 1, {255, 0, 0, 128}},
+  };
+  for (const Case& c : cases) {
+    Bitmap r = reduce_pixels(b, c.part, c.kw, c.kh);
+    EXPECT_EQ(r.rgba, c.want) << c.kw << " x " << c.kh << " from " << c.part.w << " x " << c.part.h;
+  }
+  std::optional<PixelPart> ink = ink_box(b);
+  ASSERT_TRUE(ink);
+  EXPECT_EQ(std::make_tuple(ink->x0, ink->y0, ink->w, ink->h), std::make_tuple(0, 0, 2, 2));
+  Bitmap clear;
+  clear.width = clear.height = 3;
+  clear.rgba.assign(36, 0);
+  EXPECT_FALSE(ink_box(clear));
 }
 
 TEST(PdfPath, KnowsAPdfByItsExtension) {

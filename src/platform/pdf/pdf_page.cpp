@@ -5,7 +5,6 @@
 #include <cairo.h>
 #include <SDL_ttf.h>
 #include <ft2build.h>
-#include <turbojpeg.h>
 #include FT_FREETYPE_H
 #include FT_BBOX_H
 #include FT_OUTLINE_H
@@ -23,6 +22,7 @@
 
 #include "platform/asset_table.h"
 #include "platform/font_chain.h"
+#include "platform/pdf/pdf_pixels.h"
 #include "platform/sdl/sdl_graphics.h"
 #include "platform/sdl/text_shaper.h"
 #include "platform/text_wrap.h"
@@ -147,18 +147,13 @@ class PdfCanvas final : public Canvas, public PdfPage {
     if (!picture) return;
     const Part& part = parts_[picture];
     cairo_save(cr_);
-    cairo_translate(cr_, how.x, how.y);
-    cairo_rotate(cr_, -double(how.angle) * std::numbers::pi / 180.0);
-    cairo_scale(cr_, how.xscale, how.yscale);
-    cairo_translate(cr_, -double(asked.x), -double(asked.y));
-    cairo_rectangle(cr_, l, t, r - l, b - t);
-    cairo_clip(cr_);
+    place(how, asked, l, t, r, b);
     // The part's pixels laid on the image's units.
     cairo_translate(cr_, part.x, part.y);
     cairo_scale(cr_, part.units_per_pixel_x, part.units_per_pixel_y);
     cairo_set_source_surface(cr_, picture, 0, 0);
-    // Padding makes cairo embed a padded copy of the pixels, so a JPEG is laid as it is: the
-    // clip is on whole pixels of it anyway.
+    // Padding makes cairo embed a padded copy of the pixels instead of the JPEG; the part is
+    // whole pixels outward of the clip, so nothing lies beyond its edges to pad anyway.
     const unsigned char* jpeg = nullptr;
     unsigned long jpeg_size = 0;
     cairo_surface_get_mime_data(picture, CAIRO_MIME_TYPE_JPEG, &jpeg, &jpeg_size);
@@ -382,30 +377,14 @@ class PdfCanvas final : public Canvas, public PdfPage {
     SDL_Surface* argb = drawn ? SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     if (drawn) SDL_FreeSurface(drawn);
     if (!argb) return nullptr;
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, argb->w, argb->h);
-    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
-      cairo_surface_flush(s);
-      unsigned char* data = cairo_image_surface_get_data(s);
-      const int stride = cairo_image_surface_get_stride(s);
-      for (int y = 0; y < argb->h; ++y) {
-        const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
-                                                             size_t(y) * size_t(argb->pitch));
-        auto* to = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride));
-        for (int x = 0; x < argb->w; ++x) {
-          uint32_t p = from[x], a = p >> 24;
-          // Premultiplied, as cairo keeps its pixels.
-          to[x] = a << 24 | ((p >> 16 & 0xFF) * a / 255) << 16 | ((p >> 8 & 0xFF) * a / 255) << 8 |
-                  (p & 0xFF) * a / 255;
-        }
-      }
-      cairo_surface_mark_dirty(s);
+    cairo_surface_t* s = surface_of_argb(static_cast<const uint8_t*>(argb->pixels), argb->pitch,
+                                         argb->w, argb->h);
+    if (s) {
       // As the PNG scales the run: heights by the ratio of the ascents, the top on the line's.
       const double scale = double(ascent) / TTF_FontAscent(font);
       out = ColourRun{s, argb->w, argb->h,
                       double(ascent - std::lround(TTF_FontAscent(font) * scale)),
                       double(std::max(1L, std::lround(argb->h * scale)))};
-    } else {
-      cairo_surface_destroy(s);
     }
     SDL_FreeSurface(argb);
     return out.surface ? &out : nullptr;
@@ -580,18 +559,12 @@ class PdfCanvas final : public Canvas, public PdfPage {
                 FT_Outline_Get_BBox(&ft->glyph->outline, &box) == 0;
       done_face(ft);
     }
-    // The ink's box in the raster, in the frame's units.
-    int x0 = pixels.width, y0 = pixels.height, x1 = -1, y1 = -1;
-    for (int y = 0; y < pixels.height; ++y)
-      for (int x = 0; x < pixels.width; ++x)
-        if (pixels.at(x, y)[3] > 0) {
-          x0 = std::min(x0, x), x1 = std::max(x1, x);
-          y0 = std::min(y0, y), y1 = std::max(y1, y);
-        }
-    if (outline && x1 >= x0 && box.xMax > box.xMin) {
+    // Centred on the ink of the strip's raster.
+    std::optional<PixelPart> ink = ink_box(pixels);
+    if (outline && ink && box.xMax > box.xMin) {
       const double kx = double(image.width()) / pixels.width;
       const double ky = double(image.height()) / pixels.height;
-      const double cx = (x0 + x1 + 1) / 2.0 * kx, cy = (y0 + y1 + 1) / 2.0 * ky;
+      const double cx = (ink->x0 + ink->w / 2.0) * kx, cy = (ink->y0 + ink->h / 2.0) * ky;
       out = IconGlyph{face, index, px, cx - (box.xMin + box.xMax) / 128.0,
                       cy + (box.yMin + box.yMax) / 128.0};
     }
@@ -631,114 +604,30 @@ class PdfCanvas final : public Canvas, public PdfPage {
                                 x0, y0, x1, y1, kw, kh);
     auto found = pictures_.find(pkey);
     if (found != pictures_.end()) return found->second;
-    bool opaque = true;
-    for (int y = y0; y < y1 && opaque; ++y)
-      for (int x = x0; x < x1; ++x)
-        if (full->at(x, y)[3] != 255) {
-          opaque = false;
-          break;
-        }
+    const PixelPart part{x0, y0, w, h};
+    const bool opaque = all_opaque(*full, part);
     Bitmap reduced;
     const Bitmap* from = full;
-    int fx = x0, fy = y0;
+    PixelPart kept = part;
     if (reduce) {
-      reduced = reduce_part(*full, x0, y0, w, h, kw, kh);
+      reduced = reduce_pixels(*full, part, kw, kh);
       from = &reduced;
-      fx = fy = 0;
+      kept = PixelPart{0, 0, kw, kh};
     }
-    cairo_surface_t* s =
-        cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, kw, kh);
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-      cairo_surface_destroy(s);
-      return nullptr;
-    }
-    cairo_surface_flush(s);
-    unsigned char* data = cairo_image_surface_get_data(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    for (int y = 0; y < kh; ++y) {
-      auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride));
-      for (int x = 0; x < kw; ++x) {
-        const uint8_t* p = from->at(fx + x, fy + y);
-        uint32_t a = p[3];
-        // Premultiplied, native-endian ARGB.
-        uint32_t cr = (p[0] * tint.r / 255u) * a / 255u, cg = (p[1] * tint.g / 255u) * a / 255u,
-                 cb = (p[2] * tint.b / 255u) * a / 255u;
-        row[x] = a << 24 | cr << 16 | cg << 8 | cb;
-      }
-    }
-    cairo_surface_mark_dirty(s);
-    if (opaque && tint == kWhite && kw * kh >= kJpegMinPixels) attach_jpeg(s, *from, fx, fy, kw, kh);
+    cairo_surface_t* s = surface_of(*from, kept, tint, opaque);
+    if (!s) return nullptr;
+    if (opaque && tint == kWhite && kw * kh >= kJpegMinPixels)
+      attach_jpeg(s, *from, kept, kJpegQuality);
     pictures_.emplace(pkey, s);
     parts_[s] = Part{x0 / kx, y0 / ky, double(w) / kw / kx, double(h) / kh / ky};
     return s;
   }
 
-  // The part `x0`, `y0`, `w` x `h` of `full` reduced to `kw` x `kh` pixels, each the average of
-  // the pixels it covers (colours weighted by their opacity).
-  static Bitmap reduce_part(const Bitmap& full, int x0, int y0, int w, int h, int kw, int kh) {
-    Bitmap out;
-    out.width = kw;
-    out.height = kh;
-    out.rgba.resize(size_t(kw) * size_t(kh) * 4);
-    // The source columns of each output column, worked out once.
-    std::vector<int> cols(size_t(kw) + 1);
-    for (int x = 0; x <= kw; ++x) cols[size_t(x)] = x0 + int(int64_t(x) * w / kw);
-    std::vector<uint64_t> sums(size_t(kw) * 4);
-    for (int y = 0; y < kh; ++y) {
-      const int sy0 = y0 + int(int64_t(y) * h / kh);
-      const int sy1 = std::max(sy0 + 1, y0 + int(int64_t(y + 1) * h / kh));
-      std::fill(sums.begin(), sums.end(), 0);
-      for (int sy = sy0; sy < sy1; ++sy) {
-        const uint8_t* row = full.at(0, sy);
-        for (int x = 0; x < kw; ++x) {
-          uint64_t* sum = &sums[size_t(x) * 4];
-          const int end = std::max(cols[size_t(x)] + 1, cols[size_t(x) + 1]);
-          for (int sx = cols[size_t(x)]; sx < end; ++sx) {
-            const uint8_t* p = row + size_t(sx) * 4;
-            sum[0] += uint32_t(p[0]) * p[3];
-            sum[1] += uint32_t(p[1]) * p[3];
-            sum[2] += uint32_t(p[2]) * p[3];
-            sum[3] += p[3];
-          }
-        }
-      }
-      for (int x = 0; x < kw; ++x) {
-        const uint64_t* sum = &sums[size_t(x) * 4];
-        const uint64_t n =
-            uint64_t(sy1 - sy0) *
-            uint64_t(std::max(cols[size_t(x)] + 1, cols[size_t(x) + 1]) - cols[size_t(x)]);
-        uint8_t* q = out.at(x, y);
-        for (int c = 0; c < 3; ++c) q[c] = sum[3] ? uint8_t((sum[c] + sum[3] / 2) / sum[3]) : 0;
-        q[3] = uint8_t((sum[3] + n / 2) / n);
-      }
-    }
-    return out;
-  }
-
-  // An opaque picture of this many pixels or more (a photo) is embedded as JPEG: a tenth of
-  // its deflated size or less for a real photo, and no compressing when the page is finished.
+  // An opaque picture of this many pixels or more (a photo) is embedded as JPEG: far smaller
+  // than its deflated pixels (the sample photo's 20 KB against 37 KB, a camera's much more so),
+  // and nothing left to compress when the page is finished.
   static constexpr int kJpegMinPixels = 64 * 64;
   static constexpr int kJpegQuality = 90;
-
-  // Hands cairo the JPEG of the part `x0`, `y0`, `w`, `h` of `full`, which it embeds as it is
-  // instead of the surface's pixels. Left out when encoding fails: the pixels serve.
-  static void attach_jpeg(cairo_surface_t* s, const Bitmap& full, int x0, int y0, int w, int h) {
-    tjhandle tj = tjInitCompress();
-    if (!tj) return;
-    unsigned char* jpeg = nullptr;
-    unsigned long size = 0;
-    int rc = tjCompress2(tj, full.at(x0, y0), w, full.width * 4, h, TJPF_RGBA, &jpeg, &size,
-                         TJSAMP_420, kJpegQuality, TJFLAG_FASTDCT);
-    tjDestroy(tj);
-    if (rc != 0 || !jpeg) {
-      if (jpeg) tjFree(jpeg);
-      return;
-    }
-    if (cairo_surface_set_mime_data(s, CAIRO_MIME_TYPE_JPEG, jpeg, size,
-                                    [](void* data) { tjFree(static_cast<unsigned char*>(data)); },
-                                    jpeg) != CAIRO_STATUS_SUCCESS)
-      tjFree(jpeg);
-  }
 
   SurfaceGraphics& graphics_;
   cairo_surface_t* surface_ = nullptr;
