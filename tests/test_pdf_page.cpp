@@ -15,6 +15,7 @@
 
 #include "app_driver.h"
 #include "platform/file_system.h"
+#include "platform/pdf/pdf_art.h"
 #include "platform/pdf/pdf_page.h"
 #include "platform/pdf/pdf_pixels.h"
 #include "platform/sdl/sdl_graphics.h"
@@ -78,6 +79,27 @@ std::string squeeze(std::string_view s) {
     }
   }
   while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+// The pictures `pdfimages -list` finds in a PDF (their soft masks left out).
+struct PdfImage {
+  std::string enc;
+  int width = 0, height = 0;
+};
+std::vector<PdfImage> images_of(const std::string& pdf) {
+  std::istringstream rows(output_of("pdfimages -list " + quote(pdf)));
+  std::string row;
+  std::vector<PdfImage> out;
+  for (int header = 0; std::getline(rows, row);) {
+    if (++header <= 2) continue;
+    int page = 0, num = 0, width = 0, height = 0, comp = 0, bpc = 0;
+    char type[16] = {}, colour[16] = {}, enc[16] = {};
+    if (std::sscanf(row.c_str(), "%d %d %15s %d %d %15s %d %d %15s", &page, &num, type, &width,
+                    &height, colour, &comp, &bpc, enc) == 9 &&
+        std::string(type) == "image")
+      out.push_back({enc, width, height});
+  }
   return out;
 }
 
@@ -229,6 +251,11 @@ TEST_F(PdfPageTest, EveryTemplateExtractsEveryLineEmbedsSubsetsAndMatchesThePng)
     // The hobby icons are drawn, not written: none of the icon fonts' code points extract.
     EXPECT_FALSE(has_private_use(text)) << text;
 
+    // Art and icons are vectors: the only pictures are the photo and the emoji's colours.
+    std::vector<PdfImage> images = images_of(pdf);
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_EQ(images[0].enc, "jpeg") << "the photo";
+
     // Every font embedded, as a subset.
     std::string fonts = output_of("pdffonts " + quote(pdf));
     std::istringstream rows(fonts);
@@ -294,22 +321,10 @@ TEST_F(PdfPageTest, APhotoIsEmbeddedOnceAsJpegNoFinerThanThePage) {
     CvRecord cv = sample_cv();
     set_fitted_photo(cv, graphics_->image_from_bitmap(*photo, "photo"));
     std::string pdf = write_pdf(cv, 1, "photo.pdf");
-    std::istringstream rows(output_of("pdfimages -list " + quote(pdf)));
-    std::string row;
-    std::getline(rows, row);
-    std::getline(rows, row);
-    std::vector<std::string> images;
-    while (std::getline(rows, row))
-      if (!row.empty()) images.push_back(row);
+    std::vector<PdfImage> images = images_of(pdf);
     ASSERT_EQ(images.size(), 1u) << "only the photo is a picture";
-    int page = 0, num = 0, width = 0, height = 0;
-    char type[16] = {}, colour[16] = {}, enc[16] = {};
-    int comp = 0, bpc = 0;
-    ASSERT_EQ(std::sscanf(images[0].c_str(), "%d %d %15s %d %d %15s %d %d %15s", &page, &num, type,
-                          &width, &height, colour, &comp, &bpc, enc),
-              9)
-        << images[0];
-    EXPECT_STREQ(enc, "jpeg");
+    const auto& [enc, width, height] = images[0];
+    EXPECT_EQ(enc, "jpeg");
     EXPECT_GE(width, 480);
     EXPECT_LE(width, 610);
     EXPECT_EQ(width, height);
@@ -370,6 +385,21 @@ TEST(PdfPixels, AReducedPictureAveragesByOpacityAndInkIsBoxed) {
   clear.width = clear.height = 3;
   clear.rgba.assign(36, 0);
   EXPECT_FALSE(ink_box(clear));
+}
+
+TEST(PdfArt, ATintMultipliesEveryColourOfTheSvg) {
+  struct Case {
+    const char* svg;
+    Color tint;
+    const char* want;
+  } cases[] = {
+      {R"(<rect fill="#FFFFFF" stroke="#808080"/>)", Color{0x20, 0x40, 0xFF},
+       R"(<rect fill="#2040FF" stroke="#102080"/>)"},
+      {R"(<stop stop-color="#fff"/><use href="#g"/>)", Color{0x10, 0x20, 0x30},
+       R"(<stop stop-color="#102030"/><use href="#g"/>)"},  // "#g" is a reference, not a colour
+      {R"(<rect fill="#ABCDEF"/>)", kWhite, R"(<rect fill="#ABCDEF"/>)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(tinted_svg(c.svg, c.tint), c.want) << c.svg;
 }
 
 TEST(PdfPath, KnowsAPdfByItsExtension) {

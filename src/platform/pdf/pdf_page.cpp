@@ -10,7 +10,6 @@
 #include FT_OUTLINE_H
 #include <hb-ft.h>
 #include <hb.h>
-#include <librsvg/rsvg.h>
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +21,7 @@
 
 #include "platform/asset_table.h"
 #include "platform/font_chain.h"
+#include "platform/pdf/pdf_art.h"
 #include "platform/pdf/pdf_pixels.h"
 #include "platform/sdl/sdl_graphics.h"
 #include "platform/sdl/text_shaper.h"
@@ -438,17 +438,16 @@ class PdfCanvas final : public Canvas, public PdfPage {
     return out;
   }
 
-  // The frame's part of art with an SVG source, untinted: its vectors, not its pixels. The
-  // whole strip is recorded once and every draw of it refers to that one recording, so the
-  // file holds each piece of art once however many frames and places show it.
+  // The frame's part of art with an SVG source, in its tint: its vectors, not its pixels. Each
+  // frame is recorded once and every draw of it refers to that one recording, so the file holds
+  // each piece of art once however many places show it.
   bool draw_vector_art(const Image& image, const ImageDraw& how, const RectF& asked, int frame,
                        double l, double t, double r, double b) {
-    if (how.tint != kWhite) return false;
-    cairo_surface_t* art = art_of(image);
+    cairo_surface_t* art = art_of(image, frame, how.tint);
     if (!art) return false;
     cairo_save(cr_);
     place(how, asked, l, t, r, b);
-    cairo_set_source_surface(cr_, art, -double(frame) * image.width(), 0);
+    cairo_set_source_surface(cr_, art, 0, 0);
     cairo_paint_with_alpha(cr_, std::clamp(double(how.alpha), 0.0, 1.0));
     cairo_restore(cr_);
     return true;
@@ -464,36 +463,19 @@ class PdfCanvas final : public Canvas, public PdfPage {
     cairo_clip(cr_);
   }
 
-  // The recorded vectors of an art asset's whole strip, by the image's name; null for pictures
-  // without an SVG source.
-  cairo_surface_t* art_of(const Image& image) {
-    auto it = art_.find(image.name());
+  // The recorded vectors of a frame of an art asset in `tint`, by the image's name; null for
+  // pictures without an SVG source.
+  cairo_surface_t* art_of(const Image& image, int frame, Color tint) {
+    auto key = std::make_tuple(image.name(), frame, uint32_t(tint.r) << 16 | tint.g << 8 | tint.b);
+    auto it = art_.find(key);
     if (it != art_.end()) return it->second;
     cairo_surface_t* art = nullptr;
-    const ImageSpec* spec = spec_of(image, AssetKind::Svg);
-    if (spec) {
-      std::string path = default_asset_dir() + "/images/" + spec->file;
-      GError* err = nullptr;
-      RsvgHandle* svg = rsvg_handle_new_from_file(path.c_str(), &err);
-      if (err) g_error_free(err);
-      if (svg) {
-        cairo_rectangle_t extents{0, 0, double(spec->width), double(spec->height)};
-        art = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
-        cairo_t* rec = cairo_create(art);
-        RsvgRectangle box{0, 0, double(spec->width), double(spec->height)};
-        err = nullptr;
-        bool ok = rsvg_handle_render_document(svg, rec, &box, &err);
-        if (err) g_error_free(err);
-        ok = ok && cairo_status(rec) == CAIRO_STATUS_SUCCESS;
-        cairo_destroy(rec);
-        g_object_unref(svg);
-        if (!ok || cairo_surface_status(art) != CAIRO_STATUS_SUCCESS) {
-          cairo_surface_destroy(art);
-          art = nullptr;
-        }
-      }
+    if (const ImageSpec* spec = spec_of(image, AssetKind::Svg)) {
+      std::string svg = read_file(default_asset_dir() + "/images/" + spec->file);
+      if (!svg.empty())
+        art = record_svg(tinted_svg(svg, tint), spec->width, spec->height, frame, spec->frames);
     }
-    art_.emplace(image.name(), art);
+    art_.emplace(key, art);
     return art;
   }
 
@@ -639,7 +621,7 @@ class PdfCanvas final : public Canvas, public PdfPage {
   std::map<std::tuple<const Image*, int, uint32_t, int, int, int, int, int, int>, cairo_surface_t*>
       pictures_;
   std::map<cairo_surface_t*, Part> parts_;
-  std::map<std::string, cairo_surface_t*> art_;
+  std::map<std::tuple<std::string, int, uint32_t>, cairo_surface_t*> art_;
   std::map<std::pair<std::string, int>, std::optional<IconGlyph>> icons_;
   std::map<std::tuple<std::string, int, std::string>, ColourRun> colour_runs_;
   std::map<std::pair<std::string, int>, TTF_Font*> colour_fonts_;
