@@ -56,25 +56,28 @@ std::string tinted_svg(const std::string& svg, Color tint) {
   return out;
 }
 
-cairo_surface_t* record_svg(const std::string& svg, int width, int height, int frame,
-                            int frames) {
+SvgDocument parse_svg(const std::string& svg) {
   GError* err = nullptr;
   RsvgHandle* handle =
       rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &err);
   if (err) g_error_free(err);
-  if (!handle) return nullptr;
+  return handle ? SvgDocument(handle, [](RsvgHandle* h) { g_object_unref(h); }) : nullptr;
+}
+
+cairo_surface_t* record_svg(const SvgDocument& svg, int width, int height, int frame,
+                            int frames) {
+  if (!svg) return nullptr;
   // A recording keeps nothing drawn wholly outside its extents.
   const double frame_width = double(width) / frames;
   cairo_rectangle_t extents{0, 0, frame_width, double(height)};
   cairo_surface_t* art = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
   cairo_t* cr = cairo_create(art);
   RsvgRectangle box{-frame * frame_width, 0, double(width), double(height)};
-  err = nullptr;
-  bool ok = rsvg_handle_render_document(handle, cr, &box, &err);
+  GError* err = nullptr;
+  bool ok = rsvg_handle_render_document(svg.get(), cr, &box, &err);
   if (err) g_error_free(err);
   ok = ok && cairo_status(cr) == CAIRO_STATUS_SUCCESS;
   cairo_destroy(cr);
-  g_object_unref(handle);
   if (!ok || cairo_surface_status(art) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(art);
     return nullptr;

@@ -471,9 +471,13 @@ class PdfCanvas final : public Canvas, public PdfPage {
     if (it != art_.end()) return it->second;
     cairo_surface_t* art = nullptr;
     if (const ImageSpec* spec = spec_of(image, AssetKind::Svg)) {
-      std::string svg = read_file(default_asset_dir() + "/images/" + spec->file);
-      if (!svg.empty())
-        art = record_svg(tinted_svg(svg, tint), spec->width, spec->height, frame, spec->frames);
+      // Parsed once for all its frames in a tint.
+      SvgDocument& svg = svgs_[std::make_pair(image.name(), std::get<2>(key))];
+      if (!svg) {
+        std::string source = read_file(default_asset_dir() + "/images/" + spec->file);
+        if (!source.empty()) svg = parse_svg(tinted_svg(source, tint));
+      }
+      art = record_svg(svg, spec->width, spec->height, frame, spec->frames);
     }
     art_.emplace(key, art);
     return art;
@@ -622,6 +626,7 @@ class PdfCanvas final : public Canvas, public PdfPage {
       pictures_;
   std::map<cairo_surface_t*, Part> parts_;
   std::map<std::tuple<std::string, int, uint32_t>, cairo_surface_t*> art_;
+  std::map<std::pair<std::string, uint32_t>, SvgDocument> svgs_;
   std::map<std::pair<std::string, int>, std::optional<IconGlyph>> icons_;
   std::map<std::tuple<std::string, int, std::string>, ColourRun> colour_runs_;
   std::map<std::pair<std::string, int>, TTF_Font*> colour_fonts_;
