@@ -144,12 +144,14 @@ struct Change {
 Change change_shown(const Pixels& pdf, const Pixels& with, const Pixels& without, bool coloured) {
   Change out;
   long agree = 0;
-  for (int y = 0; y < with.height; ++y)
-    for (int x = 0; x < with.width; ++x)
-      if (differ(with.at(x, y), without.at(x, y)) && (!coloured || colourful(with.at(x, y)))) {
+  for (int y = 0; y < with.height; ++y) {
+    const uint8_t *w = with.at(0, y), *wo = without.at(0, y), *p = pdf.at(0, y);
+    for (int x = 0; x < with.width; ++x, w += 3, wo += 3, p += 3)
+      if (differ(w, wo) && (!coloured || colourful(w))) {
         ++out.pixels;
-        if (!differ(pdf.at(x, y), with.at(x, y))) ++agree;
+        if (!differ(p, w)) ++agree;
       }
+  }
   out.pdf_agrees = out.pixels ? double(agree) / double(out.pixels) : 0;
   return out;
 }
@@ -199,10 +201,16 @@ class PdfPageTest : public ::testing::Test {
     renderer.draw(*graphics_);
     RgbaView view = graphics_->pixels();
     Pixels out{view.width, view.height, 3, {}};
-    out.bytes.reserve(size_t(view.width) * size_t(view.height) * 3);
-    for (int y = 0; y < view.height; ++y)
-      for (int x = 0; x < view.width; ++x)
-        out.bytes.insert(out.bytes.end(), view.row(y) + x * 4, view.row(y) + x * 4 + 3);
+    out.bytes.resize(size_t(view.width) * size_t(view.height) * 3);
+    uint8_t* to = out.bytes.data();
+    for (int y = 0; y < view.height; ++y) {
+      const uint8_t* from = view.row(y);
+      for (int x = 0; x < view.width; ++x, from += 4, to += 3) {
+        to[0] = from[0];
+        to[1] = from[1];
+        to[2] = from[2];
+      }
+    }
     return out;
   }
 
@@ -290,8 +298,10 @@ TEST_F(PdfPageTest, EveryTemplateExtractsEveryLineEmbedsSubsetsAndMatchesThePng)
     ASSERT_GE(page.width, png.width);
     ASSERT_GE(page.height, png.height);
     size_t off = 0;
-    for (int y = 0; y < png.height; ++y)
-      for (int x = 0; x < png.width; ++x) off += differ(png.at(x, y), page.at(x, y));
+    for (int y = 0; y < png.height; ++y) {
+      const uint8_t *a = png.at(0, y), *b = page.at(0, y);
+      for (int x = 0; x < png.width; ++x, a += 3, b += 3) off += differ(a, b);
+    }
     double share = double(off) / (double(png.width) * png.height);
     EXPECT_LT(share, 0.02) << off << " pixels differ";
 
