@@ -1,8 +1,10 @@
 // A CV page written as a one-page A4 PDF with real text: the same page the PNG shows, drawn
 // through a second Canvas. Texts are glyphs placed by HarfBuzz on the runs and x positions of the
 // PNG's text service, so line breaks and alignment are the PNG's; each font file is embedded
-// once, as a subset, and the text extracts as typed. Pictures are embedded once per picture
-// and part drawn. One page unit is 72/300 pt.
+// once, as a subset, and the text extracts as typed; colour emoji are drawn as their colour
+// pictures over their text. Art with an SVG source is drawn as its vectors (in its tint), glyph
+// strips such as the hobby icons as filled outlines; other pictures are embedded once per part
+// drawn, no finer than the page, a photo as JPEG. One page unit is 72/300 pt.
 //
 // Guarantees: finish() reports any drawing error (a failed draw is never written as a page).
 #pragma once
