@@ -337,7 +337,7 @@ class PdfCanvas final : public Canvas, public PdfPage {
     cairo_restore(cr_);
   }
 
-  // `text` as text only: the main face's space glyph, sized to span `width`, carries it.
+  // `text` as text only: the main face's space glyph, stretched to span `width`, carries it.
   void extractable_text(double left, double baseline, double width, const std::string& text,
                         const TextStyle& style) {
     TextShaper::RunFont rf = graphics_.text_shaper().run_font(style.font, 0);
@@ -351,7 +351,11 @@ class PdfCanvas final : public Canvas, public PdfPage {
     cairo_glyph_t glyph{space, left, baseline};
     cairo_text_cluster_t cluster{int(text.size()), 1};
     cairo_set_font_face(cr_, face);
-    cairo_set_font_size(cr_, double(rf.pixel_size) * width / advance);
+    // The line's size, stretched across: extractors keep the text on the line it is drawn on.
+    const double size = double(rf.pixel_size) * style.scale;
+    cairo_matrix_t m;
+    cairo_matrix_init_scale(&m, double(rf.pixel_size) * width / advance, size);
+    cairo_set_font_matrix(cr_, &m);
     set_colour(cr_, style.color, style.alpha);
     cairo_show_text_glyphs(cr_, text.data(), int(text.size()), &glyph, 1, &cluster, 1,
                            cairo_text_cluster_flags_t(0));
