@@ -98,5 +98,7 @@ int main(int argc, char** argv) {
     host->present();
     host->wait_for_next_frame();
   }
+  // Saves still being written go to the disk before the storage lock is let go.
+  app.finish_writes();
   return 0;
 }

@@ -38,7 +38,8 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
-AppDriver::AppDriver(int frame_rate, std::string storage_dir) : frame_rate_(frame_rate) {
+AppDriver::AppDriver(int frame_rate, std::string storage_dir, WriteFaultHook write_hook)
+    : frame_rate_(frame_rate) {
   if (storage_dir.empty()) {
     own_dir_ = std::make_unique<TempDir>();
     storage_dir = own_dir_->path();
@@ -49,8 +50,9 @@ AppDriver::AppDriver(int frame_rate, std::string storage_dir) : frame_rate_(fram
   config.storage_dir = storage_dir_;
   shared_storage_.base = storage_dir_;
   app_ = std::make_unique<App>(config, shared_host().graphics(), audio_, device_, picker_,
-                               shared_storage_);
+                               shared_storage_, std::move(write_hook));
   app_->start();
+  if (finish_writes_each_frame) app_->finish_writes();
 }
 
 void AppDriver::run(int frames) {
@@ -58,6 +60,7 @@ void AppDriver::run(int frames) {
     std::vector<InputEvent> input = std::move(queued_);
     queued_.clear();
     app_->frame(input);
+    if (finish_writes_each_frame) app_->finish_writes();
   }
 }
 

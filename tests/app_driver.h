@@ -139,7 +139,8 @@ class TempDir {
 
 class AppDriver {
  public:
-  explicit AppDriver(int frame_rate = 60, std::string storage_dir = {});
+  explicit AppDriver(int frame_rate = 60, std::string storage_dir = {},
+                     WriteFaultHook write_hook = {});
 
   App& app() { return *app_; }
   CvRecord& cv() { return app_->cv(); }
@@ -153,8 +154,13 @@ class AppDriver {
   const std::string& storage() const { return storage_dir_; }
   int frame_rate() const { return frame_rate_; }
 
-  // Runs n frames, delivering the queued input with the first of them.
+  // Runs n frames, delivering the queued input with the first of them. Unless told otherwise,
+  // every file write the app queued in a frame has ended when the frame returns (a disk that
+  // keeps up with the frames); outcomes still reach the app only in the next frame.
   void run(int frames = 1);
+  // Whether run() waits for the app's queued writes after each frame (tests of the background
+  // writer itself turn it off).
+  bool finish_writes_each_frame = true;
   // Runs frames until the screen is `id` (at most `limit`); false if it never came.
   bool run_until(ScreenId id, int limit = 1000);
   // Skips logo and title: runs until the home screen has started.

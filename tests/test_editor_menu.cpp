@@ -146,6 +146,8 @@ TEST_F(EditorMenu, AFailedSaveSaysSoKeepsTheFlagAndTheOldFile) {
   d->cv().P_Name = "Second";
   d->state().SaveChang = 1;
   d->tap(kSaveX, kMenuY);
+  // The write fails on the background writer; the app hears of it a frame later.
+  d->run();
   EXPECT_EQ(dialog_text(), "Could not save this CV.");
   EXPECT_EQ(d->state().SaveChang, 1);
   EXPECT_EQ(read_all((moved / "CV1save.sav").string()), saved);

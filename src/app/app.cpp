@@ -1,22 +1,25 @@
 #include "app/app.h"
 
 #include "app/transition.h"
+#include "screens/editor/editor_session.h"
 
 namespace resumaro {
 
 App::App(AppConfig config, Graphics& gfx, Audio& audio, DeviceServices& device,
-         PhotoPicker& picker, SharedStorage& shared_storage)
+         PhotoPicker& picker, SharedStorage& shared_storage, WriteFaultHook write_hook)
     : config_(std::move(config)),
       gfx_(gfx),
       picker_(picker),
       audio_(audio),
+      disk_(std::move(write_hook)),
+      files_(disk_),
       slots_(config_.storage_dir, files_),
       template_map_(config_.storage_dir, files_),
       engine_([this](int id) { return build_screen(ScreenId(id), ctx_, hooks_); }, gfx),
       dialogs_(gfx, engine_.replies(), device),
       ctx_{cv_,     state_,   config_, gfx,    audio_,        device, engine_,      *this,
-           dialogs_, files_,  slots_,  template_map_, picker, photo_import_, shared_storage,
-           json_import_} {
+           dialogs_, files_,  slots_,  template_map_, picker, photo_import_, photo_open_,
+           shared_storage, json_import_} {
   engine_.before_draw = [this](Screen& s) {
     gfx_.set_target(nullptr);
     if (s.view) gfx_.set_view(*s.view);
@@ -36,18 +39,39 @@ App::App(AppConfig config, Graphics& gfx, Audio& audio, DeviceServices& device,
   // Start-up storage steps: what an ended run left half done is finished or cleared first.
   hooks_.initialise_storage = [this] {
     slots_.finish_interrupted_change();
+    files_.drain();  // no write of ours may be under way while temporary files are cleared
     remove_stale_temporary_files(config_.storage_dir);
     template_map_.initialise();
   };
 }
 
-App::~App() = default;
+App::~App() {
+  // The quit path: what the user saved is on the disk before the process ends.
+  files_.drain();
+  photo_open_.wait();
+}
+
+void App::on_write_outcome(const WriteOutcome& outcome, bool& told) {
+  // A later write of the same file reports for itself; this one's bytes are out of date.
+  if (outcome.ok || outcome.superseded) return;
+  for (int slot = 1; slot <= kSlotCount; ++slot) {
+    if (outcome.path != slots_.save_path(slot)) continue;
+    if (slot == state_.CVchoise) state_.SaveChang = 1;
+    if (!told) dialogs_.message(kSaveFailedText);
+    told = true;
+  }
+}
 
 void App::start() { engine_.start(int(ScreenId::logo)); }
 
 void App::frame(const std::vector<InputEvent>& input) {
   // Replies of services answering from other threads join this frame's reply step.
   picker_.collect_replies(engine_.replies());
+  // Work finished off the frame loop joins the frame before anything of it runs.
+  files_.begin_frame(++frame_serial_);
+  bool told = false;
+  for (const WriteOutcome& outcome : files_.take_outcomes()) on_write_outcome(outcome, told);
+  photo_open_.deliver(cv_, gfx_);
   audio_.begin_frame();
   engine_.frame(input);
   dialogs_.sync_text_entry();

@@ -13,14 +13,17 @@
 #include "document/slot_files.h"
 #include "document/template_map.h"
 #include "engine/engine.h"
+#include "platform/queued_file_system.h"
 #include "screens/app_context.h"
 
 namespace resumaro {
 
 class App final : public Navigator {
  public:
+  // `write_hook` reaches the disk under the background writer (tests make writes fail or slow).
   App(AppConfig config, Graphics& gfx, Audio& audio, DeviceServices& device, PhotoPicker& picker,
-      SharedStorage& shared_storage);
+      SharedStorage& shared_storage, WriteFaultHook write_hook = {});
+  // Carries out every file write still queued before it returns.
   ~App() override;
 
   // Starts the logo screen (which runs the start-up steps).
@@ -41,6 +44,9 @@ class App final : public Navigator {
   AppContext& context() { return ctx_; }
   AppDialogs& dialogs() { return dialogs_; }
   PhotoImporter& photo_import() { return photo_import_; }
+  SlotPhotoOpen& photo_open() { return photo_open_; }
+  // Waits until every queued file write has ended (tests; the quit path).
+  void finish_writes() { files_.drain(); }
   JsonImportJob& json_import() { return json_import_; }
   const AppConfig& config() const { return config_; }
   ScreenId screen_id() { return ScreenId(engine_.screen().id()); }
@@ -54,13 +60,20 @@ class App final : public Navigator {
   JsonImportJob json_import_;
   CvRecord cv_;
   AppState state_;
-  DiskFileSystem files_;
+  DiskFileSystem disk_;
+  QueuedFileSystem files_;  // every write of the app's storage, in order, off the frame loop
+  SlotPhotoOpen photo_open_;
+  uint64_t frame_serial_ = 0;
   SlotStore slots_;           // in config_.storage_dir
   TemplateMap template_map_;  // in config_.storage_dir
   Engine engine_;
   AppDialogs dialogs_;
   AppContext ctx_;
   ScreenHooks hooks_;
+
+  // A write that ended in the background: a failed save of a slot is shown and its changes count
+  // as unsaved again.
+  void on_write_outcome(const WriteOutcome& outcome, bool& told);
 };
 
 }  // namespace resumaro

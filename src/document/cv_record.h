@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "platform/graphics.h"
@@ -52,6 +53,9 @@ struct CvRecord {
 
   // profile photo: null means no photo
   ImagePtr sprite;
+  // Not stored: nonzero while the slot's photo is still being decoded off the frame loop (the
+  // number of that decode). The CV then has a photo, not yet shown: a save keeps it as stored.
+  uint64_t photo_pending = 0;
   // crop state (placeholders until a photo is imported)
   double left = 1, top = 1, outW = 1, outH = 1, xx = 1, yy = 1, xscale = 1, yscale = 1, xFlip = 1,
          yFlip = 1, Rotate = 0, imagewidth = 1, imagehigh = 1, constantimgwidth = 1,

@@ -99,7 +99,7 @@ void put_value(Sink& sink, const SaveKey& k, const CvRecord& cv) {
       break;
     }
     case SaveKind::Photo:
-      sink.number(k.key, cv.sprite ? kHasPhoto : kNoPhoto);
+      sink.number(k.key, cv.sprite || cv.photo_pending ? kHasPhoto : kNoPhoto);
       break;
   }
 }

@@ -1,5 +1,6 @@
 #include "document/slot_files.h"
 
+#include <memory>
 #include <string_view>
 
 #include "document/save_schema.h"
@@ -33,6 +34,7 @@ void SlotStore::apply_save_text(const std::string& text, CvRecord& cv, int slot,
   SaveTextRead read = read_save_text(text, cv);
   if (read.sprite) {
     cv.sprite = nullptr;
+    cv.photo_pending = 0;
     const std::string photo = photo_path(slot);
     if (*read.sprite != kNoPhoto && load_photo && fs_.exists(photo)) cv.sprite = load_photo(photo);
   }
@@ -94,17 +96,28 @@ bool SlotStore::Save_Icon(const AppState& state, const Bitmap& frame) {
   if (frame.width < kThumbnailWidth || frame.height < kThumbnailHeight ||
       frame.rgba.size() != size_t(frame.width) * size_t(frame.height) * 4)
     return false;
-  std::string png;
+  // The pixels are copied now (the capture is the caller's); the PNG is encoded where the file
+  // system writes, which may be off the frame loop.
+  auto top = std::make_shared<Bitmap>();
   if (frame.width == kThumbnailWidth && frame.height == kThumbnailHeight) {
-    png = encode_png(frame);
+    *top = frame;
   } else {
-    Bitmap top{kThumbnailWidth, kThumbnailHeight, {}};
-    top.rgba.reserve(size_t(kThumbnailWidth) * kThumbnailHeight * 4);
+    top->width = kThumbnailWidth;
+    top->height = kThumbnailHeight;
+    top->rgba.reserve(size_t(kThumbnailWidth) * kThumbnailHeight * 4);
     for (int y = 0; y < kThumbnailHeight; ++y)
-      top.rgba.insert(top.rgba.end(), frame.at(0, y), frame.at(0, y) + kThumbnailWidth * 4);
-    png = encode_png(top);
+      top->rgba.insert(top->rgba.end(), frame.at(0, y), frame.at(0, y) + kThumbnailWidth * 4);
   }
-  return !png.empty() && fs_.write_atomic(icon_path(state.CVchoise), png);
+  return fs_.write_atomic_made(icon_path(state.CVchoise),
+                               [top]() -> std::optional<std::string> {
+                                 std::string png = encode_png(*top);
+                                 if (png.empty()) return std::nullopt;
+                                 return png;
+                               });
+}
+
+bool SlotStore::save_in_flight(int slot) const {
+  return is_slot(slot) && fs_.write_pending(save_path(slot));
 }
 
 std::optional<std::string> SlotStore::read_name(int slot) const {

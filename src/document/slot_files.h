@@ -2,6 +2,12 @@
 // "CV<n>save.sav" (INI, see save_schema.h), the photo "CV<n>Profilpicture.png" and the thumbnail
 // "CV<n>icon.png". Every write replaces its file whole or leaves it as it was (FileSystem).
 //
+// In the app the FileSystem is a QueuedFileSystem: Save, Save_ProfilePicture and Save_Icon
+// serialise the record (or copy the picture) at once, so the file gets the state of the moment
+// of the call, and the writing happens in order on the writer thread. True then means "queued";
+// a failure comes back later as the write's outcome (the app then shows it and sets SaveChang
+// back to 1). Every read here sees the writes queued before it.
+//
 // Copying and deleting a slot change up to three files as one: the new files are first staged
 // beside their targets ("<file>.incoming"), then the change is written down in the journal
 // "slot_change.journal", then carried out, and the journal removed. A process that ends before
@@ -92,6 +98,10 @@ class SlotStore {
   // Writes `frame`, the capture of the top 720 x 1010 of the last drawn frame, unchanged as the
   // thumbnail PNG. A larger capture is cut to its top-left 720 x 1010; a smaller one is refused.
   bool Save_Icon(const AppState& state, const Bitmap& frame);
+
+  // Whether a save of the slot's save file was handed to a background writer and its outcome is
+  // not known yet: a decision that rests on the save having worked (leaving without asking) waits.
+  bool save_in_flight(int slot) const;
 
   // `P_Name` of section "personalty" of the slot's save file, for the home screen's label;
   // nullopt when there is no file or no readable key.

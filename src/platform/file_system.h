@@ -53,6 +53,20 @@ class FileSystem {
   virtual bool copy(const std::string& from, const std::string& to) = 0;
   // Renames the regular file `from` over `to` (same folder), replacing it in one step.
   virtual bool rename(const std::string& from, const std::string& to) = 0;
+  // Replaces `path` with the bytes `make` gives (false, nothing written, when it gives none).
+  // An implementation that writes off the calling thread may call `make` there too, so it must
+  // own everything it uses.
+  virtual bool write_atomic_made(const std::string& path,
+                                 std::function<std::optional<std::string>()> make) {
+    std::optional<std::string> data = make();
+    return data && write_atomic(path, *data);
+  }
+  // Whether a write of `path` was handed on and its outcome is not known yet (only a
+  // FileSystem that writes in the background has such writes).
+  virtual bool write_pending(const std::string&) { return false; }
+  // Waits until every write handed on has ended (nothing to wait for when writes are done at
+  // once).
+  virtual void wait_for_writes() {}
 
   // The whole file; nullopt when it is missing, not a regular file, unreadable or larger than
   // `max_bytes`.

@@ -16,6 +16,7 @@
 #include "platform/shared_storage.h"
 #include "screens/home/json_import_job.h"
 #include "screens/photo/photo_import.h"
+#include "screens/photo/slot_photo_open.h"
 #include "screens/screen_ids.h"
 
 namespace resumaro {
@@ -53,11 +54,12 @@ struct AppContext {
   Engine& engine;
   Navigator& nav;
   Dialogs& dialogs;           // question dialog and modal message
-  FileSystem& files;          // files of the private storage
+  FileSystem& files;          // files of the private storage; written in order off the frame loop
   SlotStore& slots;           // the four slots' files
   TemplateMap& template_map;  // the slot template map
   PhotoPicker& picker;        // gallery permission and photo picker
   PhotoImporter& photo_import;  // a photo import running off the frame loop
+  SlotPhotoOpen& photo_open;    // the photo of the slot last opened, decoded off the frame loop
   SharedStorage& shared_storage;  // the export's public folder, permission and share sheet
   JsonImportJob& json_import;     // a dropped CV document read off the frame loop
 };

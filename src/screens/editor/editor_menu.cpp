@@ -14,13 +14,20 @@ constexpr const char* kButtonLabel[3] = {"Exit", "Preview", "Save"};
 
 }  // namespace
 
-void editor_exit(AppContext& ctx) {
+bool editor_exit(AppContext& ctx) {
   ctx.audio.play(SoundAsset::klick_snd);
+  return editor_exit_decide(ctx);
+}
+
+bool editor_exit_decide(AppContext& ctx) {
+  // A save still being written may yet fail: leaving without a question waits for its outcome.
+  if (ctx.slots.save_in_flight(ctx.state.CVchoise)) return false;
   if (!ctx.slots.has_save(ctx.state.CVchoise) || ctx.state.SaveChang == 1) {
     ctx.state.msg = ctx.dialogs.question(kExitQuestionText);
-    return;
+    return true;
   }
   leave_for_home(ctx);
+  return true;
 }
 
 void editor_preview(AppContext& ctx) {
@@ -52,13 +59,14 @@ const char* MenuButton::name() const {
 void MenuButton::on_release(const Touch&) {
   held_ = false;
   switch (action_) {
-    case MenuAction::Exit: editor_exit(ctx_); break;
+    case MenuAction::Exit: exit_waiting_ = !editor_exit(ctx_); break;
     case MenuAction::Preview: editor_preview(ctx_); break;
     case MenuAction::Save: editor_save(ctx_); break;
   }
 }
 
 void MenuButton::on_step() {
+  if (exit_waiting_) exit_waiting_ = !editor_exit_decide(ctx_);
   bool any_down = false;
   for (const Touch& t : ctx_.engine.touches()) any_down = any_down || t.down;
   if (!any_down) held_ = false;

@@ -11,8 +11,10 @@ namespace resumaro {
 
 enum class MenuAction { Exit, Preview, Save };
 
-// What the three buttons do.
-void editor_exit(AppContext& ctx);
+// What the three buttons do. Exit is false when it must be decided again later (a save of the
+// slot is still being written); editor_exit_decide() is that decision, without the click.
+bool editor_exit(AppContext& ctx);
+bool editor_exit_decide(AppContext& ctx);
 void editor_preview(AppContext& ctx);
 void editor_save(AppContext& ctx);
 
@@ -35,6 +37,7 @@ class MenuButton final : public Component {
   AppContext& ctx_;
   MenuAction action_;
   bool held_ = false;
+  bool exit_waiting_ = false;  // Exit pressed while a save was being written
 };
 
 // The answer to the exit question (yes leaves for the home screen) and the desktop shortcuts.

@@ -11,6 +11,8 @@ void load_slot_view(AppContext& ctx, int slot, SlotView& v) {
   v.IconName.clear();
   if (v.saved && ctx.slots.has_icon(slot)) {
     // A thumbnail that cannot be loaded leaves the slot shown, with its label and no picture.
+    // One still being written (a save just before) is read once it is whole.
+    if (ctx.files.write_pending(ctx.slots.icon_path(slot))) ctx.files.wait_for_writes();
     v.spriteCV = ctx.gfx.load_image_file(ctx.slots.icon_path(slot));
     v.icon = 1;
     v.IconName = ctx.slots.read_name(slot).value_or(ctx.cv.P_Name);

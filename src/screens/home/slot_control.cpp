@@ -77,10 +77,12 @@ void SlotControl::open() {
   st.CVchoise = slot_;
   if (ctx_.slots.has_save(slot_)) {
     ctx_.template_map.read_on_open(slot_, st);
-    Graphics& gfx = ctx_.gfx;
-    // Open starts from a new record: nothing of the CV open before shows under this slot.
-    OpenResult opened = ctx_.slots.Open(
-        ctx_.cv, st, [&gfx](const std::string& path) { return gfx.load_image_file(path); });
+    // Open starts from a new record: nothing of the CV open before shows under this slot. The
+    // photo is decoded off the frame loop; the record waits for it meanwhile.
+    OpenResult opened = ctx_.slots.Open(ctx_.cv, st, [this](const std::string& path) {
+      ctx_.photo_open.start(ctx_.cv, path, ctx_.gfx.max_image_side());
+      return ImagePtr{};
+    });
     if (opened.status == OpenResult::Status::Opened) {
       ctx_.nav.slide_to(ScreenId::Rm_Tamplate, Slide::fromleft);
       return;

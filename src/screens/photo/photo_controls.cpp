@@ -26,7 +26,7 @@ class CropPreview final : public Component {
     canvas.fill_rect(kCropBox, kCropBoxGround);
     if (ctx_.cv.sprite) {
       canvas.draw_image(*ctx_.cv.sprite, crop_preview_draw(ctx_.cv));
-    } else {
+    } else if (!ctx_.cv.photo_pending) {
       TextStyle hint;
       hint.font = FontId::font_26;
       hint.color = rgb(0x8FA3C8);
@@ -34,11 +34,14 @@ class CropPreview final : public Component {
       canvas.draw_text(340, 290, "No photo yet", hint);
     }
     draw_at(canvas, ctx_.gfx, ImageAsset::photo_frame, kCropBox.x - 10, kCropBox.y - 10);
-    if (ctx_.photo_import.busy()) draw_busy(canvas);
+    if (ctx_.photo_import.busy())
+      draw_busy(canvas, "Importing photo...");
+    else if (ctx_.cv.photo_pending)
+      draw_busy(canvas, "Loading photo...");
   }
 
  private:
-  void draw_busy(Canvas& canvas) {
+  void draw_busy(Canvas& canvas, const char* what) {
     canvas.fill_rect(kCropBox, kBlack, 0.55f);
     // Eight dots on a ring, one lit, going round once a second at 60 frames a second.
     const int lit = int(ctx_.engine.frame_count() / 8 % 8);
@@ -52,7 +55,7 @@ class CropPreview final : public Component {
     text.font = FontId::font_26;
     text.color = kWhite;
     text.align = Align::Center;
-    canvas.draw_text(340, 350, "Importing photo...", text);
+    canvas.draw_text(340, 350, what, text);
   }
 
   AppContext& ctx_;
@@ -114,6 +117,7 @@ class DeleteButton final : public Component {
   std::optional<RectF> hit_area() const override { return kDeleteButton; }
   void on_press(const Touch&) override {
     ctx_.cv.sprite = nullptr;
+    ctx_.cv.photo_pending = 0;  // a photo still being decoded goes as well
     if (!is_slot(ctx_.state.CVchoise)) return;
     const std::string photo = ctx_.slots.photo_path(ctx_.state.CVchoise);
     if (ctx_.files.exists(photo)) ctx_.files.remove(photo);
@@ -193,6 +197,7 @@ class GalleryButton final : public Component {
       return;
     }
     ctx_.cv.sprite = std::move(image);
+    ctx_.cv.photo_pending = 0;  // the new photo wins over one still being decoded
     initial_fit(ctx_.cv, done.levels.width, done.levels.height);
     ctx_.slots.Save_ProfilePicture(ctx_.cv, ctx_.state);
   }

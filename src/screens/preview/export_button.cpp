@@ -49,8 +49,11 @@ std::vector<size_t> code_point_starts(const std::string& s) {
 void save_open_slot(AppContext& ctx) {
   ctx.template_map.write_open_slot(ctx.state);
   ctx.slots.Save(ctx.cv, ctx.state);
-  ctx.slots.Save_Icon(ctx.state,
-                      ctx.gfx.capture_last_frame(RectI{0, 0, kThumbnailWidth, kThumbnailHeight}));
+  // While the photo is still being decoded the screen shows the page busy: the thumbnail there
+  // is kept rather than replaced by that.
+  if (!ctx.cv.photo_pending)
+    ctx.slots.Save_Icon(ctx.state,
+                        ctx.gfx.capture_last_frame(RectI{0, 0, kThumbnailWidth, kThumbnailHeight}));
 }
 
 std::string saved_message(Canvas& measure, const std::string& shown_folder,
@@ -196,6 +199,8 @@ void ExportButton::read_band() {
 }
 
 void ExportButton::begin_write(const std::string& path) {
+  // The slot was saved first, at the press; its writes are long done by now (or are waited for).
+  ctx_.files.wait_for_writes();
   stage_ = Stage::Writing;
   wait_over_ = false;
   ok_.reset();

@@ -23,6 +23,12 @@ PreviewPage::~PreviewPage() {
 
 void PreviewPage::on_create() {
   opening_ = true;
+  // A slot's photo still being decoded: the page waits for it, shown busy, so that neither the
+  // screen nor a thumbnail shows the CV without its photo.
+  if (!ctx_.cv.photo_pending) make_renderer();
+}
+
+void PreviewPage::make_renderer() {
   int tamplate = ctx_.state.CV_Tamplate;
   renderer_.emplace(ctx_.cv, tamplate, page_images_from(ctx_.gfx, tamplate));
   start_pictures();
@@ -42,7 +48,13 @@ void PreviewPage::start_pictures() {
 }
 
 void PreviewPage::on_step() {
-  if (!renderer_) return;
+  if (!renderer_) {
+    ++busy_frames_;
+    if (ctx_.cv.photo_pending) return;
+    make_renderer();  // the photo came (the next frame draws the first layer)
+    opening_ = true;
+    return;
+  }
   Graphics& gfx = ctx_.gfx;
   if (full_ && drawn_at_ != gfx.targets_generation()) start_pictures();
   if (!full_) return;
@@ -109,7 +121,10 @@ void PreviewPage::draw_busy(Canvas& canvas) const {
 }
 
 void PreviewPage::on_draw(Canvas& canvas) {
-  if (!renderer_) return;
+  if (!renderer_) {
+    draw_busy(canvas);
+    return;
+  }
   if (!full_) {
     renderer_->draw(canvas);  // the art paints the whole page
     return;

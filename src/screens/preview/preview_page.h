@@ -8,7 +8,8 @@
 // page's width, where a full-size source would alias. Drawing the full page takes longer than a
 // frame may, so it is spread over the frames after the opening one, one layer a frame; the page is
 // then read back into memory over a few more frames (kept for the export) and reduced on a worker
-// thread. Until the full-size picture is drawn the page shows that it is busy. Without render targets the page is drawn item
+// thread. Until the full-size picture is drawn (and, before that, while the slot's photo is still
+// being decoded) the page shows that it is busy. Without render targets the page is drawn item
 // by item each frame. When the system drops the targets' pixels, the pictures are made anew.
 #pragma once
 
@@ -42,6 +43,7 @@ class PreviewPage final : public Component {
   }
 
  private:
+  void make_renderer();
   void start_pictures();
   void draw_busy(Canvas& canvas) const;
 

@@ -110,12 +110,23 @@ void ToolbarButton::on_release(const Touch&) {
 void ToolbarButton::menu() {
   // Pause first, the click last: during an export this button stays silent.
   if (state().Pause == 1) return;
+  exit_waiting_ = !menu_decide();
+  ctx_.audio.play(SoundAsset::klick_snd);
+}
+
+bool ToolbarButton::menu_decide() {
   AppState& st = ctx_.state;
+  // A save still being written may yet fail: leaving without a question waits for its outcome.
+  if (ctx_.slots.save_in_flight(st.CVchoise)) return false;
   if (!ctx_.slots.has_save(st.CVchoise) || st.SaveChang == 1)
     st.msg = ctx_.dialogs.question(kExitQuestion);
   else
     ctx_.nav.slide_to(ScreenId::Rm_MainMenu, Slide::fromright);
-  ctx_.audio.play(SoundAsset::klick_snd);
+  return true;
+}
+
+void ToolbarButton::on_step() {
+  if (exit_waiting_) exit_waiting_ = !menu_decide();
 }
 
 void ToolbarButton::on_reply(const ReplyRecord& reply) {

@@ -77,6 +77,7 @@ class ToolbarButton final : public ToolbarPiece {
   void on_press(const Touch& t) override;
   void on_release(const Touch& t) override;
   void on_reply(const ReplyRecord& reply) override;
+  void on_step() override;
 
   // The export buttons while the panel is open (static_export only).
   ExportButton* gallery() const { return gallery_; }
@@ -84,6 +85,8 @@ class ToolbarButton final : public ToolbarPiece {
 
  private:
   void menu();
+  // The menu's choice: ask, or leave; false (nothing done) while a save is being written.
+  bool menu_decide();
   void save();
   void toggle_panel();
   void edit();
@@ -91,6 +94,7 @@ class ToolbarButton final : public ToolbarPiece {
 
   ExportButton* gallery_ = nullptr;
   ExportButton* social_ = nullptr;
+  bool exit_waiting_ = false;  // menu pressed while a save was being written
 };
 
 // The screen of the editor page `pageno` (1-5); page 1 for anything else.

@@ -1,0 +1,53 @@
+#include "screens/photo/slot_photo_open.h"
+
+#include <utility>
+
+namespace resumaro {
+
+ImageLevels decode_slot_photo(const std::string& path, int max_side) {
+  DecodedRegion decoded =
+      decode_region_file(path, whole_picture_within(kDisplayPhotoShortSide, max_side));
+  if (!decoded.ok()) return {};
+  return make_levels(decoded, max_side);
+}
+
+SlotPhotoOpen::~SlotPhotoOpen() { wait(); }
+
+void SlotPhotoOpen::start(CvRecord& cv, const std::string& path, int max_side) {
+  Job& job = jobs_.emplace_back();
+  job.ticket = next_ticket_++;
+  job.path = path;
+  cv.photo_pending = job.ticket;
+  job.worker = std::thread([&job, path, max_side] {
+    job.levels = decode_slot_photo(path, max_side);
+    job.done.store(true, std::memory_order_release);
+  });
+}
+
+bool SlotPhotoOpen::deliver(CvRecord& cv, Graphics& gfx) {
+  bool changed = false;
+  for (auto it = jobs_.begin(); it != jobs_.end();) {
+    Job& job = *it;
+    // However fast the decode, the frame that started it does not see it end: the busy state
+    // lasts at least a frame on every machine.
+    if (std::exchange(job.just_started, false) || !job.done.load(std::memory_order_acquire)) {
+      ++it;
+      continue;
+    }
+    if (job.worker.joinable()) job.worker.join();
+    if (cv.photo_pending == job.ticket) {
+      cv.sprite = job.levels.levels.empty() ? nullptr : gfx.image_from_levels(job.levels, job.path);
+      cv.photo_pending = 0;
+      changed = true;
+    }
+    it = jobs_.erase(it);
+  }
+  return changed;
+}
+
+void SlotPhotoOpen::wait() {
+  for (Job& job : jobs_)
+    if (job.worker.joinable()) job.worker.join();
+}
+
+}  // namespace resumaro
