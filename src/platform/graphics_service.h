@@ -16,7 +16,9 @@
 //  - images and targets stay valid while a pointer to them is held.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/asset_table.h"
@@ -28,6 +30,18 @@ namespace resumaro {
 inline constexpr int kCanvasWidth = 720;
 inline constexpr int kCanvasHeight = 1280;
 
+class Graphics;
+
+// A picture made from levels over several frames, so that no frame carries the upload of a whole
+// photo: each step() hands about `budget_bytes` of pixels to the device; once it returns true,
+// image() is the picture (null when it could not be made).
+class ImageBuild {
+ public:
+  virtual ~ImageBuild() = default;
+  virtual bool step(size_t budget_bytes) = 0;
+  virtual ImagePtr image() = 0;
+};
+
 class Graphics : public Canvas {
  public:
   virtual const ImagePtr& asset(ImageAsset id) = 0;
@@ -36,6 +50,9 @@ class Graphics : public Canvas {
   virtual ImagePtr image_from_bitmap(const Bitmap& bitmap, const std::string& name) = 0;
   // A picture held as reduced copies (see make_levels); null when no texture could be made.
   virtual ImagePtr image_from_levels(const ImageLevels& levels, const std::string& name) = 0;
+  // The same picture made step by step (see ImageBuild); by default in one step.
+  virtual std::unique_ptr<ImageBuild> build_image_from_levels(ImageLevels levels,
+                                                              std::string name);
   // Longest side of a picture the device can hold as one texture.
   virtual int max_image_side() const = 0;
 
@@ -58,5 +75,32 @@ class Graphics : public Canvas {
   virtual void targets_lost() = 0;
   virtual uint64_t targets_generation() const = 0;
 };
+
+namespace detail {
+class OneStepImageBuild final : public ImageBuild {
+ public:
+  OneStepImageBuild(Graphics& gfx, ImageLevels levels, std::string name)
+      : gfx_(gfx), levels_(std::move(levels)), name_(std::move(name)) {}
+  bool step(size_t) override {
+    if (!done_) image_ = gfx_.image_from_levels(levels_, name_);
+    done_ = true;
+    levels_ = {};
+    return true;
+  }
+  ImagePtr image() override { return image_; }
+
+ private:
+  Graphics& gfx_;
+  ImageLevels levels_;
+  std::string name_;
+  ImagePtr image_;
+  bool done_ = false;
+};
+}  // namespace detail
+
+inline std::unique_ptr<ImageBuild> Graphics::build_image_from_levels(ImageLevels levels,
+                                                                     std::string name) {
+  return std::make_unique<detail::OneStepImageBuild>(*this, std::move(levels), std::move(name));
+}
 
 }  // namespace resumaro

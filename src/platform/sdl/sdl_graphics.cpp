@@ -337,6 +337,84 @@ ImagePtr SdlGraphics::image_from_levels(const ImageLevels& levels, const std::st
   return image;
 }
 
+namespace {
+
+// Each level's texture is made empty first, then filled a band of rows at a time, so a step
+// costs about its budget whatever the picture's size.
+class SdlLevelsBuild final : public ImageBuild {
+ public:
+  SdlLevelsBuild(SDL_Renderer* renderer, ImageLevels levels, std::string name)
+      : renderer_(renderer), levels_(std::move(levels)) {
+    if (levels_.width > 0 && levels_.height > 0 && !levels_.levels.empty())
+      image_ = std::make_shared<SdlImage>(nullptr, levels_.width, levels_.height, 1,
+                                          std::move(name));
+  }
+  bool step(size_t budget_bytes) override {
+    while (image_ && level_ < levels_.levels.size()) {
+      Bitmap& b = levels_.levels[level_];
+      if (b.width <= 0 || b.height <= 0 ||
+          b.rgba.size() != size_t(b.width) * size_t(b.height) * 4)
+        return fail();
+      if (image_->levels_.size() == level_) {
+        SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                             SDL_TEXTUREACCESS_STATIC, b.width, b.height);
+        if (!tex) return fail();
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+        image_->levels_.push_back(SdlLevel{tex, b.width, b.height, true});
+      }
+      SdlLevel& l = image_->levels_.back();
+      const size_t row_bytes = size_t(b.width) * 4;
+      int rows = int(std::clamp<size_t>(budget_bytes / row_bytes, 1, size_t(b.height - row_)));
+      SDL_Rect band{0, row_, b.width, rows};
+      if (SDL_UpdateTexture(l.texture, &band, b.at(0, row_), int(row_bytes)) != 0) return fail();
+      const uint8_t* p = b.at(0, row_);
+      for (size_t i = 3, n = row_bytes * size_t(rows); i < n && l.opaque; i += 4)
+        l.opaque = p[i] == 255;
+      row_ += rows;
+      if (row_ == b.height) {
+        b = Bitmap{};  // uploaded: its pixels go now
+        ++level_;
+        row_ = 0;
+      }
+      size_t used = row_bytes * size_t(rows);
+      if (used >= budget_bytes) break;
+      budget_bytes -= used;
+    }
+    if (!image_) return true;
+    if (level_ < levels_.levels.size()) return false;
+    image_->opaque = image_->levels_.front().opaque;
+    const bool part = levels_.area_w > 0 && levels_.area_h > 0;
+    image_->area_x_ = part ? levels_.area_x : 0;
+    image_->area_y_ = part ? levels_.area_y : 0;
+    image_->area_w_ = part ? levels_.area_w : levels_.width;
+    image_->area_h_ = part ? levels_.area_h : levels_.height;
+    done_ = image_;
+    return true;
+  }
+  ImagePtr image() override { return done_; }
+
+ private:
+  bool fail() {
+    image_.reset();  // frees the textures made so far
+    levels_ = {};
+    return true;
+  }
+  SDL_Renderer* renderer_;
+  ImageLevels levels_;
+  std::shared_ptr<SdlImage> image_;
+  ImagePtr done_;
+  size_t level_ = 0;
+  int row_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<ImageBuild> SdlGraphics::build_image_from_levels(ImageLevels levels,
+                                                                 std::string name) {
+  return std::make_unique<SdlLevelsBuild>(renderer_, std::move(levels), std::move(name));
+}
+
 ImagePtr SdlGraphics::image_from_bitmap(const Bitmap& bitmap, const std::string& name) {
   if (bitmap.width <= 0 || bitmap.height <= 0) return nullptr;
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, bitmap.width, bitmap.height, 32,

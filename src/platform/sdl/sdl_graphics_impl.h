@@ -106,6 +106,8 @@ class SdlGraphics final : public SurfaceGraphics {
   ImagePtr load_image_file(const std::string& path) override;
   ImagePtr image_from_bitmap(const Bitmap& bitmap, const std::string& name) override;
   ImagePtr image_from_levels(const ImageLevels& levels, const std::string& name) override;
+  std::unique_ptr<ImageBuild> build_image_from_levels(ImageLevels levels,
+                                                      std::string name) override;
   int max_image_side() const override;
   ImagePtr create_target(int width, int height, bool opaque) override;
   void set_target(const ImagePtr& target) override;

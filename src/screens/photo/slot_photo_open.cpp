@@ -35,11 +35,23 @@ bool SlotPhotoOpen::deliver(CvRecord& cv, Graphics& gfx) {
       continue;
     }
     if (job.worker.joinable()) job.worker.join();
-    if (cv.photo_pending == job.ticket) {
-      cv.sprite = job.levels.levels.empty() ? nullptr : gfx.image_from_levels(job.levels, job.path);
-      cv.photo_pending = 0;
-      changed = true;
+    if (cv.photo_pending != job.ticket) {  // not wanted any more
+      it = jobs_.erase(it);
+      continue;
     }
+    if (job.levels.levels.empty() && !job.build) {
+      cv.sprite = nullptr;  // it did not decode: no photo
+    } else {
+      // The pictures go to the device over a few frames, a part of them each.
+      if (!job.build) job.build = gfx.build_image_from_levels(std::move(job.levels), job.path);
+      if (!job.build->step(kUploadBytesPerFrame)) {
+        ++it;
+        continue;
+      }
+      cv.sprite = job.build->image();
+    }
+    cv.photo_pending = 0;
+    changed = true;
     it = jobs_.erase(it);
   }
   return changed;

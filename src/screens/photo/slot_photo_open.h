@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -21,6 +22,10 @@ namespace resumaro {
 
 class SlotPhotoOpen {
  public:
+  // Pixels handed to the device per frame once a decode has finished (a 12-megapixel photo's
+  // display levels are about 43 MB).
+  static constexpr size_t kUploadBytesPerFrame = size_t(8) << 20;
+
   SlotPhotoOpen() = default;
   ~SlotPhotoOpen();  // waits for running decodes
   SlotPhotoOpen(const SlotPhotoOpen&) = delete;
@@ -45,6 +50,7 @@ class SlotPhotoOpen {
     bool just_started = true;  // frame loop only
     std::atomic<bool> done{false};
     ImageLevels levels;  // empty when the file did not decode
+    std::unique_ptr<ImageBuild> build;  // the upload under way
     std::thread worker;
   };
   uint64_t next_ticket_ = 1;

@@ -1,0 +1,281 @@
+// The longest frame of the moments that used to block the frame loop, on the headless host
+// (software renderer), beside the 50 ms goal:
+//  - opening a saved slot whose stored photo is a 4000 x 3000 PNG (as the photo import stores a
+//    12-megapixel photo), into the preview (until its page is drawn) and on into editor page 1
+//    (until the crop box shows the photo);
+//  - the editor's Save (Ctrl+S), the preview toolbar's Save, and the save the share export makes
+//    first (from its press until the export ends: the page write is measured with the export).
+// Each is run several times; the median of the longest frames is printed, and beside it the same
+// work done on the frame thread as it was before it moved to the workers (decoding the photo
+// there; writing the save file, the map and the thumbnail with fsync there). Nothing here fails.
+// Usage: resumaro_bench_frames [runs]; with RESUMARO_BENCH_TRACE=1 it prints every frame over 15 ms.
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "bench_app.h"
+#include "platform/png_writer.h"
+#include "render/sample_cv.h"
+#include "screens/home/home_state.h"
+#include "screens/preview/export_button.h"
+#include "screens/preview/preview_page.h"
+#include "screens/preview/preview_screen.h"
+#include "screens/preview/toolbar_table.h"
+
+namespace resumaro {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kGoalMs = 50;
+
+class NoPicker final : public PhotoPicker {
+ public:
+  PickerPlatform platform() const override { return PickerPlatform::None; }
+  bool gallery_permitted() override { return true; }
+  void request_gallery_permission() override {}
+  std::string document_folder() override { return {}; }
+  bool open(const std::string&) override { return false; }
+  void collect_replies(ReplyQueue&) override {}
+};
+
+double ms_since(Clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+// A photo-like 4000 x 3000 picture: smooth shading with fine detail, so it compresses as a photo.
+Bitmap photo_12mp() {
+  Bitmap b{4000, 3000, {}};
+  b.rgba.resize(size_t(b.width) * size_t(b.height) * 4);
+  uint32_t noise = 12345;
+  for (int y = 0; y < b.height; ++y)
+    for (int x = 0; x < b.width; ++x) {
+      noise = noise * 1664525u + 1013904223u;
+      uint8_t* p = b.at(x, y);
+      int n = int(noise >> 28);
+      p[0] = uint8_t((x * 255 / b.width + n) & 0xFF);
+      p[1] = uint8_t((y * 255 / b.height + n) & 0xFF);
+      p[2] = uint8_t(((x + y) * 128 / b.width + n) & 0xFF);
+      p[3] = 255;
+    }
+  return b;
+}
+
+// A storage folder with slot 1 saved: the sample CV in template 3 with the 12-megapixel photo.
+std::string make_storage(const std::string& photo_png) {
+  char dir[] = "/tmp/resumaro-bench-XXXXXX";
+  std::string folder = mkdtemp(dir) ? std::string(dir) + "/" : "/tmp/";
+  DiskFileSystem disk;
+  SlotStore store(folder, disk);
+  AppState st;
+  st.CVchoise = 1;
+  CvRecord cv = sample_cv();
+  ImagePtr stand_in = host().graphics().image_from_bitmap(Bitmap{4, 3, std::vector<uint8_t>(48, 255)}, "x");
+  cv.sprite = stand_in;
+  store.Save(cv, st);
+  std::filesystem::copy_file(photo_png, store.photo_path(1));
+  Bitmap icon{kThumbnailWidth, kThumbnailHeight, {}};
+  icon.rgba.assign(size_t(kThumbnailWidth) * kThumbnailHeight * 4, 230);
+  store.Save_Icon(st, icon);
+  TemplateMap map(folder, disk);
+  map.initialise();
+  st.CV_Tamplate = 3;
+  map.write_open_slot(st);
+  return folder;
+}
+
+struct Run {
+  SilentAudio audio;
+  IdleDevice device;
+  NoPicker picker;
+  NoSharedStorage storage;
+  AppConfig config;
+  std::unique_ptr<App> app;
+  double longest = 0;
+
+  explicit Run(const std::string& folder) {
+    config.storage_dir = folder;
+    app = std::make_unique<App>(config, host().graphics(), audio, device, picker, storage);
+    app->start();
+    for (int i = 0; i < 400 && app->screen_id() != ScreenId::resumaro; ++i) app->frame({});
+    frame({touch(InputEvent::Kind::Down, 360, 640)});
+    frame({touch(InputEvent::Kind::Up, 360, 640)});
+    for (int i = 0; i < 400 && app->screen_id() != ScreenId::Rm_MainMenu; ++i) app->frame({});
+    for (int i = 0; i < 40; ++i) app->frame({});  // the slide ends; the home screen stands
+    longest = 0;
+  }
+  void frame(const std::vector<InputEvent>& input = {}) {
+    Clock::time_point t = Clock::now();
+    app->frame(input);
+    double ms = ms_since(t);
+    if (getenv("RESUMARO_BENCH_TRACE") && ms > 15)
+      std::printf("  frame %llu: %.1f ms on %d, photo %s\n", (unsigned long long)app->engine().frame_count(), ms,
+                  int(app->screen_id()), app->cv().photo_pending ? "pending" : (app->cv().sprite ? "in" : "none"));
+    longest = std::max(longest, ms);
+  }
+  void tap(float x, float y) {
+    frame({touch(InputEvent::Kind::Down, x, y)});
+    frame({touch(InputEvent::Kind::Up, x, y)});
+  }
+  // Frames until `done` (at most `limit`), each a 60th of a second apart at most, as on a device.
+  void until(const std::function<bool()>& done, int limit = 600) {
+    for (int i = 0; i < limit && !done(); ++i) frame();
+  }
+  PreviewPage* page() {
+    for (auto& c : app->engine().screen().components())
+      if (auto* p = dynamic_cast<PreviewPage*>(c.get())) return p;
+    return nullptr;
+  }
+  void tap_toolbar(ToolbarControl c) {
+    auto& preview = dynamic_cast<PreviewScreen&>(app->engine().screen());
+    const PreviewState& s = preview.state();
+    RectF r = toolbar_rect(toolbar_row(c), s);
+    float kx = 720.f / s.view.w, ky = 1280.f / s.view.h;
+    tap((r.x + r.w / 2 - s.view.x) * kx, (r.y + r.h / 2 - s.view.y) * ky);
+  }
+  void open_slot_1() {
+    const SlotGeometry& g = slot_geometry(1);
+    tap(g.home_x + kPictureWidth / 2, g.home_y + kPictureHeight / 2);
+  }
+  void open_preview_and_wait() {
+    open_slot_1();
+    until([&] { return app->screen_id() == ScreenId::Rm_Tamplate && page() && page()->settled(); });
+    for (int i = 0; i < 30; ++i) frame();
+  }
+};
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+}  // namespace
+}  // namespace resumaro
+
+int main(int argc, char** argv) {
+  using namespace resumaro;
+  const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+  std::printf("Making the 4000 x 3000 photo ...\n");
+  char photo_dir[] = "/tmp/resumaro-bench-photo-XXXXXX";
+  const std::string photo = std::string(mkdtemp(photo_dir)) + "/photo.png";
+  {
+    PngOptions png;
+    png.drop_alpha = true;
+    write_png(photo_12mp(), photo, png);
+  }
+  std::vector<std::string> folders;
+
+  struct Case {
+    const char* name;
+    std::function<double()> now;     // the longest frame, as the app does it now
+    std::function<double()> before;  // the same work on the frame thread, as it was done
+  };
+  auto fresh = [&] {
+    folders.push_back(make_storage(photo));
+    return folders.back();
+  };
+  Graphics& gfx = host().graphics();
+  auto sync_save = [&](const std::string& folder, bool with_icon) {
+    DiskFileSystem disk;
+    SlotStore store(folder, disk);
+    TemplateMap map(folder, disk);
+    map.initialise();
+    AppState st;
+    st.CVchoise = 1;
+    st.CV_Tamplate = 3;
+    CvRecord cv = sample_cv();
+    Clock::time_point t = Clock::now();
+    map.write_open_slot(st);
+    store.Save(cv, st);
+    if (with_icon) store.Save_Icon(st, gfx.capture_last_frame(RectI{0, 0, kThumbnailWidth, kThumbnailHeight}));
+    return ms_since(t);
+  };
+  const Case cases[] = {
+      {"open a slot with a 12 MP photo into the preview",
+       [&] {
+         Run r(fresh());
+         r.open_preview_and_wait();
+         return r.longest;
+       },
+       [&] {
+         Clock::time_point t = Clock::now();
+         ImagePtr image = gfx.load_image_file(photo);
+         return ms_since(t);
+       }},
+      {"... and on into editor page 1",
+       [&] {
+         Run r(fresh());
+         r.open_slot_1();
+         r.tap_toolbar(ToolbarControl::static_edit);  // while the photo is still decoded
+         r.until([&] { return r.app->screen_id() == ScreenId::get_info_personality && r.app->cv().sprite; });
+         for (int i = 0; i < 40; ++i) r.frame();
+         return r.longest;
+       },
+       [&] {
+         Clock::time_point t = Clock::now();
+         ImagePtr image = gfx.load_image_file(photo);
+         return ms_since(t);
+       }},
+      {"editor Save (Ctrl+S)",
+       [&] {
+         Run r(fresh());
+         r.open_preview_and_wait();
+         r.tap_toolbar(ToolbarControl::static_edit);
+         for (int i = 0; i < 40; ++i) r.app->frame({});
+         r.longest = 0;
+         InputEvent key;
+         key.kind = InputEvent::Kind::Key;
+         key.key = KeyCode::S;
+         key.ctrl = true;
+         r.frame({key});
+         for (int i = 0; i < 10; ++i) r.frame();
+         return r.longest;
+       },
+       [&] { return sync_save(fresh(), false); }},
+      {"preview Save",
+       [&] {
+         Run r(fresh());
+         r.open_preview_and_wait();
+         r.longest = 0;
+         r.tap_toolbar(ToolbarControl::static_save);
+         for (int i = 0; i < 10; ++i) r.frame();
+         return r.longest;
+       },
+       [&] { return sync_save(fresh(), true); }},
+      {"share export's save (press to end of export)",
+       [&] {
+         Run r(fresh());
+         r.open_preview_and_wait();
+         r.tap_toolbar(ToolbarControl::static_export);
+         for (int i = 0; i < 10; ++i) r.frame();
+         r.longest = 0;
+         r.tap_toolbar(ToolbarControl::Tow_Social);
+         auto& preview = dynamic_cast<PreviewScreen&>(r.app->engine().screen());
+         r.frame();
+         r.until([&] { return preview.state().Pause == 0; }, 2000);
+         return r.longest;
+       },
+       [&] { return sync_save(fresh(), true); }},
+  };
+
+  std::printf("%-50s %12s %12s %8s\n", "", "now (ms)", "before (ms)", "goal");
+  for (const Case& c : cases) {
+    std::vector<double> now, before;
+    for (int i = 0; i < runs; ++i) {
+      now.push_back(c.now());
+      before.push_back(c.before());
+    }
+    std::printf("%-50s %12.1f %12.1f %5.0f ms\n", c.name, median(now), median(before), kGoalMs);
+    std::fflush(stdout);
+  }
+  std::error_code ignored;
+  for (const std::string& f : folders) std::filesystem::remove_all(f, ignored);
+  std::filesystem::remove_all(std::filesystem::path(photo).parent_path(), ignored);
+  return 0;
+}
