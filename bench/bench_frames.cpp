@@ -4,7 +4,9 @@
 //    12-megapixel photo), into the preview (until its page is drawn) and on into editor page 1
 //    (until the crop box shows the photo);
 //  - the editor's Save (Ctrl+S), the preview toolbar's Save, and the save the share export makes
-//    first (from its press until the export ends: the page write is measured with the export).
+//    first (from its press until the export ends: the page write is measured with the export);
+//  - a photo import of that picture on editor page 1, from the picker's answer until it is in
+//    place ("before": the upload of its display copies in one frame, as it was done).
 // Each is run several times; the median of the longest frames is printed, and beside it the same
 // work done on the frame thread as it was before it moved to the workers (decoding the photo
 // there; writing the save file, the map and the thumbnail with fsync there). Nothing here fails.
@@ -24,6 +26,7 @@
 #include "platform/png_writer.h"
 #include "render/sample_cv.h"
 #include "screens/home/home_state.h"
+#include "screens/photo/photo_import.h"
 #include "screens/preview/export_button.h"
 #include "screens/preview/preview_page.h"
 #include "screens/preview/preview_screen.h"
@@ -264,8 +267,40 @@ int main(int argc, char** argv) {
        [&] { return sync_save(fresh(), true); }},
   };
 
+  const Case import_case{
+      "photo import of a 12 MP picture (editor page 1)",
+      [&] {
+        Run r(fresh());
+        r.open_preview_and_wait();
+        r.tap_toolbar(ToolbarControl::static_edit);
+        r.until([&] { return r.app->screen_id() == ScreenId::get_info_personality; });
+        for (int i = 0; i < 40; ++i) r.frame();
+        r.longest = 0;
+        ReplyRecord pick;
+        pick.values[kReplyType] = kGalleryReplyType;
+        pick.values[kReplyOs] = kPickerOsDesktop;
+        pick.values[kReplyPath] = photo;
+        r.app->engine().replies().post(std::move(pick));
+        r.frame();
+        r.until([&] { return !r.app->photo_import().busy(); }, 5000);
+        for (int i = 0; i < 10; ++i) r.frame();
+        return r.longest;
+      },
+      [&] {
+        ImportResult done = run_import(photo, folders.back() + "import.png", gfx.max_image_side());
+        Clock::time_point t = Clock::now();
+        ImagePtr image = gfx.image_from_levels(done.levels, "photo");
+        double ms = ms_since(t);
+        discard_import_file(done);
+        return ms;
+      }};
+
   std::printf("%-50s %12s %12s %8s\n", "", "now (ms)", "before (ms)", "goal");
-  for (const Case& c : cases) {
+  std::vector<const Case*> all;
+  for (const Case& c : cases) all.push_back(&c);
+  all.push_back(&import_case);
+  for (const Case* cp : all) {
+    const Case& c = *cp;
     std::vector<double> now, before;
     for (int i = 0; i < runs; ++i) {
       now.push_back(c.now());

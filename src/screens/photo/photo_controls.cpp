@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <optional>
 
 #include "platform/dialogs.h"
 #include "screens/photo/crop_state.h"
@@ -153,8 +155,14 @@ class GalleryButton final : public Component {
     ctx_.photo_import.start(path, ctx_.slots.photo_path(ctx_.state.CVchoise),
                             ctx_.gfx.max_image_side());
   }
+  ~GalleryButton() override {
+    if (!placing_) return;
+    discard_import_file(*placing_);
+    ctx_.photo_import.set_placing(false);
+  }
   void on_step() override {
-    if (std::optional<ImportResult> done = ctx_.photo_import.take()) put_in_place(*done);
+    if (std::optional<ImportResult> done = ctx_.photo_import.take()) begin_placing(std::move(*done));
+    if (placing_) continue_placing();
   }
   void on_draw(Canvas& canvas) override {
     draw_at(canvas, ctx_.gfx, ImageAsset::photo_gallery, kGalleryButton.x, kGalleryButton.y);
@@ -184,9 +192,29 @@ class GalleryButton final : public Component {
     }
   }
 
-  void put_in_place(const ImportResult& done) {
-    ImagePtr image;
-    if (done.ok()) image = ctx_.gfx.image_from_levels(done.levels, done.photo_path);
+  // The picture goes to the device over a few frames, so that a large photo's upload does not
+  // block one frame; the result is put in place once it is whole.
+  void begin_placing(ImportResult done) {
+    if (!done.ok()) return put_in_place(done, nullptr);
+    placed_width_ = done.levels.width;
+    placed_height_ = done.levels.height;
+    build_ = ctx_.gfx.build_image_from_levels(std::move(done.levels), done.photo_path);
+    placing_ = std::move(done);
+    ctx_.photo_import.set_placing(true);
+  }
+  void continue_placing() {
+    if (!build_->step(SlotPhotoOpen::kUploadBytesPerFrame)) return;
+    ImagePtr image = build_->image();
+    build_.reset();
+    ImportResult done = std::move(*placing_);
+    placing_.reset();
+    ctx_.photo_import.set_placing(false);
+    done.levels.width = placed_width_;
+    done.levels.height = placed_height_;
+    put_in_place(done, std::move(image));
+  }
+
+  void put_in_place(const ImportResult& done, ImagePtr image) {
     if (!image) {
       discard_import_file(done);
       ctx_.dialogs.message(kImageRefusedMessage);
@@ -203,6 +231,9 @@ class GalleryButton final : public Component {
   }
 
   AppContext& ctx_;
+  std::optional<ImportResult> placing_;  // taken, its picture being uploaded
+  std::unique_ptr<ImageBuild> build_;
+  int placed_width_ = 0, placed_height_ = 0;
 };
 
 }  // namespace

@@ -33,7 +33,10 @@ class PhotoImporter {
   // at most `display_side` pixels. False while a job is running or its result not taken.
   bool start(const std::string& source, const std::string& photo_path, int display_side);
   // A job runs or its result waits to be taken: the page waits and shows that it is busy.
-  bool busy() const { return busy_; }
+  bool busy() const { return busy_ || placing_; }
+  // The page is putting a taken result in place over a few frames (its picture goes to the
+  // device a part a frame): the page still counts as busy meanwhile.
+  void set_placing(bool placing) { placing_ = placing; }
   // The finished job's result, once; empty while it runs or when there is none, and at the first
   // call after start() (which the frame loop makes in the frame that started the job).
   std::optional<ImportResult> take();
@@ -42,6 +45,7 @@ class PhotoImporter {
 
  private:
   std::atomic<bool> busy_{false};
+  bool placing_ = false;  // frame loop only
   std::atomic<bool> done_{false};
   bool just_started_ = false;  // frame loop only
   std::thread worker_;
