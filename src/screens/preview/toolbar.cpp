@@ -126,7 +126,8 @@ bool ToolbarButton::menu_decide() {
 }
 
 void ToolbarButton::on_step() {
-  if (exit_waiting_) exit_waiting_ = !menu_decide();
+  // An export started meanwhile: the menu does nothing during it, as when pressed then.
+  if (exit_waiting_) exit_waiting_ = state().Pause != 1 && !menu_decide();
 }
 
 void ToolbarButton::on_reply(const ReplyRecord& reply) {
