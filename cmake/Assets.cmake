@@ -116,4 +116,12 @@ foreach(pair "${RESUMARO_FONT_REGULAR};regular.ttf" "${RESUMARO_FONT_BOLD};bold.
     DEPENDS ${src} VERBATIM)
   list(APPEND outputs ${out})
 endforeach()
+# The sample CV's photo, drawn in code, kept as a pixel pack for the render tool's sample mode.
+set(out ${RESUMARO_ASSET_DIR}/images/sample_photo.px)
+add_custom_command(OUTPUT ${out}
+  COMMAND resumaro-sample-photo ${out}
+  DEPENDS resumaro-sample-photo
+  COMMENT "Packing the sample photo"
+  VERBATIM)
+list(APPEND outputs ${out})
 add_custom_target(resumaro_assets ALL DEPENDS ${outputs})

@@ -98,6 +98,21 @@ TEST(ArtPacks, EveryBackgroundIsOpaqueUnlessThePhotoLiesUnderIt) {
   }
 }
 
+// The render tool's sample mode unpacks the photo the build packed: it must be the photo drawn
+// now, pixel for pixel (a stale pack would put an old photo on every sample page); bytes that
+// are not its pack give nothing, so the tool draws the photo instead.
+TEST(ArtPacks, TheSamplePhotoPackHoldsTheSamplePhoto) {
+  std::string bytes = testing::read_bytes(default_asset_dir() + "/images/" + kSamplePhotoPack);
+  Bitmap packed = sample_photo_from_pack(bytes);
+  Bitmap drawn = sample_photo();
+  ASSERT_EQ(packed.width, drawn.width);
+  ASSERT_EQ(packed.height, drawn.height);
+  EXPECT_TRUE(packed.rgba == drawn.rgba);
+  EXPECT_EQ(sample_photo_from_pack(bytes.substr(0, bytes.size() / 2)).width, 0);
+  Bitmap other{8, 8, std::vector<uint8_t>(8 * 8 * 4, 255)};
+  EXPECT_EQ(sample_photo_from_pack(pack_pixels(view_of(other))).width, 0);
+}
+
 // Only the art a template draws is decoded for it; whatever its page draws is among that art.
 TEST(PageArt, HoldsEveryImageTheTemplateDrawsAndOneBackground) {
   CvRecord cv = sample_cv();

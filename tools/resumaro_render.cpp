@@ -148,15 +148,22 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
 
-  // The sample photo is computed while SDL starts and the fonts open.
-  std::future<Bitmap> sample_photo_pixels;
-  if (o.sample && !o.blank && !o.no_photo)
-    sample_photo_pixels = std::async(std::launch::async, sample_photo);
-
   // The page is drawn straight into one picture in memory and encoded from there.
   std::string error;
   GraphicsOptions graphics_options;
   graphics_options.asset_dir = default_asset_dir();
+
+  // The sample photo is read from its build-time pack (or drawn, when the pack is missing) while
+  // SDL starts and the fonts open.
+  std::future<Bitmap> sample_photo_pixels;
+  if (o.sample && !o.blank && !o.no_photo)
+    sample_photo_pixels = std::async(std::launch::async, [dir = graphics_options.asset_dir] {
+      DiskFileSystem disk;
+      std::optional<std::string> bytes =
+          disk.read(dir + "/images/" + kSamplePhotoPack, size_t(16) << 20);
+      Bitmap photo = bytes ? sample_photo_from_pack(*bytes) : Bitmap{};
+      return photo.width > 0 ? photo : sample_photo();
+    });
   graphics_options.only_page_assets = true;
   const int width = int(kPageWidth), height = int(kPageHeight);
   std::unique_ptr<SurfaceGraphics> graphics =

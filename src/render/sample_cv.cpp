@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
+#include "platform/pixel_pack.h"
 #include "render/photo_placement.h"
 
 namespace resumaro {
@@ -105,6 +107,8 @@ CvRecord sample_cv() {
 
 namespace {
 
+constexpr int kSamplePhotoWidth = 600, kSamplePhotoHeight = 750;
+
 struct Rgb {
   float r, g, b;
 };
@@ -133,7 +137,7 @@ uint8_t level(float v) { return uint8_t(int(v * 255 + 0.5f)); }  // v in 0 ... 1
 }  // namespace
 
 Bitmap sample_photo() {
-  constexpr int kW = 600, kH = 750;
+  constexpr int kW = kSamplePhotoWidth, kH = kSamplePhotoHeight;
   const Rgb backdrop_top{0.62f, 0.72f, 0.76f}, backdrop_bottom{0.35f, 0.45f, 0.52f};
   const Rgb jacket{0.16f, 0.20f, 0.27f}, collar{0.93f, 0.93f, 0.90f};
   const Rgb skin{0.87f, 0.70f, 0.58f}, shade{0.76f, 0.58f, 0.47f}, hair{0.30f, 0.19f, 0.13f};
@@ -166,6 +170,16 @@ Bitmap sample_photo() {
       p[3] = 255;
     }
   }
+  return bmp;
+}
+
+Bitmap sample_photo_from_pack(std::string_view bytes) {
+  std::optional<PixelPack> pack = PixelPack::parse(bytes);
+  if (!pack || pack->width() != kSamplePhotoWidth || pack->height() != kSamplePhotoHeight)
+    return {};
+  Bitmap bmp{pack->width(), pack->height(),
+             std::vector<uint8_t>(size_t(pack->width()) * size_t(pack->height()) * 4)};
+  if (!pack->unpack(bmp.rgba.data(), size_t(bmp.width) * 4, false, 1)) return {};
   return bmp;
 }
 
