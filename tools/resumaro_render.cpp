@@ -24,6 +24,7 @@
 #include "render/page_renderer.h"
 #include "render/photo_placement.h"
 #include "render/sample_cv.h"
+#include "render/text_layer.h"
 #include "tool_args.h"
 
 namespace {
@@ -139,6 +140,21 @@ int template_from_map(const std::string& dir, int slot, FileSystem& fs, std::str
   return read.templates[size_t(slot - 1)];
 }
 
+// The page's texts laid out and rendered on other threads while this one sets up and draws the
+// art and the photo: they are what costs most in a page. From a copy of the CV (its texts are
+// all they read; the photo is set on the CV meanwhile).
+void lay_out_texts_ahead(SurfaceGraphics& graphics, const CvRecord& cv, int tamplate) {
+  struct Ahead {
+    CvRecord cv;
+    Text text;
+    Ahead(const CvRecord& c, int t) : cv(c), text(cv, t, PageImages{}) {}
+  };
+  auto ahead = std::make_shared<const Ahead>(cv, tamplate);
+  graphics.lay_out_texts_ahead(ahead->text.item_count(), [ahead](Canvas& canvas, int item) {
+    ahead->text.draw_item(canvas, item);
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -178,12 +194,12 @@ int main(int argc, char** argv) {
     if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
     return 0;
   };
+  const bool png_out = !is_pdf_path(o.out);
   if (o.sample) {
-    if (!o.blank) {
-      cv = sample_cv();
-      if (sample_photo_pixels.valid())
-        set_fitted_photo(cv, graphics->image_from_bitmap(sample_photo_pixels.get(), "sample"));
-    }
+    if (!o.blank) cv = sample_cv();
+    if (png_out) lay_out_texts_ahead(*graphics, cv, tamplate);
+    if (!o.blank && sample_photo_pixels.valid())
+      set_fitted_photo(cv, graphics->image_from_bitmap(sample_photo_pixels.get(), "sample"));
   } else {
     SlotStore store(o.data_dir, fs);
     int slot = *o.slot;
@@ -203,6 +219,7 @@ int main(int argc, char** argv) {
     if (!store.Load(cv, state, load_photo))
       fail("cannot read the save file " + store.save_path(slot));
     if (photo_failed) fail("cannot read the photo file " + store.photo_path(slot));
+    if (png_out) lay_out_texts_ahead(*graphics, cv, tamplate);
   }
 
   // Every template's art paints the whole page (or the page is first filled under its photo),

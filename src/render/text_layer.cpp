@@ -125,18 +125,22 @@ Text::Text(const CvRecord& cv, int tamplate, PageImages images)
       images_(std::move(images)) {}
 
 void Text::draw(Canvas& canvas) const {
-  for (const DrawItem& item : layout_) {
-    switch (item.kind) {
-      case ItemKind::LevelIndicator:
-        draw_indicator(canvas, item);
-        break;
-      case ItemKind::HobbyIcons:
-        draw_hobbies(canvas);
-        break;
-      default:
-        draw_text_item(canvas, item);
-        break;
-    }
+  for (int i = 0; i < item_count(); ++i) draw_item(canvas, i);
+}
+
+void Text::draw_item(Canvas& canvas, int index) const {
+  if (index < 0 || index >= item_count()) return;
+  const DrawItem& item = layout_[size_t(index)];
+  switch (item.kind) {
+    case ItemKind::LevelIndicator:
+      draw_indicator(canvas, item);
+      break;
+    case ItemKind::HobbyIcons:
+      draw_hobbies(canvas);
+      break;
+    default:
+      draw_text_item(canvas, item);
+      break;
   }
 }
 

@@ -20,6 +20,10 @@ class Text {
   // `tamplate` 1-10; other numbers are clamped. `cv` must outlive the layer.
   Text(const CvRecord& cv, int tamplate, PageImages images);
   void draw(Canvas& canvas) const;
+  // The layout's items one at a time: drawing items 0 ... item_count() - 1 in order equals
+  // draw() (texts may be laid out ahead, item by item, on other threads).
+  int item_count() const { return int(layout_.size()); }
+  void draw_item(Canvas& canvas, int index) const;
   const std::vector<HobbyIcon>& hobby_icons() const { return hobby_icons_; }
 
  private:

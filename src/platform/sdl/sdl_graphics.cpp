@@ -58,6 +58,7 @@ bool keep_packed(const ImageSpec& spec) {
 }  // namespace
 
 SdlGraphics::~SdlGraphics() {
+  join_texts_ahead();
   for (auto& [key, entry] : text_cache_) SDL_DestroyTexture(entry.first.texture);
   shaper_.reset();
   for (auto& a : assets_) a.reset();
@@ -217,6 +218,7 @@ bool SdlGraphics::load_asset(const ImageSpec& spec, const std::string& dir, std:
     // Each icon font is opened once for the strip (opening one costs more than a glyph).
     std::array<TTF_Font*, 3> opened{};  // by IconFont
     auto close_fonts = [&] {
+      std::lock_guard lock(font_library_mutex());
       for (TTF_Font* f : opened)
         if (f) TTF_CloseFont(f);
     };
@@ -224,7 +226,10 @@ bool SdlGraphics::load_asset(const ImageSpec& spec, const std::string& dir, std:
       const Glyph& glyph = spec.glyphs[i];
       std::string font_path = dir + "/" + icon_font_file(glyph.font);
       TTF_Font*& font = opened[size_t(glyph.font)];
-      if (!font) font = TTF_OpenFont(font_path.c_str(), cell * 85 / 100);
+      if (!font) {
+        std::lock_guard lock(font_library_mutex());
+        font = TTF_OpenFont(font_path.c_str(), cell * 85 / 100);
+      }
       if (!font) {
         close_fonts();
         SDL_FreeSurface(surface);
@@ -751,6 +756,10 @@ const SdlGraphics::CachedText* SdlGraphics::text_texture(FontId font, std::strin
   int top = 0;
   SDL_Surface* s = shaper_->render(font, key.text, color, top);
   if (!s) return nullptr;
+  return cache_text(std::move(key), s, top);
+}
+
+const SdlGraphics::CachedText* SdlGraphics::cache_text(TextKey key, SDL_Surface* s, int top) {
   CachedText entry{SDL_CreateTextureFromSurface(renderer_, s), s->w, s->h, top};
   SDL_FreeSurface(s);
   if (!entry.texture) return nullptr;
@@ -783,6 +792,7 @@ void SdlGraphics::draw_line_of_text(float x, float y, std::string_view line,
 }
 
 void SdlGraphics::draw_text(float x, float y, std::string_view text, const TextStyle& style) {
+  join_texts_ahead();
   if (text.empty()) return;
   if (style.wrap_width <= 0) {
     draw_line_of_text(x, y, text, style);
@@ -796,6 +806,7 @@ void SdlGraphics::draw_text(float x, float y, std::string_view text, const TextS
 }
 
 float SdlGraphics::text_width(FontId font, std::string_view text) {
+  join_texts_ahead();
   if (text.empty()) return 0;
   // Layouts measure the same texts every frame (wrapping, width fallbacks): remember them.
   TextKey key{font, std::string(text), Color{}};
@@ -808,7 +819,10 @@ float SdlGraphics::text_width(FontId font, std::string_view text) {
   return w;
 }
 
-float SdlGraphics::line_height(FontId font) { return float(shaper_->line_height(font)); }
+float SdlGraphics::line_height(FontId font) {
+  join_texts_ahead();
+  return float(shaper_->line_height(font));
+}
 
 void SdlGraphics::draw_line(float x1, float y1, float x2, float y2, float thickness, Color color,
                             float alpha) {

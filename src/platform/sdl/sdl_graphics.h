@@ -3,6 +3,7 @@
 // textures, asset loading (SVG, PNG, glyph strips from icon fonts) and render targets.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,14 @@ class SurfaceGraphics : public Graphics {
   virtual TextShaper& text_shaper() = 0;
   // One frame of `image` as RGBA pixels at its own size (straight, not premultiplied).
   virtual Bitmap image_pixels(const Image& image, int frame) = 0;
+  // Texts laid out ahead on other threads while this one draws something else: `lay_out(c, i)`
+  // is called once for each i in 0 ... count - 1, spread over a few threads, on canvases that
+  // draw nothing but measure with fonts of their own and render every line of text drawn on
+  // them, exactly as this canvas would. What they measured and rendered joins this canvas's
+  // caches at its next text call (which waits for them), so the same texts then draw without
+  // being measured or rendered again. `lay_out` keeps what it reads alive and unchanged (it is
+  // held until then). Does nothing where only one core is free.
+  virtual void lay_out_texts_ahead(int count, std::function<void(Canvas&, int)> lay_out) = 0;
 };
 
 // Headless graphics: SDL's software renderer on a surface, no window, no display needed.

@@ -8,6 +8,7 @@
 #include <list>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -88,8 +89,12 @@ class SdlGraphics final : public SurfaceGraphics {
     surface_is_screen_ = surface_is_screen;
   }
   RgbaView pixels() override;
-  TextShaper& text_shaper() override { return *shaper_; }
+  TextShaper& text_shaper() override {
+    join_texts_ahead();
+    return *shaper_;
+  }
   Bitmap image_pixels(const Image& image, int frame) override;
+  void lay_out_texts_ahead(int count, std::function<void(Canvas&, int)> lay_out) override;
 
   // Canvas
   void draw_image(const Image& image, const ImageDraw& how) override;
@@ -154,6 +159,10 @@ class SdlGraphics final : public SurfaceGraphics {
   ImagePtr texture_from_surface(SDL_Surface* surface, int frames, const std::string& name);
   SDL_Texture* texture_from_bitmap(const Bitmap& bitmap, bool& opaque);
   const CachedText* text_texture(FontId font, std::string_view line, Color color);
+  // Adds a rendered line to the text textures (taking the surface); null if no texture is made.
+  const CachedText* cache_text(TextKey key, SDL_Surface* surface, int top);
+  // Waits for the texts laid out ahead and takes what they measured and rendered.
+  void join_texts_ahead();
   void draw_line_of_text(float x, float y, std::string_view line, const TextStyle& style);
   // Narrows an untransformed copy to the part inside the current target; false if none is.
   bool clip_to_target(SDL_FRect& src, SDL_FRect& dst, float ax_scale, float ay_scale,
@@ -185,6 +194,30 @@ class SdlGraphics final : public SurfaceGraphics {
   std::unordered_map<TextKey, float, TextKeyHash> width_cache_;
   std::unordered_map<TextKey, std::pair<CachedText, std::list<TextKey>::iterator>, TextKeyHash>
       text_cache_;
+
+  // Texts being laid out ahead (see lay_out_texts_ahead): each thread's findings.
+ public:
+  struct AheadLine {
+    FontId font;
+    std::string text;
+    Color color;
+    SDL_Surface* surface;
+    int top;
+  };
+  struct AheadWidth {
+    FontId font;
+    std::string text;
+    float width;
+  };
+  struct AheadFindings {
+    std::vector<AheadWidth> widths;
+    std::vector<AheadLine> lines;
+  };
+
+ private:
+  std::function<void(Canvas&, int)> ahead_lay_out_;
+  std::vector<std::thread> ahead_threads_;
+  std::vector<AheadFindings> ahead_findings_;
 };
 
 }  // namespace resumaro

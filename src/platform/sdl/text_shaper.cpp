@@ -116,6 +116,7 @@ struct TextShaper::Impl {
   std::vector<TTF_Font*> probes = std::vector<TTF_Font*>(kFontChainSize * 2, nullptr);
 
   ~Impl() {
+    std::lock_guard lock(font_library_mutex());
     for (auto& [key, f] : fonts)
       if (f.font) TTF_CloseFont(f.font);
   }
@@ -135,6 +136,7 @@ struct TextShaper::Impl {
     const ChainFace& face = kFontChain[row];
     const char* file = bold && face.bold ? face.bold : face.regular;
     std::string path = dir + "/fonts/" + file;
+    std::unique_lock lock(font_library_mutex());
     slot.font = TTF_OpenFontIndex(path.c_str(), px, face.index);
     bool embolden = bold && !face.bold && !face.colour;
     if (!slot.font && bold && face.bold) {
@@ -143,6 +145,7 @@ struct TextShaper::Impl {
       slot.font = TTF_OpenFontIndex(path.c_str(), px, face.index);
       embolden = slot.font != nullptr;
     }
+    lock.unlock();
     if (!slot.font) {
       // A missing fallback face leaves the chain; the main face was checked at start-up.
       if (row != 0) row_broken[row] = true;
@@ -198,7 +201,24 @@ struct TextShaper::Impl {
     return w;
   }
 
-  ShapedLine shape(FontId id, std::string_view text) {
+  // Lines shaped so far, by font and text: a page measures a line for its layout and again to
+  // draw it, and the preview lays the same page out again and again.
+  static constexpr size_t kMaxShapedLines = 4096;
+  std::unordered_map<std::string, ShapedLine> shaped;
+
+  const ShapedLine& shape(FontId id, std::string_view text) {
+    std::string key;
+    key.reserve(text.size() + 2);
+    key += char(uint8_t(size_t(id) & 0xFF));
+    key += char(uint8_t(size_t(id) >> 8));
+    key += text;
+    auto it = shaped.find(key);
+    if (it != shaped.end()) return it->second;
+    if (shaped.size() >= kMaxShapedLines) shaped.clear();
+    return shaped.emplace(std::move(key), shape_uncached(id, text)).first->second;
+  }
+
+  ShapedLine shape_uncached(FontId id, std::string_view text) {
     ShapedLine line;
     if (text.empty()) return line;
     const FontSpec& spec = font_spec(id);
@@ -309,6 +329,7 @@ bool TextShaper::init(std::string& error) {
     return false;
   }
   // The main family must be there; every other face of the chain may be missing.
+  std::lock_guard lock(font_library_mutex());
   for (const char* file : {kFontChain[0].regular, kFontChain[0].bold}) {
     std::string path = impl_->dir + "/fonts/" + file;
     TTF_Font* probe = TTF_OpenFont(path.c_str(), 12);
@@ -323,6 +344,13 @@ bool TextShaper::init(std::string& error) {
 
 ShapedLine TextShaper::shape(FontId font, std::string_view line) {
   return impl_->shape(font, line);
+}
+
+int TextShaper::width(FontId font, std::string_view line) { return impl_->shape(font, line).width; }
+
+std::mutex& font_library_mutex() {
+  static std::mutex m;
+  return m;
 }
 
 int TextShaper::line_height(FontId font) {
@@ -364,7 +392,7 @@ size_t TextShaper::open_fonts() const {
 
 SDL_Surface* TextShaper::render(FontId id, std::string_view text, Color color, int& top) {
   top = 0;
-  ShapedLine line = impl_->shape(id, text);
+  const ShapedLine& line = impl_->shape(id, text);
   if (line.runs.empty()) return nullptr;
   const FontSpec& spec = font_spec(id);
   bool bold = spec.face == Typeface::Bold;

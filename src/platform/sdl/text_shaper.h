@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,11 @@ struct ShapedLine {
   int missing = 0;  // code points that no face of the chain provides
 };
 
+// Several shapers may work at once on different threads (each on its own thread), but the font
+// library they share opens and closes faces one at a time: everyone who opens or closes a font
+// holds this.
+std::mutex& font_library_mutex();
+
 class TextShaper {
  public:
   explicit TextShaper(std::string asset_dir);
@@ -45,7 +51,7 @@ class TextShaper {
   bool init(std::string& error);
 
   ShapedLine shape(FontId font, std::string_view line);
-  int width(FontId font, std::string_view line) { return shape(font, line).width; }
+  int width(FontId font, std::string_view line);
   // Height of one line: the main face's, so line pitches do not change with the script.
   int line_height(FontId font);
   // The line drawn in `color` on a transparent surface (caller frees it); `top` receives the

@@ -1,0 +1,114 @@
+// Texts laid out ahead on other threads (SurfaceGraphics::lay_out_texts_ahead): each thread
+// draws its share of the items on a canvas of its own whose text calls are those of SdlGraphics
+// (the same shaping, wrapping and rendering, with fonts the thread opened itself) and which keeps
+// what they measured and rendered. The surfaces become textures on the drawing thread.
+#include <algorithm>
+#include <atomic>
+#include <unordered_map>
+
+#include "platform/png_writer.h"
+#include "platform/sdl/sdl_graphics_impl.h"
+#include "platform/text_wrap.h"
+
+namespace resumaro {
+
+namespace {
+
+// More threads open more fonts (each opens those it needs) for little gain on one page.
+constexpr int kMaxAheadThreads = 6;
+
+class AheadCanvas final : public Canvas {
+ public:
+  AheadCanvas(const std::string& asset_dir, SdlGraphics::AheadFindings& out)
+      : shaper_(asset_dir), out_(out) {}
+
+  void draw_text(float, float, std::string_view text, const TextStyle& style) override {
+    // As SdlGraphics::draw_text breaks it, each line rendered once per font and colour.
+    if (text.empty()) return;
+    if (style.wrap_width <= 0) {
+      line(text, style);
+      return;
+    }
+    auto lines = wrap_lines(text, style.wrap_width,
+                            [&](std::string_view s) { return text_width(style.font, s); });
+    for (const std::string& l : lines) line(l, style);
+  }
+  float text_width(FontId font, std::string_view text) override {
+    if (text.empty()) return 0;
+    std::string key = key_of(font, text);
+    auto it = widths_.find(key);
+    if (it != widths_.end()) return it->second;
+    float w = float(shaper_.width(font, text));
+    widths_.emplace(std::move(key), w);
+    out_.widths.push_back({font, std::string(text), w});
+    return w;
+  }
+  float line_height(FontId font) override { return float(shaper_.line_height(font)); }
+  void draw_image(const Image&, const ImageDraw&) override {}
+  void draw_line(float, float, float, float, float, Color, float) override {}
+  void fill_rect(const RectF&, Color, float) override {}
+  void clear(Color) override {}
+
+ private:
+  static std::string key_of(FontId font, std::string_view text) {
+    std::string key(1, char(uint8_t(font)));
+    key += text;
+    return key;
+  }
+
+  void line(std::string_view l, const TextStyle& style) {
+    if (l.empty()) return;
+    text_width(style.font, l);  // a drawn line is aligned by its width
+    std::string key = key_of(style.font, l);
+    key += char(style.color.r);
+    key += char(style.color.g);
+    key += char(style.color.b);
+    if (!rendered_.emplace(std::move(key), true).second) return;
+    int top = 0;
+    SDL_Surface* s = shaper_.render(style.font, l, style.color, top);
+    if (s) out_.lines.push_back({style.font, std::string(l), style.color, s, top});
+  }
+
+  TextShaper shaper_;
+  SdlGraphics::AheadFindings& out_;
+  std::unordered_map<std::string, float> widths_;
+  std::unordered_map<std::string, bool> rendered_;
+};
+
+}  // namespace
+
+void SdlGraphics::lay_out_texts_ahead(int count, std::function<void(Canvas&, int)> lay_out) {
+  join_texts_ahead();
+  const int threads = std::min({usable_cores() - 1, kMaxAheadThreads, count});
+  if (threads < 1 || !lay_out) return;
+  ahead_lay_out_ = std::move(lay_out);
+  ahead_findings_.assign(size_t(threads), AheadFindings{});
+  auto next = std::make_shared<std::atomic<int>>(0);
+  for (int t = 0; t < threads; ++t)
+    ahead_threads_.emplace_back([this, next, count, t] {
+      AheadCanvas canvas(asset_dir_, ahead_findings_[size_t(t)]);
+      for (int i = (*next)++; i < count; i = (*next)++) ahead_lay_out_(canvas, i);
+    });
+}
+
+void SdlGraphics::join_texts_ahead() {
+  if (ahead_threads_.empty()) return;
+  for (std::thread& t : ahead_threads_) t.join();
+  ahead_threads_.clear();
+  ahead_lay_out_ = nullptr;
+  for (AheadFindings& found : ahead_findings_) {
+    for (AheadWidth& w : found.widths)
+      if (width_cache_.size() < kMaxCachedWidths)
+        width_cache_.emplace(TextKey{w.font, std::move(w.text), Color{}}, w.width);
+    for (AheadLine& l : found.lines) {
+      TextKey key{l.font, std::move(l.text), l.color};
+      if (text_cache_.count(key))
+        SDL_FreeSurface(l.surface);
+      else
+        cache_text(std::move(key), l.surface, l.top);
+    }
+  }
+  ahead_findings_.clear();
+}
+
+}  // namespace resumaro

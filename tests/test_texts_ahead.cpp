@@ -1,0 +1,83 @@
+// Texts laid out ahead on other threads (SurfaceGraphics::lay_out_texts_ahead), as the render
+// tool does: the page drawn after them is the page drawn without them, pixel for pixel, in every
+// template, with the full sample CV, an empty one and one in several scripts; and a canvas
+// dropped while they run, or asked to lay texts out again, neither crashes nor leaks a thread.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app_driver.h"
+#include "platform/sdl/sdl_graphics.h"
+#include "render/page_images.h"
+#include "render/page_renderer.h"
+#include "render/sample_cv.h"
+#include "render/text_layer.h"
+
+namespace resumaro {
+namespace {
+
+std::unique_ptr<SurfaceGraphics> page_graphics() {
+  testing::shared_host();  // SDL started
+  GraphicsOptions o;
+  o.asset_dir = default_asset_dir();
+  o.only_page_assets = true;
+  std::string error;
+  auto g = create_surface_graphics(o, 2480, 3508, error);
+  EXPECT_TRUE(g) << error;
+  return g;
+}
+
+void ahead(SurfaceGraphics& g, const CvRecord& cv, int tamplate) {
+  auto text = std::make_shared<const Text>(cv, tamplate, PageImages{});
+  g.lay_out_texts_ahead(text->item_count(),
+                        [text](Canvas& c, int item) { text->draw_item(c, item); });
+}
+
+std::vector<uint8_t> page(const CvRecord& cv, int tamplate, bool texts_ahead) {
+  auto g = page_graphics();
+  if (!g) return {};
+  if (texts_ahead) ahead(*g, cv, tamplate);
+  PageRenderer(cv, tamplate, page_images_from(*g, tamplate)).draw(*g);
+  RgbaView v = g->pixels();
+  return std::vector<uint8_t>(v.pixels, v.pixels + v.pitch * size_t(v.height));
+}
+
+CvRecord many_scripts() {
+  CvRecord cv = sample_cv();
+  cv.P_Name = "Zoë Łukasiewicz-Ørsted";
+  cv.P_Specialty = "مصممة تجربة المستخدم";
+  cv.Profile = "设计师 with ten years of experience, שלום עולם, and a long line that must wrap "
+               "over several lines of the profile box 😀 to show the breaks are the same.";
+  return cv;
+}
+
+TEST(TextsAhead, DrawTheSamePageAsTextsLaidOutInPlace) {
+  const CvRecord cases[] = {sample_cv(), CvRecord{}, many_scripts()};
+  for (int t = 1; t <= 10; ++t)
+    for (size_t c = 0; c < std::size(cases); ++c) {
+      SCOPED_TRACE("template " + std::to_string(t) + ", case " + std::to_string(c));
+      std::vector<uint8_t> in_place = page(cases[c], t, false);
+      std::vector<uint8_t> laid_ahead = page(cases[c], t, true);
+      ASSERT_FALSE(in_place.empty());
+      EXPECT_TRUE(in_place == laid_ahead);
+    }
+}
+
+TEST(TextsAhead, ACanvasDroppedOrAskedAgainWaitsForThem) {
+  CvRecord cv = sample_cv();
+  {
+    auto g = page_graphics();
+    ASSERT_TRUE(g);
+    ahead(*g, cv, 3);
+  }  // dropped while they run
+  auto g = page_graphics();
+  ASSERT_TRUE(g);
+  ahead(*g, cv, 3);
+  ahead(*g, cv, 7);  // the first are taken in before the second start
+  EXPECT_GT(g->text_width(FontId::font_36, cv.P_Name), 0);
+}
+
+}  // namespace
+}  // namespace resumaro
