@@ -1,5 +1,6 @@
 // Texts laid out ahead on other threads (SurfaceGraphics::lay_out_texts_ahead), as the render
-// tool does: the page drawn after them is the page drawn without them, pixel for pixel, in every
+// tool does (with texts drawn once): the page drawn after them is the page drawn without them,
+// pixel for pixel, in every
 // template, with the full sample CV, an empty one and one in several scripts; and a canvas
 // dropped while they run, or asked to lay texts out again, neither crashes nor leaks a thread.
 #include <gtest/gtest.h>
@@ -18,9 +19,10 @@
 namespace resumaro {
 namespace {
 
-std::unique_ptr<SurfaceGraphics> page_graphics() {
+std::unique_ptr<SurfaceGraphics> page_graphics(bool texts_once = false) {
   testing::shared_host();  // SDL started
   GraphicsOptions o;
+  o.texts_drawn_once = texts_once;
   o.asset_dir = default_asset_dir();
   o.only_page_assets = true;
   std::string error;
@@ -35,8 +37,9 @@ void ahead(SurfaceGraphics& g, const CvRecord& cv, int tamplate) {
                         [text](Canvas& c, int item) { text->draw_item(c, item); });
 }
 
-std::vector<uint8_t> page(const CvRecord& cv, int tamplate, bool texts_ahead) {
-  auto g = page_graphics();
+std::vector<uint8_t> page(const CvRecord& cv, int tamplate, bool texts_ahead,
+                          bool texts_once = false) {
+  auto g = page_graphics(texts_once);
   if (!g) return {};
   if (texts_ahead) ahead(*g, cv, tamplate);
   PageRenderer(cv, tamplate, page_images_from(*g, tamplate)).draw(*g);
@@ -59,7 +62,9 @@ TEST(TextsAhead, DrawTheSamePageAsTextsLaidOutInPlace) {
     for (size_t c = 0; c < std::size(cases); ++c) {
       SCOPED_TRACE("template " + std::to_string(t) + ", case " + std::to_string(c));
       std::vector<uint8_t> in_place = page(cases[c], t, false);
-      std::vector<uint8_t> laid_ahead = page(cases[c], t, true);
+      // As the render tool draws (every text drawn once, then dropped) and as a canvas that
+      // keeps them.
+      std::vector<uint8_t> laid_ahead = page(cases[c], t, true, t % 2 == 0);
       ASSERT_FALSE(in_place.empty());
       EXPECT_TRUE(in_place == laid_ahead);
     }

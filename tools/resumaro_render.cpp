@@ -181,6 +181,7 @@ int main(int argc, char** argv) {
       return photo.width > 0 ? photo : sample_photo();
     });
   graphics_options.only_page_assets = true;
+  graphics_options.texts_drawn_once = true;
   const int width = int(kPageWidth), height = int(kPageHeight);
   std::unique_ptr<SurfaceGraphics> graphics =
       create_surface_graphics(graphics_options, width, height, error);

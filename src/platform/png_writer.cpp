@@ -53,11 +53,27 @@ struct Band {
 };
 
 // Scratch memory of one deflating thread: packed scanlines of `rows` rows, and deflate output.
+// Its deflate state is made once and reset for each band: a fresh one per band would allocate
+// (and fault in) a quarter of a megabyte of new memory each time.
 struct Worker {
   static constexpr size_t kOutBytes = 64 << 10;
   std::unique_ptr<uint8_t[]> raw, out;
+  z_stream z{};
+  bool z_ready = false;
   Worker(const Layout& l, int rows)
       : raw(new uint8_t[l.line() * size_t(rows)]), out(new uint8_t[kOutBytes]) {}
+  ~Worker() {
+    if (z_ready) deflateEnd(&z);
+  }
+  Worker(const Worker&) = delete;
+  Worker& operator=(const Worker&) = delete;
+  // The deflate state at the start of a band (raw deflate, as deflateInit2 would make it).
+  z_stream* start(int level) {
+    if (z_ready) return deflateReset(&z) == Z_OK ? &z : nullptr;
+    if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return nullptr;
+    z_ready = true;
+    return &z;
+  }
 };
 
 // Deflates `bytes` into the band's output with `flush`; false on a zlib failure.
@@ -80,8 +96,9 @@ bool deflate_some(z_stream& z, Worker& w, const uint8_t* bytes, size_t n, int fl
 template <class Pack>
 bool deflate_band(Worker& w, const Layout& l, int b, int chunk, int level, Band& band,
                   const Pack& pack) {
-  z_stream z{};
-  if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+  z_stream* zs = w.start(level);
+  if (!zs) return false;
+  z_stream& z = *zs;
   band.deflated.clear();
   band.adler = 1;
   band.raw_bytes = 0;
@@ -98,7 +115,6 @@ bool deflate_band(Worker& w, const Layout& l, int b, int chunk, int level, Band&
     int flush = !end ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH;
     ok = ok && deflate_some(z, w, w.raw.get(), bytes, flush, band);
   }
-  deflateEnd(&z);
   return ok;
 }
 

@@ -59,6 +59,7 @@ bool keep_packed(const ImageSpec& spec) {
 
 SdlGraphics::~SdlGraphics() {
   join_texts_ahead();
+  for (auto& [key, line] : ahead_lines_) SDL_FreeSurface(line.first);
   for (auto& [key, entry] : text_cache_) SDL_DestroyTexture(entry.first.texture);
   shaper_.reset();
   for (auto& a : assets_) a.reset();
@@ -84,6 +85,7 @@ bool SdlGraphics::init(const GraphicsOptions& options, std::string& error) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   const std::string& dir = options.asset_dir;
   art_from_svg_ = options.art_from_svg;
+  texts_once_ = options.texts_drawn_once;
   // Fonts open on first use; here only the main family is checked.
   shaper_ = std::make_unique<TextShaper>(dir);
   if (!shaper_->init(error)) return false;
@@ -753,10 +755,24 @@ const SdlGraphics::CachedText* SdlGraphics::text_texture(FontId font, std::strin
     lru_.splice(lru_.begin(), lru_, it->second.second);
     return &it->second.first;
   }
+  auto ahead = ahead_lines_.find(key);
+  if (ahead != ahead_lines_.end()) {
+    auto [s, top] = ahead->second;
+    ahead_lines_.erase(ahead);
+    return cache_text(std::move(key), s, top);
+  }
   int top = 0;
   SDL_Surface* s = shaper_->render(font, key.text, color, top);
   if (!s) return nullptr;
   return cache_text(std::move(key), s, top);
+}
+
+void SdlGraphics::forget_text(const TextKey& key) {
+  auto it = text_cache_.find(key);
+  if (it == text_cache_.end()) return;
+  SDL_DestroyTexture(it->second.first.texture);  // the renderer first draws what used it
+  lru_.erase(it->second.second);
+  text_cache_.erase(it);
 }
 
 const SdlGraphics::CachedText* SdlGraphics::cache_text(TextKey key, SDL_Surface* s, int top) {
@@ -789,6 +805,7 @@ void SdlGraphics::draw_line_of_text(float x, float y, std::string_view line,
                 h * sy_};
   SDL_SetTextureAlphaMod(t->texture, Uint8(std::clamp(style.alpha, 0.f, 1.f) * 255.f + 0.5f));
   SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
+  if (texts_once_) forget_text(TextKey{style.font, std::string(line), style.color});
 }
 
 void SdlGraphics::draw_text(float x, float y, std::string_view text, const TextStyle& style) {

@@ -21,6 +21,9 @@ struct GraphicsOptions {
   // Rasterise the SVG sources at load time instead of loading their build-time pixel packs
   // (slow; for checking the packs against their sources).
   bool art_from_svg = false;
+  // Every text is drawn once (one page, then the end): no text is kept as a texture after it is
+  // drawn, so the page's texts never take memory all at once.
+  bool texts_drawn_once = false;
 };
 
 // Graphics whose screen may be a picture in memory that the CPU reads in place.

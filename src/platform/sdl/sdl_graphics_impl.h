@@ -163,6 +163,8 @@ class SdlGraphics final : public SurfaceGraphics {
   const CachedText* cache_text(TextKey key, SDL_Surface* surface, int top);
   // Waits for the texts laid out ahead and takes what they measured and rendered.
   void join_texts_ahead();
+  // Drops a line's texture (texts drawn once).
+  void forget_text(const TextKey& key);
   void draw_line_of_text(float x, float y, std::string_view line, const TextStyle& style);
   // Narrows an untransformed copy to the part inside the current target; false if none is.
   bool clip_to_target(SDL_FRect& src, SDL_FRect& dst, float ax_scale, float ay_scale,
@@ -215,6 +217,9 @@ class SdlGraphics final : public SurfaceGraphics {
   };
 
  private:
+  // Lines rendered ahead, waiting to be drawn: they become textures when first drawn.
+  std::unordered_map<TextKey, std::pair<SDL_Surface*, int>, TextKeyHash> ahead_lines_;
+  bool texts_once_ = false;
   std::function<void(Canvas&, int)> ahead_lay_out_;
   std::vector<std::thread> ahead_threads_;
   std::vector<AheadFindings> ahead_findings_;

@@ -15,7 +15,7 @@ namespace resumaro {
 namespace {
 
 // More threads open more fonts (each opens those it needs) for little gain on one page.
-constexpr int kMaxAheadThreads = 6;
+constexpr int kMaxAheadThreads = 3;
 
 class AheadCanvas final : public Canvas {
  public:
@@ -100,12 +100,13 @@ void SdlGraphics::join_texts_ahead() {
     for (AheadWidth& w : found.widths)
       if (width_cache_.size() < kMaxCachedWidths)
         width_cache_.emplace(TextKey{w.font, std::move(w.text), Color{}}, w.width);
+    // Kept as they are until drawn (a texture is a copy: both at once would double them).
     for (AheadLine& l : found.lines) {
       TextKey key{l.font, std::move(l.text), l.color};
-      if (text_cache_.count(key))
+      if (text_cache_.count(key) || ahead_lines_.count(key))
         SDL_FreeSurface(l.surface);
       else
-        cache_text(std::move(key), l.surface, l.top);
+        ahead_lines_.emplace(std::move(key), std::make_pair(l.surface, l.top));
     }
   }
   ahead_findings_.clear();
