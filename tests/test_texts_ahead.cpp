@@ -1,8 +1,8 @@
 // Texts laid out ahead on other threads (SurfaceGraphics::lay_out_texts_ahead), as the render
 // tool does (with texts drawn once): the page drawn after them is the page drawn without them,
-// pixel for pixel, in every
-// template, with the full sample CV, an empty one and one in several scripts; and a canvas
-// dropped while they run, or asked to lay texts out again, neither crashes nor leaks a thread.
+// pixel for pixel, in every template, with the full sample CV, an empty one and one in several
+// scripts; and a canvas dropped while they run, or asked to lay texts out again, neither crashes
+// nor leaks a thread.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -59,6 +59,7 @@ bool keep_packed(const ImageSpec& spec) {
 
 SdlGraphics::~SdlGraphics() {
   join_texts_ahead();
+  forget_prescaled(nullptr);
   for (auto& [key, line] : ahead_lines_) SDL_FreeSurface(line.first);
   for (auto& [key, entry] : text_cache_) SDL_DestroyTexture(entry.first.texture);
   shaper_.reset();
@@ -626,7 +627,8 @@ void SdlGraphics::draw_image(const Image& image, const ImageDraw& how) {
   int y0 = int(std::lround(src.y)), y1 = int(std::lround(src.y + src.h));
   if (x1 <= x0 || y1 <= y0) return;
   SDL_Rect isrc{x0, y0, x1 - x0, y1 - y0};
-  if (!(plain && flip == 0 && copy_through_scratch(tex, isrc, dst)))
+  if (!(plain && flip == 0 && copy_through_scratch(tex, isrc, dst)) &&
+      !(flip == 0 && angle == 0 && copy_prescaled(tex, isrc, dst)))
     SDL_RenderCopyExF(renderer_, tex, &isrc, &dst, -double(angle), &center,
                       SDL_RendererFlip(flip));
   SDL_SetTextureColorMod(tex, 255, 255, 255);
@@ -716,6 +718,80 @@ bool SdlGraphics::copy_through_scratch(SDL_Texture* tex, const SDL_Rect& src, co
   SDL_SetRenderTarget(renderer_, back);
   SDL_RenderCopy(renderer_, scratch_, &whole, &to);
   return true;
+}
+
+bool SdlGraphics::copy_prescaled(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst) {
+  if (!software_) return false;
+  SDL_Rect to{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};  // whole pixels already
+  if (to.w <= 0 || to.h <= 0 || (to.w == src.w && to.h == src.h)) return false;
+  // Only copies no larger than the screen: the kept ones stay small.
+  if (size_t(to.w) * size_t(to.h) > size_t(kCanvasWidth) * size_t(kCanvasHeight)) return false;
+  // Only the art's own textures, which live as long as this object: a texture freed and another
+  // made at its address must not find the old one's copy.
+  bool art = false;
+  for (const ImagePtr& a : assets_)
+    if (a && static_cast<const SdlImage&>(*a).texture() == tex) {
+      art = true;
+      break;
+    }
+  if (!art) return false;
+  auto same = [&](const Prescaled& p) {
+    return p.source == tex && SDL_RectEquals(&p.src, &src) && p.size.w == to.w && p.size.h == to.h;
+  };
+  auto it = std::find_if(prescaled_.begin(), prescaled_.end(), same);
+  if (it == prescaled_.end()) {
+    // First time: drawn as it is, and remembered.
+    if (prescaled_.size() >= kMaxPrescaled) {
+      if (prescaled_.back().scaled) SDL_DestroyTexture(prescaled_.back().scaled);
+      prescaled_.pop_back();
+    }
+    prescaled_.push_front(Prescaled{tex, src, SDL_Rect{0, 0, to.w, to.h}, nullptr});
+    return false;
+  }
+  prescaled_.splice(prescaled_.begin(), prescaled_, it);
+  Prescaled& p = prescaled_.front();
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  Uint8 r = 255, g = 255, b = 255, a = 255;
+  SDL_GetTextureBlendMode(tex, &blend);
+  SDL_GetTextureColorMod(tex, &r, &g, &b);
+  SDL_GetTextureAlphaMod(tex, &a);
+  if (!p.scaled) {
+    // In the source's own format: the renderer scales a blended copy into a picture of that
+    // format before blending it, and so the unscaled copy blends exactly the same pixels.
+    Uint32 format = 0;
+    SDL_ScaleMode mode = SDL_ScaleModeLinear;
+    if (SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr) != 0) return false;
+    SDL_GetTextureScaleMode(tex, &mode);
+    p.scaled = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, to.w, to.h);
+    if (!p.scaled) return false;
+    SDL_SetTextureScaleMode(tex, mode);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    SDL_Texture* back = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, p.scaled);
+    SDL_RenderCopy(renderer_, tex, &src, &p.size);
+    SDL_SetRenderTarget(renderer_, back);
+    SDL_SetTextureBlendMode(tex, blend);
+    SDL_SetTextureColorMod(tex, r, g, b);
+    SDL_SetTextureAlphaMod(tex, a);
+  }
+  SDL_SetTextureBlendMode(p.scaled, blend);
+  SDL_SetTextureColorMod(p.scaled, r, g, b);
+  SDL_SetTextureAlphaMod(p.scaled, a);
+  SDL_RenderCopy(renderer_, p.scaled, &p.size, &to);
+  return true;
+}
+
+void SdlGraphics::forget_prescaled(SDL_Texture* source) {
+  for (auto it = prescaled_.begin(); it != prescaled_.end();) {
+    if (source && it->source != source) {
+      ++it;
+      continue;
+    }
+    if (it->scaled) SDL_DestroyTexture(it->scaled);
+    it = prescaled_.erase(it);
+  }
 }
 
 bool SdlGraphics::clip_to_target(SDL_FRect& src, SDL_FRect& dst, float ax_scale, float ay_scale,

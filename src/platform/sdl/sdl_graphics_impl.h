@@ -121,7 +121,10 @@ class SdlGraphics final : public SurfaceGraphics {
   Bitmap read_pixels(const RectI& rect) override;
   Bitmap capture_last_frame(const RectI& rect) override;
 
-  void targets_lost() override { ++targets_generation_; }
+  void targets_lost() override {
+    ++targets_generation_;
+    forget_prescaled(nullptr);  // they are render targets too
+  }
   uint64_t targets_generation() const override { return targets_generation_; }
 
   // For the window: the canvas texture holding the last drawn frame.
@@ -156,6 +159,10 @@ class SdlGraphics final : public SurfaceGraphics {
   // An opaque scaled copy reaching past the target, on the software renderer; false when it
   // does not apply.
   bool copy_through_scratch(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst);
+  // A scaled copy drawn again at the same size (the preview's toolbar while the page zooms
+  // under it), on the software renderer: scaled once into a kept texture, then copied unscaled,
+  // which is the two steps that renderer takes for it anyway. False when it does not apply.
+  bool copy_prescaled(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst);
   ImagePtr texture_from_surface(SDL_Surface* surface, int frames, const std::string& name);
   SDL_Texture* texture_from_bitmap(const Bitmap& bitmap, bool& opaque);
   const CachedText* text_texture(FontId font, std::string_view line, Color color);
@@ -180,6 +187,17 @@ class SdlGraphics final : public SurfaceGraphics {
   bool software_ = false;
   SDL_Texture* scratch_ = nullptr;  // see copy_through_scratch
   int scratch_w_ = 0, scratch_h_ = 0;
+  // See copy_prescaled: copies asked for lately (a copy is kept from its second time), most
+  // recent first.
+  struct Prescaled {
+    SDL_Texture* source = nullptr;
+    SDL_Rect src{}, size{};
+    SDL_Texture* scaled = nullptr;  // null while seen only once
+  };
+  static constexpr size_t kMaxPrescaled = 24;
+  std::list<Prescaled> prescaled_;
+  // Drops the kept copies of `source` (being destroyed); all when null.
+  void forget_prescaled(SDL_Texture* source);
   std::string asset_dir_;
   std::unique_ptr<TextShaper> shaper_;
   std::array<ImagePtr, size_t(ImageAsset::kCount)> assets_{};
