@@ -181,17 +181,18 @@ bool PixelPack::unpack_bands(int first, int count, uint8_t* dst, size_t pitch, b
                              int threads) const {
   if (first < 0 || count < 1 || first + count > band_count()) return false;
   const int n = std::clamp(threads > 0 ? threads : std::min(usable_cores(), 8), 1, count);
-  std::atomic<int> next{first};
   std::atomic<bool> ok{true};
-  auto run = [&] {
-    for (int b = next++; b < first + count; b = next++) {
+  // Each thread takes one run of neighbouring bands: where the picture's memory is fresh, each
+  // then faults in pages of its own instead of all waiting on the same (huge) page.
+  auto run = [&](int t) {
+    for (int b = first + count * t / n; b < first + count * (t + 1) / n; ++b) {
       uint8_t* at = dst + size_t(band_top(b) - band_top(first)) * pitch;
       if (!(blend && !opaque_ ? blend_band(b, at, pitch) : unpack_band(b, at, pitch))) ok = false;
     }
   };
   std::vector<std::thread> helpers;
-  for (int i = 1; i < n; ++i) helpers.emplace_back(run);
-  run();
+  for (int i = 1; i < n; ++i) helpers.emplace_back(run, i);
+  run(0);
   for (std::thread& t : helpers) t.join();
   return ok;
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "platform/font_table.h"
 #include "platform/image_decode.h"
@@ -935,6 +936,27 @@ void SdlGraphics::draw_line(float x1, float y1, float x2, float y2, float thickn
 }
 
 void SdlGraphics::fill_rect(const RectF& rect, Color color, float alpha) {
+  if (alpha >= 1 && !target_ && surface_is_screen_ && !SDL_MUSTLOCK(owned_surface_) &&
+      tx(rect.x) <= 0 && ty(rect.y) <= 0 && tx(rect.x + rect.w) >= float(owned_surface_->w) &&
+      ty(rect.y + rect.h) >= float(owned_surface_->h)) {
+    // The whole picture in memory painted one colour (the ground under a page's photo): in
+    // bands on every core, the first touch of its fresh memory shared among them.
+    SDL_RenderFlush(renderer_);
+    const Uint32 value = SDL_MapRGBA(owned_surface_->format, color.r, color.g, color.b, 255);
+    const int h = owned_surface_->h, w = owned_surface_->w;
+    const size_t pitch = size_t(owned_surface_->pitch);
+    auto* base = static_cast<uint8_t*>(owned_surface_->pixels);
+    const int threads = std::clamp(usable_cores(), 1, 8);
+    auto fill = [&](int t) {
+      for (int y = h * t / threads; y < h * (t + 1) / threads; ++y)
+        std::fill_n(reinterpret_cast<Uint32*>(base + size_t(y) * pitch), w, value);
+    };
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t) helpers.emplace_back(fill, t);
+    fill(0);
+    for (std::thread& t : helpers) t.join();
+    return;
+  }
   SDL_SetRenderDrawBlendMode(renderer_, alpha >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b,
                          Uint8(std::clamp(alpha, 0.f, 1.f) * 255.f + 0.5f));
