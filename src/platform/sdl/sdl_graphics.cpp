@@ -426,13 +426,13 @@ std::unique_ptr<ImageBuild> SdlGraphics::build_image_from_levels(ImageLevels lev
 
 ImagePtr SdlGraphics::image_from_bitmap(const Bitmap& bitmap, const std::string& name) {
   if (bitmap.width <= 0 || bitmap.height <= 0) return nullptr;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, bitmap.width, bitmap.height, 32,
-                                                  SDL_PIXELFORMAT_RGBA32);
-  if (!s) return nullptr;
-  for (int y = 0; y < bitmap.height; ++y)
-    std::memcpy(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch), bitmap.at(0, y),
-                size_t(bitmap.width) * 4);
-  return texture_from_surface(s, 1, name);
+  // Straight into a texture: a surface between them would be one more copy of fresh memory.
+  bool opaque = false;
+  SDL_Texture* tex = texture_from_bitmap(bitmap, opaque);
+  if (!tex) return nullptr;
+  auto image = std::make_shared<SdlImage>(tex, bitmap.width, bitmap.height, 1, name);
+  image->opaque = opaque;
+  return image;
 }
 
 ImagePtr SdlGraphics::create_target(int width, int height, bool opaque) {
