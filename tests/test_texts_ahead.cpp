@@ -2,7 +2,7 @@
 // tool does (with texts drawn once): the page drawn after them is the page drawn without them,
 // pixel for pixel, in every template, with the full sample CV, an empty one and one in several
 // scripts; and a canvas dropped while they run, or asked to lay texts out again, neither crashes
-// nor leaks a thread.
+// nor leaks a thread. The same for art drawn ahead.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -82,6 +82,25 @@ TEST(TextsAhead, ACanvasDroppedOrAskedAgainWaitsForThem) {
   ahead(*g, cv, 3);
   ahead(*g, cv, 7);  // the first are taken in before the second start
   EXPECT_GT(g->text_width(FontId::font_36, cv.P_Name), 0);
+}
+
+// The hobby icon strip drawn ahead on another thread is the strip drawn when asked for.
+TEST(ArtAhead, TheIconStripIsTheStripDrawnInPlace) {
+  auto in_place = page_graphics();
+  auto ahead_g = page_graphics();
+  ASSERT_TRUE(in_place && ahead_g);
+  ahead_g->load_art_ahead({ImageAsset::Tamp01, ImageAsset::H_White});
+  const Image& a = *in_place->asset(ImageAsset::H_White);
+  const Image& b = *ahead_g->asset(ImageAsset::H_White);
+  ASSERT_EQ(a.frame_count(), b.frame_count());
+  for (int f = 0; f < a.frame_count(); ++f) {
+    Bitmap pa = in_place->image_pixels(a, f), pb = ahead_g->image_pixels(b, f);
+    ASSERT_GT(pa.width, 0);
+    EXPECT_TRUE(pa.rgba == pb.rgba) << "frame " << f;
+  }
+  ahead_g->load_art_ahead({ImageAsset::H_White});  // loaded already: nothing to do
+  auto dropped = page_graphics();
+  dropped->load_art_ahead({ImageAsset::H_White});  // dropped while it draws
 }
 
 }  // namespace

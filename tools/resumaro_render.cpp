@@ -197,6 +197,7 @@ int main(int argc, char** argv) {
   };
   const bool png_out = !is_pdf_path(o.out);
   if (o.sample) {
+    graphics->load_art_ahead(page_art(tamplate));
     if (!o.blank) cv = sample_cv();
     if (png_out) lay_out_texts_ahead(*graphics, cv, tamplate);
     if (!o.blank && sample_photo_pixels.valid())
@@ -206,6 +207,7 @@ int main(int argc, char** argv) {
     int slot = *o.slot;
     if (!store.has_save(slot)) fail("no save file " + store.save_path(slot));
     if (!o.tamplate) tamplate = template_from_map(o.data_dir, slot, fs, warning);
+    graphics->load_art_ahead(page_art(tamplate));
     AppState state;
     state.CVchoise = slot;
     state.CV_Tamplate = tamplate;

@@ -56,9 +56,78 @@ bool keep_packed(const ImageSpec& spec) {
   return spec.frames == 1 && spec.width * spec.height > kCanvasWidth * kCanvasHeight;
 }
 
+// A strip of icon glyphs drawn white, one per frame cell, on a transparent surface; null with
+// `error` set on failure. Touches nothing shared but the font library (opened under its lock),
+// so it may run on any thread.
+SDL_Surface* render_glyph_strip(const ImageSpec& spec, const std::string& dir, std::string& error) {
+  int cell = spec.height;
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, spec.width, spec.height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    error = std::string("cannot create image ") + spec.name;
+    return nullptr;
+  }
+  SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 255, 255, 0));
+  SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+  // Each icon font is opened once for the strip (opening one costs more than a glyph).
+  std::array<TTF_Font*, 3> opened{};  // by IconFont
+  auto close_fonts = [&] {
+    std::lock_guard lock(font_library_mutex());
+    for (TTF_Font* f : opened)
+      if (f) TTF_CloseFont(f);
+  };
+  for (int i = 0; i < spec.frames; ++i) {
+    const Glyph& glyph = spec.glyphs[i];
+    std::string font_path = dir + "/" + icon_font_file(glyph.font);
+    TTF_Font*& font = opened[size_t(glyph.font)];
+    if (!font) {
+      std::lock_guard lock(font_library_mutex());
+      font = TTF_OpenFont(font_path.c_str(), cell * 85 / 100);
+    }
+    if (!font) {
+      close_fonts();
+      SDL_FreeSurface(surface);
+      error = "cannot load icon font " + font_path;
+      return nullptr;
+    }
+    SDL_Surface* g = TTF_RenderGlyph32_Blended(font, Uint32(glyph.code), SDL_Color{255, 255, 255, 255});
+    if (!g) {
+      close_fonts();
+      SDL_FreeSurface(surface);
+      error = std::string("icon font lacks a glyph of ") + spec.name;
+      return nullptr;
+    }
+    SDL_SetSurfaceBlendMode(g, SDL_BLENDMODE_NONE);
+    SDL_Rect dst{i * (spec.width / spec.frames) + (spec.width / spec.frames - g->w) / 2,
+                 (cell - g->h) / 2, g->w, g->h};
+    SDL_BlitSurface(g, nullptr, surface, &dst);
+    SDL_FreeSurface(g);
+  }
+  close_fonts();
+  return surface;
+}
+
 }  // namespace
 
+void SdlGraphics::load_art_ahead(const std::vector<ImageAsset>& ids) {
+  if (art_thread_.joinable()) art_thread_.join();
+  std::vector<const ImageSpec*> specs;
+  for (ImageAsset id : ids)
+    if (!assets_[size_t(id)] && image_spec(id).kind == AssetKind::GlyphStrip)
+      specs.push_back(&image_spec(id));
+  if (specs.empty() || usable_cores() < 2) return;
+  art_thread_ = std::thread([this, specs] {
+    for (const ImageSpec* spec : specs) {
+      std::string error;  // a failure is met again, and reported, when the asset is asked for
+      art_ahead_.emplace_back(spec->id, render_glyph_strip(*spec, asset_dir_, error));
+    }
+  });
+}
+
 SdlGraphics::~SdlGraphics() {
+  if (art_thread_.joinable()) art_thread_.join();
+  for (auto& [id, surface] : art_ahead_)
+    if (surface) SDL_FreeSurface(surface);
   join_texts_ahead();
   forget_prescaled(nullptr);
   for (auto& [key, line] : ahead_lines_) SDL_FreeSurface(line.first);
@@ -211,49 +280,14 @@ bool SdlGraphics::load_asset(const ImageSpec& spec, const std::string& dir, std:
     return assets_[size_t(spec.id)] != nullptr;
   }
   if (spec.kind == AssetKind::GlyphStrip) {
-    int cell = spec.height;
-    surface = SDL_CreateRGBSurfaceWithFormat(0, spec.width, spec.height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) {
-      error = std::string("cannot create image ") + spec.name;
-      return false;
+    auto ahead = std::find_if(art_ahead_.begin(), art_ahead_.end(),
+                              [&](const auto& a) { return a.first == spec.id; });
+    if (ahead != art_ahead_.end()) {
+      surface = std::exchange(ahead->second, nullptr);  // drawn ahead (load_art_ahead)
+      art_ahead_.erase(ahead);
     }
-    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 255, 255, 0));
-    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
-    // Each icon font is opened once for the strip (opening one costs more than a glyph).
-    std::array<TTF_Font*, 3> opened{};  // by IconFont
-    auto close_fonts = [&] {
-      std::lock_guard lock(font_library_mutex());
-      for (TTF_Font* f : opened)
-        if (f) TTF_CloseFont(f);
-    };
-    for (int i = 0; i < spec.frames; ++i) {
-      const Glyph& glyph = spec.glyphs[i];
-      std::string font_path = dir + "/" + icon_font_file(glyph.font);
-      TTF_Font*& font = opened[size_t(glyph.font)];
-      if (!font) {
-        std::lock_guard lock(font_library_mutex());
-        font = TTF_OpenFont(font_path.c_str(), cell * 85 / 100);
-      }
-      if (!font) {
-        close_fonts();
-        SDL_FreeSurface(surface);
-        error = "cannot load icon font " + font_path;
-        return false;
-      }
-      SDL_Surface* g = TTF_RenderGlyph32_Blended(font, Uint32(glyph.code), SDL_Color{255, 255, 255, 255});
-      if (!g) {
-        close_fonts();
-        SDL_FreeSurface(surface);
-        error = std::string("icon font lacks a glyph of ") + spec.name;
-        return false;
-      }
-      SDL_SetSurfaceBlendMode(g, SDL_BLENDMODE_NONE);
-      SDL_Rect dst{i * (spec.width / spec.frames) + (spec.width / spec.frames - g->w) / 2,
-                   (cell - g->h) / 2, g->w, g->h};
-      SDL_BlitSurface(g, nullptr, surface, &dst);
-      SDL_FreeSurface(g);
-    }
-    close_fonts();
+    if (!surface) surface = render_glyph_strip(spec, dir, error);
+    if (!surface) return false;
   } else {
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
     if (!rw) {
@@ -973,6 +1007,8 @@ void SdlGraphics::clear(Color color) {
 const ImagePtr& SdlGraphics::asset(ImageAsset id) {
   ImagePtr& slot = assets_[size_t(id)];
   if (slot) return slot;
+  // Strips are read from what the thread drew: it must have finished.
+  if (art_thread_.joinable() && image_spec(id).kind == AssetKind::GlyphStrip) art_thread_.join();
   const ImageSpec& spec = image_spec(id);
   std::string error;
   if (!load_asset(spec, asset_dir_, error)) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/graphics_service.h"
 
@@ -43,6 +44,10 @@ class SurfaceGraphics : public Graphics {
   // being measured or rendered again. `lay_out` keeps what it reads alive and unchanged (it is
   // held until then). Does nothing where only one core is free.
   virtual void lay_out_texts_ahead(int count, std::function<void(Canvas&, int)> lay_out) = 0;
+  // Starts drawing, on another thread, those of `ids` that are drawn from fonts rather than
+  // unpacked (the hobby icon strip: its icon fonts take milliseconds to open); asset() of one of
+  // them waits for it. Does nothing where only one core is free.
+  virtual void load_art_ahead(const std::vector<ImageAsset>& ids) = 0;
 };
 
 // Headless graphics: SDL's software renderer on a surface, no window, no display needed.

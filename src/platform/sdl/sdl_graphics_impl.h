@@ -95,6 +95,7 @@ class SdlGraphics final : public SurfaceGraphics {
   }
   Bitmap image_pixels(const Image& image, int frame) override;
   void lay_out_texts_ahead(int count, std::function<void(Canvas&, int)> lay_out) override;
+  void load_art_ahead(const std::vector<ImageAsset>& ids) override;
 
   // Canvas
   void draw_image(const Image& image, const ImageDraw& how) override;
@@ -238,6 +239,9 @@ class SdlGraphics final : public SurfaceGraphics {
   // Lines rendered ahead, waiting to be drawn: they become textures when first drawn.
   std::unordered_map<TextKey, std::pair<SDL_Surface*, int>, TextKeyHash> ahead_lines_;
   bool texts_once_ = false;
+  // Art drawn ahead on a thread of its own (load_art_ahead), and what it drew.
+  std::thread art_thread_;
+  std::vector<std::pair<ImageAsset, SDL_Surface*>> art_ahead_;
   std::function<void(Canvas&, int)> ahead_lay_out_;
   std::vector<std::thread> ahead_threads_;
   std::vector<AheadFindings> ahead_findings_;
