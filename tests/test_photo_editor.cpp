@@ -199,23 +199,27 @@ TEST_F(PhotoEditor, APhoneJpegIsStoredUpright) {
   }
 }
 
-TEST_F(PhotoEditor, DeleteRemovesTheFileButNotTheSavedRecordSoReopeningFindsNoPhoto) {
+TEST_F(PhotoEditor, DeleteLeavesTheFileAndTheSavedRecordUntilTheNextSave) {
+  // With no photo at all the press changes nothing.
+  tap(kDeleteButton);
+  EXPECT_EQ(d.state().SaveChang, 0);
+  EXPECT_FALSE(d.cv().photo_removal_pending);
+
   import(file("photo.png", encode_png(quadrants(300, 200))));
   ASSERT_TRUE(d.app().context().slots.Save(d.cv(), d.state()));
-  d.state().SaveChang = 0;
   std::string saved = read_bytes(save_file());
+  std::string photo = read_bytes(photo_file());
   tap(kDeleteButton);
   EXPECT_FALSE(d.cv().sprite);
-  EXPECT_FALSE(std::filesystem::exists(photo_file()));
+  EXPECT_EQ(read_bytes(photo_file()), photo);
   EXPECT_EQ(read_bytes(save_file()), saved);  // nothing saved, and no sound
-  EXPECT_NE(save().number("ProfilePicture", "sprite"), -1);
-  EXPECT_EQ(d.state().SaveChang, 0);
+  EXPECT_EQ(d.state().SaveChang, 1);
   EXPECT_EQ(d.audio().count(SoundAsset::klick_snd), 1);  // the gallery press only
-  // reopening the slot: the save file records a photo whose file is gone
-  CvRecord reopened;
-  d.app().context().slots.Load(reopened, d.state(),
-                               [&](const std::string& p) { return d.gfx().load_image_file(p); });
-  EXPECT_FALSE(reopened.sprite);
+  // the next save records no photo, and the file goes with it
+  ASSERT_TRUE(d.app().context().slots.Save(d.cv(), d.state()));
+  d.app().finish_writes();
+  EXPECT_EQ(save().number("ProfilePicture", "sprite"), -1);
+  EXPECT_FALSE(std::filesystem::exists(photo_file()));
 }
 
 TEST_F(PhotoEditor, WithNoPhotoEveryCropControlDoesNothing) {

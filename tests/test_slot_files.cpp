@@ -20,6 +20,7 @@
 
 #include "document/save_schema.h"
 #include "document/slot_files.h"
+#include "platform/queued_file_system.h"
 #include "platform/ini.h"
 #include "platform/png_writer.h"
 #include "file_helpers.h"
@@ -326,6 +327,33 @@ TEST_F(SlotFiles, SaveClearsTheSaveFlagOnlyWhenTheFileIsWritten) {
   state.SaveChang = 1;
   EXPECT_FALSE(failing_store.Save(filled_record(), state));
   EXPECT_EQ(state.SaveChang, 1);
+}
+
+// A deleted photo's file goes only once the save that records no photo is on the disk: behind
+// the background writer, a save whose write fails later keeps it for the next save.
+TEST_F(SlotFiles, ADeletedPhotoGoesWithTheSaveThatRecordsNoPhoto) {
+  for (bool write_fails : {false, true}) {
+    SCOPED_TRACE(write_fails ? "the write fails" : "the write lands");
+    CvRecord cv;
+    cv.sprite = fake_image("photo");
+    ASSERT_TRUE(store.Save(cv, state));
+    write_bytes(store.photo_path(1), "the photo");
+    const std::string old_save = read_bytes(store.save_path(1));
+    cv.sprite = nullptr;
+    cv.photo_removal_pending = true;
+    DiskFileSystem flaky([&](WriteStep step, const std::string&) {
+      return write_fails && step == WriteStep::Rename ? FaultAction::Fail : FaultAction::Proceed;
+    });
+    {
+      QueuedFileSystem queued(flaky);
+      SlotStore behind(folder.path(), queued);
+      EXPECT_TRUE(behind.Save(cv, state));  // queued: its outcome comes later
+    }
+    EXPECT_EQ(fs::exists(store.photo_path(1)), write_fails);
+    EXPECT_EQ(read_bytes(store.save_path(1)) == old_save, write_fails);
+    ASSERT_TRUE(store.Save(cv, state));  // the next save, on a sound disk
+    EXPECT_FALSE(fs::exists(store.photo_path(1)));
+  }
 }
 
 TEST_F(SlotFiles, ProfilePictureAfterSaveKeepsTheOtherSectionsByteForByte) {

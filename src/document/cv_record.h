@@ -56,6 +56,10 @@ struct CvRecord {
   // Not stored: nonzero while the slot's photo is still being decoded off the frame loop (the
   // number of that decode). The CV then has a photo, not yet shown: a save keeps it as stored.
   uint64_t photo_pending = 0;
+  // Not stored: the user deleted the photo (`sprite` is null). Its file stays until the slot is
+  // next saved, so leaving without a save keeps the photo; a save then removes the file. Cleared
+  // when a new photo takes its place.
+  bool photo_removal_pending = false;
   // crop state (placeholders until a photo is imported)
   double left = 1, top = 1, outW = 1, outH = 1, xx = 1, yy = 1, xscale = 1, yscale = 1, xFlip = 1,
          yFlip = 1, Rotate = 0, imagewidth = 1, imagehigh = 1, constantimgwidth = 1,

@@ -26,7 +26,18 @@ bool SlotStore::Save(const CvRecord& cv, AppState& state) {
   if (text.size() > kSaveFileMaxBytes) return false;
   if (!fs_.write_atomic(save_path(state.CVchoise), text)) return false;
   state.SaveChang = 0;
+  if (cv.photo_removal_pending && !cv.sprite && !cv.photo_pending)
+    remove_deleted_photo(state.CVchoise, text);
   return true;
+}
+
+void SlotStore::remove_deleted_photo(int slot, const std::string& text) {
+  const std::string photo = photo_path(slot);
+  if (!fs_.exists(photo)) return;
+  // The photo goes only after a save file that no longer records it: were it removed first and
+  // the save then failed, the old save file would record a photo that is gone.
+  fs_.wait_for_writes();
+  if (fs_.read(save_path(slot), kSaveFileMaxBytes) == text) fs_.remove(photo);
 }
 
 void SlotStore::apply_save_text(const std::string& text, CvRecord& cv, int slot,

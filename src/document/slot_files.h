@@ -73,6 +73,9 @@ class SlotStore {
   // A failed write keeps the old file and leaves SaveChang as it was. A record that could not be
   // read back whole is refused the same way: a text longer than kMaxTextFieldBytes. A number that
   // is not finite is written as its field's blank value.
+  // A record whose photo the user deleted (photo_removal_pending, no photo) has the slot photo
+  // file removed as well, once the save file that records no photo is on the disk (this waits
+  // for the queued writes); while that save has not landed the file stays, for the next save.
   bool Save(const CvRecord& cv, AppState& state);
 
   // Fills the record from the save file. No file (or one that cannot be read): nothing changes,
@@ -129,6 +132,8 @@ class SlotStore {
     std::string target;  // file name, no folder
   };
   std::string slot_file(int slot, const char* suffix) const;
+  // Save's last step for a deleted photo: `text` is what the save file must hold first.
+  void remove_deleted_photo(int slot, const std::string& text);
   std::string in_folder(std::string_view name) const;
   // Writes the journal of `steps`, carries them out, removes the journal. Pending: the journal
   // was written but the rest failed; the next start completes the change.

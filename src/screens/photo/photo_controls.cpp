@@ -112,17 +112,22 @@ class PanArea final : public Component {
   std::optional<int> finger_;
 };
 
-// `delet_o`: the photo goes, and its file with it. No sound, no save.
+// `delet_o`: the photo goes from the CV at once, its file only with the next save of the slot
+// (SlotStore::Save), so that leaving without a save brings it back. No sound.
 class DeleteButton final : public Component {
  public:
   explicit DeleteButton(AppContext& ctx) : ctx_(ctx) {}
   std::optional<RectF> hit_area() const override { return kDeleteButton; }
   void on_press(const Touch&) override {
-    ctx_.cv.sprite = nullptr;
-    ctx_.cv.photo_pending = 0;  // a photo still being decoded goes as well
-    if (!is_slot(ctx_.state.CVchoise)) return;
-    const std::string photo = ctx_.slots.photo_path(ctx_.state.CVchoise);
-    if (ctx_.files.exists(photo)) ctx_.files.remove(photo);
+    CvRecord& cv = ctx_.cv;
+    const int slot = ctx_.state.CVchoise;
+    const bool had_photo = cv.sprite || cv.photo_pending ||
+                           (is_slot(slot) && ctx_.files.exists(ctx_.slots.photo_path(slot)));
+    cv.sprite = nullptr;
+    cv.photo_pending = 0;  // a photo still being decoded goes as well
+    if (!had_photo) return;
+    cv.photo_removal_pending = true;
+    ctx_.state.SaveChang = 1;
   }
   void on_draw(Canvas& canvas) override {
     draw_at(canvas, ctx_.gfx, ImageAsset::photo_delete, kDeleteButton.x, kDeleteButton.y);
@@ -177,7 +182,8 @@ class GalleryButton final : public Component {
       ctx_.picker.request_gallery_permission();
       return;
     }
-    // The CV is saved first, with the photo it still has.
+    // The CV is saved first, with the photo it still has (a photo deleted before goes with this
+    // save, as with any other).
     ctx_.slots.Save(ctx_.cv, ctx_.state);
     switch (ctx_.picker.platform()) {
       case PickerPlatform::Android:
@@ -226,6 +232,7 @@ class GalleryButton final : public Component {
     }
     ctx_.cv.sprite = std::move(image);
     ctx_.cv.photo_pending = 0;  // the new photo wins over one still being decoded
+    ctx_.cv.photo_removal_pending = false;  // its file is the slot photo file now
     initial_fit(ctx_.cv, done.levels.width, done.levels.height);
     ctx_.slots.Save_ProfilePicture(ctx_.cv, ctx_.state);
   }
