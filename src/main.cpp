@@ -11,10 +11,12 @@
 #include "platform/file_system.h"
 #include "platform/desktop/desktop_shared_storage.h"
 #include "platform/sdl/sdl_host.h"
+#include "platform/sdl/startup_notice.h"
 
 namespace {
 
 constexpr int kMinFps = 10, kMaxFps = 240;
+constexpr char kAlreadyRunning[] = "Resumaro is already running.";
 
 std::optional<int> whole_number(const char* text) {
   char* end = nullptr;
@@ -68,7 +70,9 @@ int main(int argc, char** argv) {
     case resumaro::StorageLock::Result::Acquired:
       break;
     case resumaro::StorageLock::Result::Taken:
-      std::fprintf(stderr, "Resumaro is already running.\n");
+      // Said on screen as well: started from a desktop menu, there is no terminal to read.
+      std::fprintf(stderr, "%s\n", kAlreadyRunning);
+      resumaro::show_startup_notice(kAlreadyRunning);
       return 1;
     case resumaro::StorageLock::Result::Failed:
       std::fprintf(stderr, "resumaro: %s\n", error.c_str());

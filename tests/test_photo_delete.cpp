@@ -73,7 +73,8 @@ class PhotoDelete : public ::testing::Test {
   // Taps slot 1 on the home screen: the preview opens and the photo (if any) is decoded.
   void open_slot() {
     ASSERT_EQ(d->screen(), ScreenId::Rm_MainMenu);
-    d->tap(slot_geometry(1).home_x + kPictureWidth / 2, slot_geometry(1).home_y + kPictureHeight / 2);
+    const SlotGeometry& slot = slot_geometry(1);
+    d->tap(slot.home_x + kPictureWidth / 2, slot.home_y + kPictureHeight / 2);
     ASSERT_EQ(d->screen(), ScreenId::Rm_Tamplate);
     for (int i = 0; i < 2000 && d->cv().photo_pending; ++i) {
       d->run();

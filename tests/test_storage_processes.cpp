@@ -15,6 +15,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -30,15 +31,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Starts `argv` with `env` added to this process's environment; its stdout and stderr go to
-// `output` when given. Returns the child's pid, or -1.
+// Starts `argv` with `env` added to this process's environment (replacing variables of the same
+// names); its stdout and stderr go to `output` when given. Returns the child's pid, or -1.
 pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
             const std::string& output = {}) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   std::vector<std::string> environment;
-  for (char** e = environ; *e; ++e) environment.emplace_back(*e);
+  auto replaced = [&](std::string_view var) {
+    for (const std::string& e : env)
+      if (var.substr(0, var.find('=') + 1) == std::string_view(e).substr(0, e.find('=') + 1))
+        return true;
+    return false;
+  };
+  for (char** e = environ; *e; ++e)
+    if (!replaced(*e)) environment.emplace_back(*e);
   environment.insert(environment.end(), env.begin(), env.end());
   std::vector<char*> envp;
   for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
@@ -206,11 +214,32 @@ TEST(AppInstances, ASecondCopyOnTheSameStorageEndsAndTheFirstsFilesStayWhole) {
     if (entry.path().filename() != "instance.lock")
       before[entry.path().filename().string()] = read_bytes(entry.path().string());
 
-  const std::string second_out = home.path() + "/second.out";
-  pid_t second = spawn({RESUMARO_APP_BINARY}, env, second_out);
-  ASSERT_GT(second, 0);
-  EXPECT_EQ(wait_for(second, 20), 1);
-  EXPECT_EQ(read_bytes(second_out), "Resumaro is already running.\n");
+  // The second copy says so and ends, with no box waiting for a click: under the dummy video
+  // driver none is tried, and with no display none can be shown.
+  struct Start {
+    const char* what;
+    std::vector<std::string> env;
+    bool line_alone;  // a failed box may add the system's own complaint after the line
+  };
+  const Start starts[] = {
+      {"dummy video driver", env, true},
+      {"no display",
+       {"SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "XDG_DATA_HOME=" + home.path(),
+        "DISPLAY=:no-such-display", "WAYLAND_DISPLAY=", "GDK_BACKEND=x11"},
+       false},
+  };
+  for (const Start& start : starts) {
+    SCOPED_TRACE(start.what);
+    const std::string second_out = home.path() + "/second.out";
+    pid_t second = spawn({RESUMARO_APP_BINARY}, start.env, second_out);
+    ASSERT_GT(second, 0);
+    EXPECT_EQ(wait_for(second, 20), 1);
+    const std::string said = read_bytes(second_out);
+    if (start.line_alone)
+      EXPECT_EQ(said, "Resumaro is already running.\n");
+    else
+      EXPECT_TRUE(said.starts_with("Resumaro is already running.\n")) << said;
+  }
 
   int status = 0;
   EXPECT_EQ(waitpid(first, &status, WNOHANG), 0) << "the first copy must still run";

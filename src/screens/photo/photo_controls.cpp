@@ -232,7 +232,8 @@ class GalleryButton final : public Component {
     }
     ctx_.cv.sprite = std::move(image);
     ctx_.cv.photo_pending = 0;  // the new photo wins over one still being decoded
-    ctx_.cv.photo_removal_pending = false;  // its file is the slot photo file now
+    // Its file is the slot photo file now: a photo deleted before it is replaced, not removed.
+    ctx_.cv.photo_removal_pending = false;
     initial_fit(ctx_.cv, done.levels.width, done.levels.height);
     ctx_.slots.Save_ProfilePicture(ctx_.cv, ctx_.state);
   }
