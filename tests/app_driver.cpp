@@ -66,7 +66,13 @@ void AppDriver::run(int frames) {
 
 bool AppDriver::run_until(ScreenId id, int limit) {
   for (int i = 0; i < limit && screen() != id; ++i) run();
-  return screen() == id;
+  if (screen() != id) return false;
+  settle();
+  return true;
+}
+
+void AppDriver::settle() {
+  for (int i = 0; i < 100 && app_->sliding_in(); ++i) run();
 }
 
 void AppDriver::to_home() {

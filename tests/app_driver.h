@@ -161,8 +161,11 @@ class AppDriver {
   // Whether run() waits for the app's queued writes after each frame (tests of the background
   // writer itself turn it off).
   bool finish_writes_each_frame = true;
-  // Runs frames until the screen is `id` (at most `limit`); false if it never came.
+  // Runs frames until the screen is `id` (at most `limit`), then until a slide onto it has ended
+  // (the screen takes no input while it slides in); false if it never came.
   bool run_until(ScreenId id, int limit = 1000);
+  // Runs frames until no screen is sliding in.
+  void settle();
   // Skips logo and title: runs until the home screen has started.
   void to_home();
 

@@ -109,9 +109,14 @@ TEST_F(PhotoOpen, ASaveWhileThePhotoLoadsKeepsTheStoredPhotoCropAndThumbnail) {
   d->tap(slot_x(1), slot_y(1));
   ASSERT_NE(d->cv().photo_pending, 0u);
   // The toolbar's Save, pressed in the next frame: the decode's result is taken no earlier than
-  // the frame after that.
+  // the frame after that. The preview takes no touches while it slides in, so the button is
+  // pressed directly.
   d->cv().P_Name = "Ada Byron";
-  tap_control(*d, ToolbarControl::static_save);
+  for (auto& c : d->app().engine().screen().components())
+    if (auto* b = dynamic_cast<ToolbarButton*>(c.get());
+        b && b->control() == ToolbarControl::static_save)
+      b->on_press(Touch{});
+  d->run();
   EXPECT_FALSE(d->cv().sprite);
   ASSERT_TRUE(run_until_photo(*d));
   EXPECT_TRUE(d->cv().sprite);

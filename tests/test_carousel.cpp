@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <limits>
 
@@ -392,15 +393,32 @@ TEST(CarouselDesktop, EnterChoosesLikeATapButNotWhileADragWaitsForItsSnap) {
 
 // A quick second click arrives while the slide from the home screen still runs: the thumbnail
 // shows the carousel alone, as it looks once the slide is over.
-TEST(CarouselDesktop, ThumbnailTakenDuringTheSlideShowsNoTraceOfIt) {
+TEST(CarouselDesktop, TapsWhileTheChooserSlidesInAreDroppedAndTheThumbnailShowsNoSlide) {
   AppDriver d;
   d.to_home();
   d.tap(180, 400);  // empty slot 1
-  ASSERT_TRUE(d.run_until(ScreenId::Choise_Tamplate));
+  for (int i = 0; i < 10 && d.screen() != ScreenId::Choise_Tamplate; ++i) d.run();
+  ASSERT_EQ(d.screen(), ScreenId::Choise_Tamplate);
   d.run(2);
   ASSERT_GT(d.find<Transition>()->last_alpha(), 0.5);
+  // The second click of a double click on the slot, and a key: neither confirms.
+  d.tap(360, kY);
+  d.key(KeyCode::Enter);
+  d.run();
+  EXPECT_EQ(d.screen(), ScreenId::Choise_Tamplate);
+  EXPECT_FALSE(std::filesystem::exists(d.storage() + "CV1icon.png"));
+  d.settle();
   d.tap(360, kY);
   ASSERT_EQ(d.screen(), ScreenId::get_info_personality);
+  // A double click on the card: its second click does not open the Name field on the page.
+  d.tap(400, 575);
+  d.run();
+  EXPECT_FALSE(d.app().dialogs().is_open());
+  // Once the page has slid in it takes clicks again.
+  d.settle();
+  d.tap(400, 575);
+  d.run();
+  EXPECT_TRUE(d.app().dialogs().is_open());
   ImagePtr icon = d.gfx().load_image_file(d.storage() + "CV1icon.png");
   ASSERT_TRUE(icon);
 

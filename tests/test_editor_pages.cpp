@@ -107,6 +107,8 @@ TEST_F(EditorPages, APageIconActsOnThePressWithTheClickAndNoSlide) {
   EXPECT_EQ(d->cv().pageno, 3);
 }
 
+std::vector<GenderMarker*> markers(AppDriver& d);
+
 // ---- level bars ----
 
 TEST_F(EditorPages, ALevelBarSetsTheSegmentUnderTheHeldTouch) {
@@ -129,6 +131,31 @@ TEST_F(EditorPages, ALevelBarSetsTheSegmentUnderTheHeldTouch) {
       EXPECT_EQ(d->state().SaveChang, c.level < 0 ? 0 : 1);
     }
   }
+}
+
+TEST_F(EditorPages, AClickWithinOneFrameActsOnBarsTogglesAndMarkers) {
+  // A touchpad tap: press and release arrive in the same frame.
+  auto click = [&](float x, float y) {
+    d->press(x, y);
+    d->release(x, y);
+    d->run();
+  };
+  open(5);
+  const LevelBarSpec& bar = level_bars()[8];
+  d->cv().*bar.level = 0;
+  d->state().SaveChang = 0;
+  click(540, bar.y + 20);
+  EXPECT_EQ(d->cv().*bar.level, 3);
+  EXPECT_EQ(d->state().SaveChang, 1);
+  const HobbySpec& hobby = hobby_toggles()[2];
+  d->cv().*hobby.flag = 0;
+  click(hobby.x + 40, hobby.y + 40);
+  EXPECT_EQ(d->cv().*hobby.flag, 1);
+  d->cv().male = 1;
+  open(1);
+  RectF female = *markers(*d)[1]->hit_area();
+  click(female.x + 40, female.y + 20);
+  EXPECT_EQ(d->cv().male, 2);
 }
 
 TEST_F(EditorPages, AHeldBarAtRestMarksAChangeAndADragMovesTheLevel) {

@@ -131,6 +131,40 @@ TEST(Engine, TwoFingersAreTrackedSeparately) {
   EXPECT_TRUE(only(w.log, "anywhere").empty());
 }
 
+TEST(Engine, APressReleasedInItsOwnFrameIsHeldForThatFrame) {
+  World w;
+  bool modal = false;
+  w.engine.input_filter = [&](const InputEvent&) { return false; };
+  w.engine.modal_open = [&] { return modal; };
+  w.build = [&](Screen& s) {
+    s.add<Probe>(w.log, "a", RectF{0, 0, 100, 100});
+    s.add<Probe>(w.log, "b", RectF{200, 0, 100, 100});
+  };
+  w.engine.start(1);
+  w.log.clear();
+  // A click within one frame: press, release, then held at the release point; no enter/leave.
+  w.engine.frame({ev(InputEvent::Kind::Down, 10, 10), ev(InputEvent::Kind::Up, 10, 10)});
+  EXPECT_EQ(only(w.log, "a."), (Log{"a.press", "a.release@10,10", "a.anywhere", "a.held",
+                                    "a.step", "a.draw"}));
+  EXPECT_TRUE(only(w.log, "b.held").empty());
+  w.log.clear();
+  w.engine.frame({});
+  EXPECT_TRUE(only(w.log, "held").empty());
+  EXPECT_TRUE(only(w.log, "leave").empty());
+
+  // A touch pressed in an earlier frame was held then already: its release adds nothing.
+  w.engine.frame({ev(InputEvent::Kind::Down, 10, 10)});
+  w.log.clear();
+  w.engine.frame({ev(InputEvent::Kind::Up, 10, 10)});
+  EXPECT_TRUE(only(w.log, "held").empty());
+
+  // Under a modal overlay the quick click is dropped like any held touch.
+  modal = true;
+  w.log.clear();
+  w.engine.frame({ev(InputEvent::Kind::Down, 10, 10), ev(InputEvent::Kind::Up, 10, 10)});
+  EXPECT_TRUE(only(w.log, "held").empty());
+}
+
 TEST(Engine, DrawsHighestDepthFirst) {
   World w;
   w.build = [&](Screen& s) {

@@ -1,5 +1,9 @@
 #include "app/app.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 #include "app/transition.h"
 #include "screens/editor/editor_session.h"
 
@@ -30,11 +34,12 @@ App::App(AppConfig config, Graphics& gfx, Audio& audio, DeviceServices& device,
     dialogs_.draw(canvas);
   };
   // While an import runs off the frame loop the screen waits: touches and keys go nowhere.
+  // A screen sliding in takes no input until its slide has been drawn (the dialogs still do).
   engine_.input_filter = [this](const InputEvent& e) {
-    return dialogs_.filter(e) || photo_import_.busy() || json_import_.busy();
+    return dialogs_.filter(e) || photo_import_.busy() || json_import_.busy() || sliding_in();
   };
   engine_.modal_open = [this] {
-    return dialogs_.is_open() || photo_import_.busy() || json_import_.busy();
+    return dialogs_.is_open() || photo_import_.busy() || json_import_.busy() || sliding_in();
   };
   // Start-up storage steps: what an ended run left half done is finished or cleared first.
   hooks_.initialise_storage = [this] {
@@ -75,6 +80,13 @@ void App::frame(const std::vector<InputEvent>& input) {
   audio_.begin_frame();
   engine_.frame(input);
   dialogs_.sync_text_entry();
+  if (slide_frames_left_ > 0) --slide_frames_left_;
+  if (std::exchange(slide_requested_, false)) {
+    // The overlay draws the slide while its frame counter is below 0.3 x frame rate, and its
+    // cleanup ends it after 25 frames at the latest.
+    double duration = 0.3 * config_.frame_rate;
+    slide_frames_left_ = std::min(int(std::ceil(duration)), Transition::kCleanupFrames);
+  }
 }
 
 void App::slide_to(ScreenId to, Slide direction) {
@@ -84,6 +96,7 @@ void App::slide_to(ScreenId to, Slide direction) {
   else
     state_.fromright = 1;
   engine_.go_to(int(to));
+  slide_requested_ = true;
 }
 
 void App::go_to(ScreenId to) { engine_.go_to(int(to)); }

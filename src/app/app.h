@@ -50,6 +50,9 @@ class App final : public Navigator {
   JsonImportJob& json_import() { return json_import_; }
   const AppConfig& config() const { return config_; }
   ScreenId screen_id() { return ScreenId(engine_.screen().id()); }
+  // Whether the screen entered by a slide is still sliding in: its touches, wheel and keys are
+  // dropped meanwhile (a second click of a double click must not act on the incoming screen).
+  bool sliding_in() const { return slide_frames_left_ > 0; }
 
  private:
   AppConfig config_;
@@ -64,6 +67,8 @@ class App final : public Navigator {
   QueuedFileSystem files_;  // every write of the app's storage, in order, off the frame loop
   SlotPhotoOpen photo_open_;
   uint64_t frame_serial_ = 0;
+  bool slide_requested_ = false;  // slide_to was called during this frame
+  int slide_frames_left_ = 0;     // frames of the incoming screen's slide still to come
   SlotStore slots_;           // in config_.storage_dir
   TemplateMap template_map_;  // in config_.storage_dir
   Engine engine_;

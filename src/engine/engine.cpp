@@ -140,6 +140,7 @@ void Engine::apply_input(const InputEvent& e) {
       // A second Down for a held finger is ignored.
       if (find_touch(e.finger) || find_in(carried_, e.finger)) break;
       touches_.push_back(Touch{e.finger, x, y, e.raw_x, e.raw_y, x, y, e.x, e.y, e.ctrl, true});
+      pressed_now_.push_back(e.finger);
       Touch t = touches_.back();
       s.each([&](Component& c) {
         if (hits(c, x, y)) c.on_press(t);
@@ -167,6 +168,7 @@ void Engine::apply_input(const InputEvent& e) {
       follow(t, e, x, y);
       t.down = false;
       forget_touch(e.finger);
+      if (std::erase(pressed_now_, e.finger) > 0) brief_.push_back(t);
       s.each([&](Component& c) {
         if (hits(c, t.x, t.y)) c.on_release(t);
       });
@@ -237,9 +239,17 @@ void Engine::frame(const std::vector<InputEvent>& input) {
   s.each([](Component& c) { c.started_now_.fill(false); });
   // Replies posted from here on belong to the next frame.
   std::vector<ReplyRecord> due = replies_.take();
+  pressed_now_.clear();
+  brief_.clear();
   for (const InputEvent& e : input) apply_input(e);
-  if (modal_open && modal_open() && (!touches_.empty() || !carried_.empty())) drop_touches();
+  bool modal = modal_open && modal_open();
+  if (modal && (!touches_.empty() || !carried_.empty())) drop_touches();
+  if (modal || pending_screen_) brief_.clear();
   track_held();
+  for (const Touch& t : brief_)
+    s.each([&](Component& c) {
+      if (hits(c, t.x, t.y)) c.on_held(t);
+    });
   for (const ReplyRecord& r : due) s.each([&](Component& c) { c.on_reply(r); });
   s.each([](Component& c) { c.on_step(); });
 

@@ -13,6 +13,8 @@
 //     the touch began), then on_release_anywhere of every component, then forgets the touch.
 //     A Wheel calls on_wheel of every component. A Key (not taken by the input filter) calls
 //     on_key of every component; Text and Composition events go only to the input filter.
+//     A touch whose Down and Up both arrive in this frame (a quick click, a touchpad tap) is kept
+//     aside as a brief touch, so that it counts as held for this frame (step 2).
 //     Once a change of screen has been requested, the rest of the frame's input no longer reaches
 //     the screen being left: a Down is kept for the next screen (see carried touches below), a
 //     Move or Up only updates or ends its touch, a Wheel or Key is dropped.
@@ -20,6 +22,10 @@
 //     each touch still down takes its screen position anew from its canvas
 //     position through the current view; then on_leave for components it has left since the last
 //     frame, on_enter for those it has entered, then on_held for every component under it.
+//     Then each brief touch of this frame calls on_held of every component under its release
+//     point (no on_enter or on_leave): a press seen in a frame is held in that frame, as a press
+//     lasting one frame would be. Brief touches are dropped with the rest under a modal overlay
+//     and once a change of screen is pending.
 //  3. Replies: the replies set aside in step 0 go to on_reply of every component.
 //  4. Step: on_step of every component.
 //  5. Draw: the screen's background colour, then on_draw of every component, highest depth first
@@ -220,6 +226,8 @@ class Engine {
   std::optional<int> pending_screen_;
   std::vector<Touch> touches_;
   std::vector<Touch> carried_;  // down since before the running screen started
+  std::vector<int> pressed_now_;  // fingers that went down on this screen during this frame
+  std::vector<Touch> brief_;      // pressed and released during this frame, at the release
   // per touch id: serials of the components it is over
   std::vector<std::pair<int, std::vector<uint64_t>>> hover_;
   ReplyQueue replies_;
