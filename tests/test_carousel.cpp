@@ -428,5 +428,35 @@ TEST(CarouselDesktop, TapsWhileTheChooserSlidesInAreDroppedAndTheThumbnailShowsN
   EXPECT_EQ(thumbnail_differences(d, *icon, shown, 5), 0);
 }
 
+TEST(CarouselDesktop, EscapeGoesBackWithoutChoosing) {
+  {
+    // A new CV: back to the home screen, no thumbnail written, the slot still empty.
+    AppDriver d;
+    open_for_new_cv(d);
+    d.key(KeyCode::Right);
+    d.run(40);
+    ASSERT_EQ(d.state().CV_Tamplate, 2);
+    d.key(KeyCode::Escape);
+    d.run();
+    EXPECT_EQ(d.state().fromright, 1);
+    ASSERT_TRUE(d.run_until(ScreenId::Rm_MainMenu, 3));
+    EXPECT_EQ(d.state().CV_Tamplate, 1);
+    EXPECT_FALSE(icon_exists(d, 1));
+  }
+  {
+    // Changing the template from the preview: back there with the template it had, unchanged.
+    AppDriver d;
+    open_for_change(d, 4);
+    d.key(KeyCode::Left);
+    d.run(40);
+    ASSERT_EQ(d.state().CV_Tamplate, 3);
+    d.key(KeyCode::Escape);
+    ASSERT_TRUE(d.run_until(ScreenId::Rm_Tamplate, 3));
+    EXPECT_EQ(d.state().CV_Tamplate, 4);
+    EXPECT_EQ(d.cv().Sxx, rest_position(4));
+    EXPECT_EQ(d.state().SaveChang, 0);
+  }
+}
+
 }  // namespace
 }  // namespace resumaro::testing

@@ -184,5 +184,22 @@ TEST_F(EditorMenu, CtrlSSavesAndCtrlDigitsOpenThePages) {
   EXPECT_EQ(d->screen(), ScreenId::get_info_personality);
 }
 
+TEST_F(EditorMenu, EscapeIsExit) {
+  open(3);
+  d->state().SaveChang = 1;
+  key(KeyCode::Escape);
+  ASSERT_TRUE(dialog_open());
+  EXPECT_EQ(dialog_text(), "Are you sure EXIT without save ?");
+  key(KeyCode::Escape);  // the dialog takes it: No
+  EXPECT_FALSE(dialog_open());
+  EXPECT_EQ(d->screen(), ScreenId::get_info_graduality);
+  key(KeyCode::S, true);
+  d->run(2);
+  key(KeyCode::Escape);  // saved: leaves at once
+  EXPECT_FALSE(dialog_open());
+  EXPECT_EQ(d->state().fromright, 1);
+  EXPECT_EQ(d->screen(), ScreenId::Rm_MainMenu);
+}
+
 }  // namespace
 }  // namespace resumaro::testing

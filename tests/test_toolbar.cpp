@@ -257,5 +257,25 @@ TEST(Toolbar, DuringAnExportTheButtonsClickAndDoNothingAndTheMenuIsSilent) {
   ASSERT_TRUE(run_until_export_ends(d));
 }
 
+TEST(Toolbar, EscapeClosesTheOpenPanelThenIsTheMenuButton) {
+  AppDriver d;
+  PreviewState& s = open_sample_preview(d).state();
+  tap_control(d, ToolbarControl::static_export);
+  d.run(4);
+  ASSERT_EQ(s.SDN, 1);
+  d.key(KeyCode::Escape);
+  d.run();
+  EXPECT_EQ(s.SDN, 0);
+  EXPECT_EQ(export_button(d, ToolbarControl::Tow_Gallery), nullptr);
+  EXPECT_FALSE(d.app().dialogs().is_open());
+  d.run(4);
+  d.key(KeyCode::Escape);  // never saved: the menu's question
+  d.run();
+  ASSERT_TRUE(d.app().dialogs().is_open());
+  EXPECT_EQ(d.app().dialogs().top().text, "Are you sure EXIT without save ?");
+  d.key(KeyCode::Enter);  // Yes
+  EXPECT_TRUE(d.run_until(ScreenId::Rm_MainMenu, 5));
+}
+
 }  // namespace
 }  // namespace resumaro::testing

@@ -14,6 +14,7 @@ void SwipeSensor::on_create() {
   ctx_.cv.movePixels = 0;
   finger_ = -1;
   confirmed_ = false;
+  opened_with_ = ctx_.state.CV_Tamplate;
   leaving_rest_ = false;
   wheel_ = 0;
 }
@@ -94,6 +95,9 @@ void SwipeSensor::on_key(const InputEvent& e) {
       // As a tap: only when no drag is still waiting for its snap.
       if (!values_.isClicked && values_.AA == 0) confirm();
       break;
+    case KeyCode::Escape:
+      if (!e.repeat) go_back();
+      break;
     default:
       break;
   }
@@ -105,6 +109,18 @@ void SwipeSensor::on_wheel(float notches, float, float) {
   // Turning the wheel towards the user browses on, like scrolling down a list.
   step(wheel_ < 0 ? +1 : -1);
   wheel_ = 0;
+}
+
+void SwipeSensor::go_back() {
+  if (confirmed_) return;
+  confirmed_ = true;
+  CvRecord& cv = ctx_.cv;
+  // Nothing is chosen: the template and the strip stay as they were when the screen opened.
+  values_.movePixels = 0;  // a gliding strip stops: no snap changes the template afterwards
+  ctx_.state.CV_Tamplate = opened_with_;
+  cv.Sxx = cv.SxxCVchoise;
+  ctx_.nav.slide_to(cv.changTamp == 0 ? ScreenId::Rm_MainMenu : ScreenId::Rm_Tamplate,
+                    Slide::fromright);
 }
 
 void SwipeSensor::confirm() {

@@ -2,8 +2,9 @@
 // that pressed it, turns the finger's distance from its press point into the strip speed, snaps
 // a gliding strip into the first rest position it reaches, and confirms the current template
 // when a touch is released without having dragged. On desktop it also steps the strip one
-// template for the Left and Right keys and the mouse wheel (and for the chevrons), and Enter
-// confirms as a tap would.
+// template for the Left and Right keys and the mouse wheel (and for the chevrons), Enter
+// confirms as a tap would, and Escape goes back without choosing: to the home screen for a new
+// CV, to the preview (with the template it had) when the template was being changed.
 #pragma once
 
 #include "engine/engine.h"
@@ -43,12 +44,14 @@ class SwipeSensor final : public Component {
 
  private:
   void confirm();
+  void go_back();
 
   AppContext& ctx_;
   CarouselStrip* strip_ = nullptr;
   CarouselValues values_;
   int finger_ = -1;         // the touch that pressed the sensor; other fingers are ignored
   bool confirmed_ = false;  // the screen is being left: confirm once
+  int opened_with_ = 1;     // CV_Tamplate when the screen started; Escape puts it back
   bool beside_ = false;        // the press began where a hidden chevron stands
   bool leaving_rest_ = false;  // a step started this frame: its own window must not catch it
   float wheel_ = 0;            // wheel notches not yet turned into a step (touchpads send parts)

@@ -86,6 +86,10 @@ void MenuButton::on_draw(Canvas& canvas) {
   canvas.draw_text(x + 78, kY + 16, kButtonLabel[int(action_)], label);
 }
 
+void EditorMenuKeeper::on_step() {
+  if (exit_waiting_) exit_waiting_ = !editor_exit_decide(ctx_);
+}
+
 void EditorMenuKeeper::on_reply(const ReplyRecord& reply) {
   if (reply.get(kReplyType) != kQuestionReplyType) return;
   if (reply.get(kReplyId) != std::to_string(ctx_.state.msg)) return;
@@ -94,7 +98,12 @@ void EditorMenuKeeper::on_reply(const ReplyRecord& reply) {
 }
 
 void EditorMenuKeeper::on_key(const InputEvent& e) {
-  if (!e.ctrl || e.repeat) return;
+  if (e.repeat) return;
+  if (e.key == KeyCode::Escape && !e.ctrl) {
+    exit_waiting_ = !editor_exit(ctx_);
+    return;
+  }
+  if (!e.ctrl) return;
   switch (e.key) {
     case KeyCode::S: editor_save(ctx_); break;
     case KeyCode::Digit1: open_editor_page(ctx_, 1); break;

@@ -1,7 +1,7 @@
 // The editor page menu in the bottom band of every page: Exit (to the home screen, asking first
 // when the work would be lost), Preview, and Save (into the slot's save file and the slot
 // template map). All three act on a release over them. On desktop Ctrl+S saves and Ctrl+1 ...
-// Ctrl+5 open the pages, as the Save button and the page icons do.
+// Ctrl+5 open the pages, as the Save button and the page icons do, and Escape is Exit.
 #pragma once
 
 #include "engine/engine.h"
@@ -46,9 +46,11 @@ class EditorMenuKeeper final : public Component {
   explicit EditorMenuKeeper(AppContext& ctx) : ctx_(ctx) {}
   void on_reply(const ReplyRecord& reply) override;
   void on_key(const InputEvent& e) override;
+  void on_step() override;
 
  private:
   AppContext& ctx_;
+  bool exit_waiting_ = false;  // Escape pressed while a save was being written
 };
 
 }  // namespace resumaro

@@ -107,6 +107,13 @@ void ToolbarButton::on_release(const Touch&) {
   if (control_ == ToolbarControl::static_changTamp) change_template();
 }
 
+void ToolbarButton::on_key(const InputEvent& e) {
+  if (e.key != KeyCode::Escape || e.repeat || e.ctrl || state().Pause == 1) return;
+  // The menu button is created before the export button: it sees the panel as it was.
+  if (control_ == ToolbarControl::static_export && state().SDN == 1) toggle_panel();
+  else if (control_ == ToolbarControl::static_menu && state().SDN == 0) menu();
+}
+
 void ToolbarButton::menu() {
   // Pause first, the click last: during an export this button stays silent.
   if (state().Pause == 1) return;

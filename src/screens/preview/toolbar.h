@@ -78,6 +78,9 @@ class ToolbarButton final : public ToolbarPiece {
   void on_release(const Touch& t) override;
   void on_reply(const ReplyRecord& reply) override;
   void on_step() override;
+  // Escape (desktop): closes the open export panel as the export button does; with the panel
+  // closed it is the menu button. Nothing while an export runs.
+  void on_key(const InputEvent& e) override;
 
   // The export buttons while the panel is open (static_export only).
   ExportButton* gallery() const { return gallery_; }
