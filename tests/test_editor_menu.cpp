@@ -137,6 +137,7 @@ TEST_F(EditorMenu, AFailedSaveSaysSoKeepsTheFlagAndTheOldFile) {
   d->tap(kSaveX, kMenuY);
   const std::string saved = read_all(save_file());
   ASSERT_FALSE(saved.empty());
+  d->run(100);  // the first save's "Saved" has gone
   // The storage folder is replaced by a file: no write can succeed, whoever runs the test.
   namespace fs = std::filesystem;
   const fs::path folder = fs::path(d->storage()).parent_path();
@@ -149,6 +150,7 @@ TEST_F(EditorMenu, AFailedSaveSaysSoKeepsTheFlagAndTheOldFile) {
   // The write fails on the background writer; the app hears of it a frame later.
   d->run();
   EXPECT_EQ(dialog_text(), "Could not save this CV.");
+  EXPECT_TRUE(d->app().dialogs().notice_text().empty());  // no "Saved" beside it
   EXPECT_EQ(d->state().SaveChang, 1);
   EXPECT_EQ(read_all((moved / "CV1save.sav").string()), saved);
   close_dialogs();
@@ -157,6 +159,34 @@ TEST_F(EditorMenu, AFailedSaveSaysSoKeepsTheFlagAndTheOldFile) {
   close_dialogs();
   fs::remove(folder);
   fs::rename(moved, folder);
+}
+
+TEST_F(EditorMenu, ASaveShowsSavedOnceWrittenForASecondAndAHalfWithoutTakingInput) {
+  open(5);
+  const AppDialogs& dialogs = d->app().dialogs();
+  for (bool by_key : {false, true}) {
+    SCOPED_TRACE(by_key ? "Ctrl+S" : "Save button");
+    if (by_key) {
+      d->key(KeyCode::S, true);
+    } else {
+      d->press(kSaveX, kMenuY);
+      d->run();
+      d->release(kSaveX, kMenuY);
+    }
+    d->run();  // the write is queued in this frame; its outcome comes in the next
+    EXPECT_EQ(dialogs.notice_frames_left(), 0);
+    d->run();
+    EXPECT_EQ(dialogs.notice_text(), "Saved");
+    EXPECT_FALSE(dialog_open());
+    // Input goes on reaching the page meanwhile.
+    d->cv().hob1 = 0;
+    d->tap(256 + 40, 1026 + 40);
+    EXPECT_EQ(d->cv().hob1, 1);
+    d->run(90 - 4);  // shown in 90 frames: the first, the tap's two and these
+    EXPECT_EQ(dialogs.notice_text(), "Saved");
+    d->run();
+    EXPECT_TRUE(dialogs.notice_text().empty());
+  }
 }
 
 TEST_F(EditorMenu, CtrlSSavesAndCtrlDigitsOpenThePages) {

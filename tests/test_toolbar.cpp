@@ -257,6 +257,18 @@ TEST(Toolbar, DuringAnExportTheButtonsClickAndDoNothingAndTheMenuIsSilent) {
   ASSERT_TRUE(run_until_export_ends(d));
 }
 
+TEST(Toolbar, SaveShowsSavedOnceTheSaveIsWritten) {
+  AppDriver d;
+  open_sample_preview(d);
+  RectF r = canvas_rect(d, ToolbarControl::static_save);
+  d.press(r.x + r.w / 2, r.y + r.h / 2);
+  d.run();  // pressed: the save is queued
+  EXPECT_TRUE(d.app().dialogs().notice_text().empty());
+  d.release(r.x + r.w / 2, r.y + r.h / 2);
+  d.run();
+  EXPECT_EQ(d.app().dialogs().notice_text(), "Saved");
+}
+
 TEST(Toolbar, EscapeClosesTheOpenPanelThenIsTheMenuButton) {
   AppDriver d;
   PreviewState& s = open_sample_preview(d).state();

@@ -56,9 +56,19 @@ App::~App() {
   photo_open_.wait();
 }
 
+void App::confirm_when_saved(int slot) {
+  // A save refused before it was queued has no outcome to wait for.
+  confirm_slot_ = slots_.save_in_flight(slot) ? slot : 0;
+}
+
 void App::on_write_outcome(const WriteOutcome& outcome, bool& told) {
   // A later write of the same file reports for itself; this one's bytes are out of date.
-  if (outcome.ok || outcome.superseded) return;
+  if (outcome.superseded) return;
+  if (confirm_slot_ > 0 && outcome.path == slots_.save_path(confirm_slot_)) {
+    if (outcome.ok) dialogs_.notice(kSavedNoticeText, int(std::lround(kSavedNoticeSeconds * config_.frame_rate)));
+    confirm_slot_ = 0;
+  }
+  if (outcome.ok) return;
   for (int slot = 1; slot <= kSlotCount; ++slot) {
     if (outcome.path != slots_.save_path(slot)) continue;
     if (slot == state_.CVchoise) state_.SaveChang = 1;
@@ -80,6 +90,7 @@ void App::frame(const std::vector<InputEvent>& input) {
   audio_.begin_frame();
   engine_.frame(input);
   dialogs_.sync_text_entry();
+  dialogs_.count_down_notice();
   if (slide_frames_left_ > 0) --slide_frames_left_;
   if (std::exchange(slide_requested_, false)) {
     // The overlay draws the slide while its frame counter is below 0.3 x frame rate, and its

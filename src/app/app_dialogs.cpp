@@ -312,7 +312,37 @@ void AppDialogs::draw_entry(Canvas& canvas, const TextEntry& t) {
                    underline_y, kUnderlineThickness, t.fits ? kFits : kTooLong);
 }
 
+void AppDialogs::notice(const std::string& text, int frames) {
+  notice_ = text;
+  notice_left_ = std::max(frames, 1);
+}
+
+void AppDialogs::count_down_notice() {
+  if (notice_left_ > 0 && --notice_left_ == 0) notice_.clear();
+}
+
+// A pill in the dialogs' panel colours above the editor's menu band; it fades out over its last
+// quarter second.
+void AppDialogs::draw_notice(Canvas& canvas) {
+  if (notice_left_ <= 0) return;
+  constexpr float kPad = 36, kHeight = 64, kBottom = 1184;
+  constexpr int kFadeFrames = 15;
+  float alpha = std::min(1.f, float(notice_left_) / kFadeFrames);
+  float w = canvas.text_width(kTextFont, notice_) + 2 * kPad;
+  RectF box{(kCanvasWidth - w) / 2, kBottom - kHeight, w, kHeight};
+  canvas.fill_rect(RectF{box.x - 2, box.y - 2, box.w + 4, box.h + 4}, kTextColor, 0.35f * alpha);
+  canvas.fill_rect(box, kWhite, 0.96f * alpha);
+  TextStyle text;
+  text.font = kTextFont;
+  text.color = kTextColor;
+  text.align = Align::Center;
+  text.alpha = alpha;
+  float lh = canvas.line_height(kTextFont);
+  canvas.draw_text(box.x + box.w / 2, std::round(box.y + (kHeight - lh) / 2), notice_, text);
+}
+
 void AppDialogs::draw(Canvas& canvas) {
+  draw_notice(canvas);
   if (open_.empty()) return;
   const Dialog& d = open_.back();
   canvas.fill_rect(RectF{0, 0, float(kCanvasWidth), float(kCanvasHeight)}, kBlack, 0.55f);

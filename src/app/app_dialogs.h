@@ -27,6 +27,10 @@
 
 namespace resumaro {
 
+// The notice after a Save, and how long it shows.
+inline constexpr char kSavedNoticeText[] = "Saved";
+inline constexpr double kSavedNoticeSeconds = 1.5;
+
 class AppDialogs final : public Dialogs {
  public:
   enum class Answer { Yes, No, Ok, Accept, Cancel };
@@ -73,6 +77,13 @@ class AppDialogs final : public Dialogs {
 
   // The engine's input filter: true (consumed) for every event while a dialog is open.
   bool filter(const InputEvent& e);
+  // A short notice ("Saved") shown for `frames` frames near the bottom of the screen, under any
+  // dialog; it takes no input and replaces a notice still shown.
+  void notice(const std::string& text, int frames);
+  // Once per frame, after the frame: the notice's time runs down.
+  void count_down_notice();
+  const std::string& notice_text() const { return notice_; }
+  int notice_frames_left() const { return notice_left_; }
   // The engine's after-draw hook, in canvas units.
   void draw(Canvas& canvas);
   // Typing on for the text-input dialog on top, off when there is none; once per frame, after
@@ -91,6 +102,7 @@ class AppDialogs final : public Dialogs {
   bool edit_key(TextEntry& t, const InputEvent& e);
   void layout_entry(TextEntry& t);
   void draw_entry(Canvas& canvas, const TextEntry& t);
+  void draw_notice(Canvas& canvas);
 
   Graphics& gfx_;
   ReplyQueue& replies_;
@@ -103,6 +115,8 @@ class AppDialogs final : public Dialogs {
   bool armed_over_ = false;
   std::optional<RectI> typing_area_;  // where typing is on, if it is
   bool answer_in_flight_ = false;     // a text-input answer posted, not yet delivered
+  std::string notice_;
+  int notice_left_ = 0;  // frames the notice still shows
 };
 
 }  // namespace resumaro

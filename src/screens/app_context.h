@@ -34,6 +34,9 @@ class Navigator {
   // A rectangle of the running screen as its own components draw it now: without the slide
   // overlay and the dialogs drawn over it (a slot thumbnail must not show a passing slide).
   virtual Bitmap screen_picture(const RectI& rect) = 0;
+  // After a Save the user asked for: once the slot's save file queued last has been written, a
+  // short "Saved" notice shows over the screen (nothing more on failure, which says so itself).
+  virtual void confirm_when_saved(int slot) = 0;
 };
 
 // Values the app is configured with (one place).

@@ -40,7 +40,10 @@ void editor_save(AppContext& ctx) {
   // The map is written only while its file exists (write_open_slot does nothing otherwise).
   ctx.template_map.write_open_slot(ctx.state);
   // A failed write keeps the old file and SaveChang; the user must know the CV is not stored.
-  if (!ctx.slots.Save(ctx.cv, ctx.state)) ctx.dialogs.message(kSaveFailedText);
+  if (!ctx.slots.Save(ctx.cv, ctx.state))
+    ctx.dialogs.message(kSaveFailedText);
+  else
+    ctx.nav.confirm_when_saved(ctx.state.CVchoise);
 }
 
 std::optional<RectF> MenuButton::hit_area() const {

@@ -151,6 +151,7 @@ void ToolbarButton::save() {
   ctx_.audio.play(SoundAsset::klick_snd);
   if (state().Pause == 1) return;
   save_open_slot(ctx_);
+  ctx_.nav.confirm_when_saved(ctx_.state.CVchoise);
 }
 
 void ToolbarButton::toggle_panel() {
