@@ -269,6 +269,32 @@ TEST(Toolbar, SaveShowsSavedOnceTheSaveIsWritten) {
   EXPECT_EQ(d.app().dialogs().notice_text(), "Saved");
 }
 
+TEST(Toolbar, AfterAnExportAndItsMessageTheFirstExportPressActs) {
+  AppDriver d;
+  PreviewState& s = open_sample_preview(d).state();
+  tap_control(d, ToolbarControl::static_export);
+  d.run(4);
+  tap_control(d, ToolbarControl::Tow_Gallery);
+  d.run(ExportButton::kFirstWait + ExportButton::kPageWait);
+  type_name(d, "Mine");
+  ASSERT_TRUE(run_until_export_ends(d));
+  for (int i = 0; i < 100 && !d.app().dialogs().is_open(); ++i) d.run();
+  ASSERT_TRUE(d.app().dialogs().is_open());  // "Saved to ..."
+  // OK clicked within one frame, as a quick click does.
+  RectF ok = d.dialog_button(AppDialogs::Answer::Ok);
+  d.press(ok.x + ok.w / 2, ok.y + ok.h / 2);
+  d.release(ok.x + ok.w / 2, ok.y + ok.h / 2);
+  d.run();
+  ASSERT_FALSE(d.app().dialogs().is_open());
+  // The panel stayed open through the export: the first press closes it, the next opens it.
+  ASSERT_EQ(s.SDN, 1);
+  tap_control(d, ToolbarControl::static_export);
+  EXPECT_EQ(s.SDN, 0);
+  d.run(4);
+  tap_control(d, ToolbarControl::static_export);
+  EXPECT_EQ(s.SDN, 1);
+}
+
 TEST(Toolbar, EscapeClosesTheOpenPanelThenIsTheMenuButton) {
   AppDriver d;
   PreviewState& s = open_sample_preview(d).state();
