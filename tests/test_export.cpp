@@ -13,6 +13,7 @@
 #include "export_helpers.h"
 #include "file_helpers.h"
 #include "platform/ini.h"
+#include "render/photo_placement.h"
 #include "screens/preview/export_name.h"
 
 namespace resumaro::testing {
@@ -106,10 +107,10 @@ TEST(Export, GalleryRunsItsFrameStepsAndAsksWithTheCounterWhichAdvancesWhateverI
   EXPECT_EQ(d.shared_storage().lookups, (std::vector<std::string>{"Resumaro"}));
   type_name(d, "Zed");
   ASSERT_TRUE(run_until_export_ends(d));
-  EXPECT_EQ(files_in(folder(d)), (std::vector<std::string>{"Zed.png"}));
+  EXPECT_EQ(files_in(folder(d)), (std::vector<std::string>{"Zed.pdf", "Zed.png"}));
   EXPECT_EQ(d.shared_storage().media_notices, (std::vector<std::string>{"/Resumaro/Zed.png"}));
   ASSERT_TRUE(d.app().dialogs().is_open());
-  EXPECT_EQ(last_message(d), "Saved to Pictures/Resumaro/Zed.png");
+  EXPECT_EQ(last_message(d), "Saved to Pictures/Resumaro/Zed.png and Zed.pdf");
   EXPECT_EQ(s.SocialB, 1);
   EXPECT_EQ(s.SDN, 1);  // the panel stays open
   dismiss_dialogs(d);
@@ -299,12 +300,15 @@ TEST(Export, HostileNamesLandInsideTheFolder) {
     std::vector<std::string> now = files_in(folder(d)), added;
     std::set_difference(now.begin(), now.end(), before.begin(), before.end(),
                         std::back_inserter(added));
-    ASSERT_EQ(added.size(), 1u);
+    // One name decides both files.
+    ASSERT_EQ(added.size(), 2u);
+    ASSERT_TRUE(added[1].ends_with(".png"));
+    std::string stem = added[1].substr(0, added[1].size() - 4);
+    EXPECT_EQ(added[0], stem + ".pdf");
     if (!c.file.empty()) {
-      EXPECT_EQ(added[0], c.file);
+      EXPECT_EQ(added[1], c.file);
     }
-    EXPECT_TRUE(added[0].ends_with(".png"));
-    EXPECT_TRUE(std::none_of(added[0].begin(), added[0].end(),
+    EXPECT_TRUE(std::none_of(stem.begin(), stem.end(),
                              [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }));
     before = now;
   }
@@ -320,10 +324,18 @@ TEST(Export, AFailedWriteSaysSoAndLeavesNoFile) {
     const char* what;
     bool no_folder;
     bool folder_missing;  // the folder handed out is not there
-    bool target_is_folder;
-  } cases[] = {{"no folder to be had", true, false, false},
-               {"folder missing", false, true, false},
-               {"target taken by a folder", false, false, true}};
+    const char* taken;    // a folder stands where this file would go
+    const char* older;    // an earlier export of this name, which must stay as it was
+    std::vector<std::string> left;
+  } cases[] = {
+      {"no folder to be had", true, false, nullptr, nullptr, {}},
+      {"folder missing", false, true, nullptr, nullptr, {}},
+      {"PNG target taken by a folder", false, false, "CV1.png", nullptr, {"CV1.png"}},
+      // The PNG is renamed into place first: it must go again when the PDF cannot follow.
+      {"PDF target taken by a folder", false, false, "CV1.pdf", nullptr, {"CV1.pdf"}},
+      {"PDF target taken, an older PNG", false, false, "CV1.pdf", "CV1.png",
+       {"CV1.pdf", "CV1.png"}},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     AppDriver d;
@@ -331,10 +343,11 @@ TEST(Export, AFailedWriteSaysSoAndLeavesNoFile) {
     std::string dir = d.storage() + "elsewhere";
     if (c.no_folder) d.shared_storage().no_folder = true;
     if (c.folder_missing) d.shared_storage().folder = dir;
-    if (c.target_is_folder) {
+    if (c.taken) {
       d.shared_storage().folder = dir;
-      fs::create_directories(dir + "/CV1.png");
+      fs::create_directories(dir + "/" + c.taken);
     }
+    if (c.older) write_bytes(dir + "/" + c.older, "an older export");
     tap_control(d, ToolbarControl::Tow_Gallery);
     d.run(70);
     if (!c.no_folder) type_name(d, "CV1");
@@ -342,21 +355,99 @@ TEST(Export, AFailedWriteSaysSoAndLeavesNoFile) {
     ASSERT_TRUE(d.app().dialogs().is_open());
     EXPECT_EQ(last_message(d), "Could not export the CV.");
     EXPECT_TRUE(d.shared_storage().media_notices.empty());
-    std::vector<std::string> left = files_in(dir);
-    EXPECT_EQ(left, c.target_is_folder ? std::vector<std::string>{"CV1.png"}
-                                       : std::vector<std::string>{});
+    EXPECT_EQ(files_in(dir), c.left);
+    if (c.older) {
+      EXPECT_EQ(read_bytes(dir + "/" + c.older), "an older export");
+    }
     EXPECT_EQ(s.view, (RectF{0, 0, 2480, 4408}));
   }
 }
 
-TEST(Export, ReplacingAFileOfTheSameNameWritesTheNewOneWhole) {
+TEST(Export, ReplacingFilesOfTheSameNameWritesTheNewOnesWhole) {
   AppDriver d;
   open_panel(d);
   fs::create_directories(folder(d));
   write_bytes(folder(d) + "/Same.png", "an older export");
+  write_bytes(folder(d) + "/Same.pdf", "an older export");
   ASSERT_TRUE(gallery_export(d, "Same"));
   EXPECT_EQ(read_png_file(folder(d) + "/Same.png").width, 2480);
-  EXPECT_EQ(files_in(folder(d)), std::vector<std::string>{"Same.png"});  // no temporary left
+  EXPECT_TRUE(read_bytes(folder(d) + "/Same.pdf").starts_with("%PDF-"));
+  // No temporary or kept-aside file left.
+  EXPECT_EQ(files_in(folder(d)), (std::vector<std::string>{"Same.pdf", "Same.png"}));
+}
+
+std::string quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string output_of(const std::string& cmd) {
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  pclose(p);
+  return out;
+}
+
+// The PDF is the PNG's page: template 10, whose photo spans the page's width, with the photo.
+TEST(Export, TheGalleryPdfIsThePngsPageWithRealTextTitledWithTheName) {
+  if (std::system("command -v pdftotext >/dev/null 2>&1 && command -v pdftoppm >/dev/null 2>&1"
+                  " && command -v pdfinfo >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "poppler-utils is not installed";
+  AppDriver d;
+  d.to_home();
+  d.cv() = sample_cv();
+  set_fitted_photo(d.cv(), d.gfx().image_from_bitmap(sample_photo(), "photo"));
+  d.state().CVchoise = 1;
+  d.state().CV_Tamplate = 10;
+  d.app().go_to(ScreenId::Rm_Tamplate);
+  ASSERT_TRUE(d.run_until(ScreenId::Rm_Tamplate));
+  d.run(30);
+  tap_control(d, ToolbarControl::static_export);
+  d.run(4);
+  ASSERT_TRUE(gallery_export(d, "Clara"));
+  const std::string pdf = folder(d) + "/Clara.pdf";
+  ASSERT_TRUE(fs::exists(pdf));
+
+  std::string info = output_of("pdfinfo " + quote(pdf));
+  EXPECT_NE(info.find("Title:           " + d.cv().P_Name + "\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("Creator:         Resumaro\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
+  std::string text = output_of("pdftotext -raw " + quote(pdf) + " -");
+  std::replace(text.begin(), text.end(), '\n', ' ');  // the template breaks the name in two
+  EXPECT_NE(text.find(d.cv().P_Name), std::string::npos) << text;
+  EXPECT_NE(text.find(d.cv().P_Specialty), std::string::npos);
+
+  // Rasterised at 300 dpi against the PNG: under 2 % of pixels off by more than 25 %.
+  std::string ppm = d.storage() + "raster";
+  ASSERT_EQ(std::system(("pdftoppm -r 300 -singlefile " + quote(pdf) + " " + quote(ppm)).c_str()), 0);
+  std::string raster = read_bytes(ppm + ".ppm");
+  int w = 0, h = 0, maxval = 0, consumed = 0;
+  ASSERT_EQ(std::sscanf(raster.c_str(), "P6 %d %d %d%n", &w, &h, &maxval, &consumed), 3);
+  size_t at = size_t(consumed) + 1;
+  ASSERT_EQ(raster.size(), at + size_t(w) * size_t(h) * 3);
+  Rgb png = read_png_file(folder(d) + "/Clara.png");
+  ASSERT_EQ(png.width, 2480);
+  ASSERT_GE(w, png.width);
+  ASSERT_GE(h, png.height);
+  size_t off = 0, photo_off = 0;
+  for (int y = 0; y < png.height; ++y)
+    for (int x = 0; x < png.width; ++x) {
+      const uint8_t* a = &png.pixels[(size_t(y) * png.width + x) * 3];
+      const uint8_t* b = reinterpret_cast<const uint8_t*>(raster.data()) + at + (size_t(y) * w + x) * 3;
+      for (int c = 0; c < 3; ++c)
+        if (std::abs(int(a[c]) - int(b[c])) > 63) {
+          ++off;
+          photo_off += y < 1200;  // the photo's band at the top of the page
+          break;
+        }
+    }
+  EXPECT_LT(double(off) / (double(png.width) * png.height), 0.02) << off << " pixels differ";
+  EXPECT_LT(double(photo_off) / (double(png.width) * 1200), 0.02) << photo_off << " in the photo";
 }
 
 // The frame loop goes on while the page is read and written, and the screen shows it is busy.

@@ -31,6 +31,7 @@ inline constexpr int kCanvasWidth = 720;
 inline constexpr int kCanvasHeight = 1280;
 
 class Graphics;
+class PageSource;
 
 // A picture made from levels over several frames, so that no frame carries the upload of a whole
 // photo: each step() hands about `budget_bytes` of pixels to the device; once it returns true,
@@ -74,6 +75,10 @@ class Graphics : public Canvas {
   // drawn once compares targets_generation() with the one it drew at and draws it again.
   virtual void targets_lost() = 0;
   virtual uint64_t targets_generation() const = 0;
+
+  // The text service and picture pixels behind this canvas (page_source.h), for a second canvas
+  // that draws the same page, such as a PDF page; null when these graphics have none to give.
+  virtual PageSource* page_source() { return nullptr; }
 };
 
 namespace detail {

@@ -9,13 +9,13 @@
 namespace resumaro {
 
 class PdfPage;
-class SurfaceGraphics;
+class PageSource;
 
 // The module's file name, looked for beside the executable first.
 inline constexpr const char* kPdfModuleFile = "resumaro-pdf.so";
 // Its entry point: create_pdf_page() inside the module; the caller owns the page it returns.
 inline constexpr const char* kPdfModuleEntry = "resumaro_pdf_module_create_page";
-using PdfModuleCreate = PdfPage* (*)(SurfaceGraphics& graphics, const std::string& title,
+using PdfModuleCreate = PdfPage* (*)(PageSource& graphics, const std::string& title,
                                      std::string& error);
 
 }  // namespace resumaro

@@ -4,7 +4,7 @@
 #include "platform/pdf/pdf_page.h"
 
 extern "C" __attribute__((visibility("default"))) resumaro::PdfPage*
-resumaro_pdf_module_create_page(resumaro::SurfaceGraphics& graphics, const std::string& title,
+resumaro_pdf_module_create_page(resumaro::PageSource& graphics, const std::string& title,
                                 std::string& error) {
   return resumaro::create_pdf_page(graphics, title, error).release();
 }

@@ -75,7 +75,7 @@ void set_colour(cairo_t* cr, Color c, float alpha) {
 
 class PdfCanvas final : public Canvas, public PdfPage {
  public:
-  PdfCanvas(SurfaceGraphics& graphics) : graphics_(graphics) {}
+  PdfCanvas(PageSource& graphics) : graphics_(graphics) {}
 
   ~PdfCanvas() override {
     if (cr_) cairo_destroy(cr_);
@@ -619,7 +619,7 @@ class PdfCanvas final : public Canvas, public PdfPage {
   static constexpr int kJpegMinPixels = 64 * 64;
   static constexpr int kJpegQuality = 90;
 
-  SurfaceGraphics& graphics_;
+  PageSource& graphics_;
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cr_ = nullptr;
   std::string bytes_;
@@ -638,7 +638,7 @@ class PdfCanvas final : public Canvas, public PdfPage {
 
 }  // namespace
 
-std::unique_ptr<PdfPage> create_pdf_page(SurfaceGraphics& graphics, const std::string& title,
+std::unique_ptr<PdfPage> create_pdf_page(PageSource& graphics, const std::string& title,
                                          std::string& error) {
   auto page = std::make_unique<PdfCanvas>(graphics);
   if (!page->start(title, error)) return nullptr;

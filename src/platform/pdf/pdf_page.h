@@ -14,10 +14,9 @@
 #include <string>
 
 #include "platform/graphics.h"
+#include "platform/page_source.h"
 
 namespace resumaro {
-
-class SurfaceGraphics;
 
 inline constexpr double kA4WidthPt = 595.28;
 inline constexpr double kA4HeightPt = 841.89;
@@ -32,9 +31,10 @@ class PdfPage {
 };
 
 // A page measuring its text with `graphics`' text service and reading its pictures' pixels from
-// it; `graphics` must outlive the page. `title` becomes the document's title. Null with `error`
+// it (SurfaceGraphics are such a source; Graphics::page_source() gives the app's); `graphics`
+// must outlive the page. `title` becomes the document's title. Null with `error`
 // set when the PDF cannot be started.
-std::unique_ptr<PdfPage> create_pdf_page(SurfaceGraphics& graphics, const std::string& title,
+std::unique_ptr<PdfPage> create_pdf_page(PageSource& graphics, const std::string& title,
                                          std::string& error);
 
 // Whether `path` names a PDF file (by its extension, any case).

@@ -54,7 +54,7 @@ Module load_module() {
 
 }  // namespace
 
-std::unique_ptr<PdfPage> create_pdf_page(SurfaceGraphics& graphics, const std::string& title,
+std::unique_ptr<PdfPage> create_pdf_page(PageSource& graphics, const std::string& title,
                                          std::string& error) {
   static std::once_flag once;
   static Module module;

@@ -2,6 +2,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <cmath>
@@ -520,17 +521,28 @@ Bitmap SdlGraphics::read_pixels(const RectI& rect) {
 }
 
 Bitmap SdlGraphics::image_pixels(const Image& image, int frame) {
+  int height = 0;
+  return image_pixel_rows(image, frame, 0, INT_MAX, height);
+}
+
+Bitmap SdlGraphics::image_pixel_rows(const Image& image, int frame, int top, int rows,
+                                     int& height) {
   const auto& img = static_cast<const SdlImage&>(image);
   SDL_Texture* tex = img.art() ? img.texture_for(renderer_) : img.texture();
   SDL_Rect src{std::clamp(frame, 0, img.frame_count() - 1) * img.width(), 0, img.width(),
                img.height()};
   if (!tex) {
     // A picture held as reduced copies: the largest.
+    height = 0;
     if (img.levels_.empty()) return Bitmap{};
     tex = img.levels_.front().texture;
     src = SDL_Rect{0, 0, img.levels_.front().width, img.levels_.front().height};
   }
-  if (src.w <= 0 || src.h <= 0) return Bitmap{};
+  height = std::max(src.h, 0);
+  if (src.w <= 0 || src.h <= 0 || top < 0 || top >= src.h || rows <= 0) return Bitmap{};
+  // Only the band is copied and read: its cost is its share of the picture.
+  src.y += top;
+  src.h = std::min(rows, src.h - top);
   SDL_Texture* scratch =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, src.w, src.h);
   if (!scratch) return Bitmap{};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/graphics_service.h"
+#include "platform/page_source.h"
 
 namespace resumaro {
 
@@ -27,15 +28,16 @@ struct GraphicsOptions {
   bool texts_drawn_once = false;
 };
 
-// Graphics whose screen may be a picture in memory that the CPU reads in place.
-class SurfaceGraphics : public Graphics {
+// Graphics whose screen may be a picture in memory that the CPU reads in place, and which give a
+// second canvas (the PDF page) their text service and pictures' pixels.
+class SurfaceGraphics : public Graphics, public PageSource {
  public:
   // The screen's pixels (RGBA, drawing finished); empty unless the screen is such a picture.
   virtual RgbaView pixels() = 0;
-  // The text service that measures and lays out every text of this canvas.
-  virtual TextShaper& text_shaper() = 0;
-  // One frame of `image` as RGBA pixels at its own size (straight, not premultiplied).
-  virtual Bitmap image_pixels(const Image& image, int frame) = 0;
+  // One measure serves both the canvas and a second canvas drawing the same page.
+  float text_width(FontId font, std::string_view text) override = 0;
+  float line_height(FontId font) override = 0;
+  PageSource* page_source() override { return this; }
   // Texts laid out ahead on other threads while this one draws something else: `lay_out(c, i)`
   // is called once for each i in 0 ... count - 1, spread over a few threads, on canvases that
   // draw nothing but measure with fonts of their own and render every line of text drawn on

@@ -94,6 +94,7 @@ class SdlGraphics final : public SurfaceGraphics {
     return *shaper_;
   }
   Bitmap image_pixels(const Image& image, int frame) override;
+  Bitmap image_pixel_rows(const Image& image, int frame, int top, int rows, int& height) override;
   void lay_out_texts_ahead(int count, std::function<void(Canvas&, int)> lay_out) override;
   void load_art_ahead(const std::vector<ImageAsset>& ids) override;
 

@@ -2,13 +2,13 @@
 
 namespace resumaro {
 
-bool BackgroundWrite::start(Bitmap picture, std::string path, PngOptions options) {
+bool BackgroundWrite::start(std::function<bool()> job) {
   if (running()) return false;
   done_.store(false, std::memory_order_relaxed);
   ok_ = false;
-  thread_ = std::thread([this, picture = std::move(picture), path = std::move(path), options]() mutable {
-    bool ok = write_png(picture, path, options);
-    picture = Bitmap{};
+  thread_ = std::thread([this, job = std::move(job)]() mutable {
+    bool ok = job();
+    job = nullptr;  // what it held (pictures, the PDF page) goes here, not on the frame loop
     ok_ = ok;
     done_.store(true, std::memory_order_release);
   });

@@ -1,15 +1,12 @@
-// One PNG written off the frame loop: the picture is handed to a worker thread, which encodes and
-// writes it (through a temporary file renamed over the target, so the target is whole or as it
-// was); the frame loop asks each frame whether it has ended.
+// The export's work off the frame loop: one job at a time (encoding and writing the page's files,
+// drawing its photo into the PDF) runs on a worker thread; the frame loop asks each frame whether
+// it has ended.
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <optional>
-#include <string>
 #include <thread>
-
-#include "platform/graphics.h"
-#include "platform/png_writer.h"
 
 namespace resumaro {
 
@@ -18,15 +15,15 @@ class BackgroundWrite {
   BackgroundWrite() = default;
   BackgroundWrite(const BackgroundWrite&) = delete;
   BackgroundWrite& operator=(const BackgroundWrite&) = delete;
-  // A write still running is waited for, so the file is never left half written by us.
+  // A job still running is waited for, so a file is never left half written by us.
   ~BackgroundWrite() { wait(); }
 
-  // Starts writing `picture` to `path`; the picture is freed as soon as it is written. Only one
-  // write at a time: false (nothing started) while one runs.
-  bool start(Bitmap picture, std::string path, PngOptions options);
+  // Starts `job` on the worker; what it captures is freed there once it has run. Only one job at
+  // a time: false (nothing started) while one runs.
+  bool start(std::function<bool()> job);
   bool running() const { return thread_.joinable(); }
-  // Once the write has ended: whether the file was written (then never again until the next
-  // start). nullopt while it runs or when none was started.
+  // Once the job has ended: what it returned (then never again until the next start). nullopt
+  // while it runs or when none was started.
   std::optional<bool> result();
 
  private:

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/png_writer.h"
+#include "platform/write_together.h"
 #include "screens/preview/export_name.h"
 #include "screens/preview/preview_page.h"
 
@@ -20,20 +22,23 @@ constexpr char kEllipsis[] = "\xE2\x80\xA6";
 // frame carries all of it.
 constexpr int kReadBands = 4;
 
+PreviewPage* preview_page_of(Screen& screen) {
+  for (const auto& c : screen.components())
+    if (auto* p = dynamic_cast<PreviewPage*>(c.get())) return p;
+  return nullptr;
+}
+
 // Rows [top, top + rows) of the page as the preview drew it once at full size, copied into
 // `page`; false when there is no such picture or it cannot be read.
 bool read_page_rows(Screen& screen, Graphics& gfx, Bitmap& page, int top, int rows) {
-  for (const auto& c : screen.components()) {
-    auto* preview_page = dynamic_cast<PreviewPage*>(c.get());
-    if (!preview_page || !preview_page->full_page()) continue;
-    gfx.set_target(preview_page->full_page());
-    Bitmap band = gfx.read_pixels(RectI{0, top, page.width, rows});
-    gfx.set_target(nullptr);
-    if (band.width != page.width || band.height != rows) return false;
-    std::copy(band.rgba.begin(), band.rgba.end(), page.at(0, top));
-    return true;
-  }
-  return false;
+  PreviewPage* preview_page = preview_page_of(screen);
+  if (!preview_page || !preview_page->full_page()) return false;
+  gfx.set_target(preview_page->full_page());
+  Bitmap band = gfx.read_pixels(RectI{0, top, page.width, rows});
+  gfx.set_target(nullptr);
+  if (band.width != page.width || band.height != rows) return false;
+  std::copy(band.rgba.begin(), band.rgba.end(), page.at(0, top));
+  return true;
 }
 
 // Code points of a UTF-8 text, as byte offsets of their starts.
@@ -58,6 +63,7 @@ void save_open_slot(AppContext& ctx) {
 
 std::string saved_message(Canvas& measure, const std::string& shown_folder,
                           const std::string& name) {
+  // The folder and the name, the message's widest unbreakable part, must fit one line.
   auto path = [&](const std::string& n) { return shown_folder + "/" + n + ".png"; };
   std::string shown = name;
   std::vector<size_t> starts = code_point_starts(name);
@@ -66,7 +72,7 @@ std::string saved_message(Canvas& measure, const std::string& shown_folder,
     size_t head = (keep + 1) / 2, tail = keep - head;
     shown = name.substr(0, starts[head]) + kEllipsis + name.substr(starts[starts.size() - tail]);
   }
-  return "Saved to " + path(shown);
+  return "Saved to " + path(shown) + " and " + shown + ".pdf";
 }
 
 void ExportButton::on_draw(Canvas& canvas) {
@@ -171,46 +177,106 @@ void ExportButton::on_reply(const ReplyRecord& reply) {
 void ExportButton::on_step() {
   if (name_ready_) {
     name_ready_ = false;
-    begin_write(folder_->path + "/" + name_ + ".png");
+    begin_write(folder_->path + "/" + name_ + ".png", folder_->path + "/" + name_ + ".pdf");
     set_timer(kStepTimer, kGalleryCloseWait);
-  } else if (reading_) {
-    read_band();
+  } else if (preparing_) {
+    advance_write();
   }
   if (stage_ == Stage::Writing)
     if (std::optional<bool> r = write_.result()) written(*r);
 }
 
-void ExportButton::read_band() {
+bool ExportButton::read_band() {
   const int height = int(kPageHeight);
   int rows = std::min((height + kReadBands - 1) / kReadBands, height - read_row_);
-  if (!read_page_rows(screen_, ctx_.gfx, page_, read_row_, rows)) {
-    reading_ = false;
-    page_ = Bitmap{};
-    return written(false);
-  }
+  if (!read_page_rows(screen_, ctx_.gfx, page_, read_row_, rows)) return false;
   read_row_ += rows;
-  if (read_row_ < height) return;
-  reading_ = false;
-  PngOptions png;
-  png.drop_alpha = true;
-  png.dpi = kExportDpi;
-  if (!write_.start(std::move(page_), write_path_, png)) written(false);
-  page_ = Bitmap{};
+  reading_ = read_row_ < height;
+  return true;
 }
 
-void ExportButton::begin_write(const std::string& path) {
+void ExportButton::begin_write(const std::string& png_path, const std::string& pdf_path) {
   // The slot was saved first, at the press; its writes are long done by now (or are waited for).
   ctx_.files.wait_for_writes();
   stage_ = Stage::Writing;
   wait_over_ = false;
   ok_.reset();
-  write_path_ = path;
+  write_path_ = png_path;
+  pdf_path_ = pdf_path;
   page_.width = int(kPageWidth);
   page_.height = int(kPageHeight);
   page_.rgba.assign(size_t(page_.width) * size_t(page_.height) * 4, 0);
   read_row_ = 0;
   reading_ = true;
-  read_band();  // the first band at once, the others in the next frames' steps
+  preparing_ = true;
+  if (!pdf_path_.empty()) {
+    // The PDF is the preview's page drawn again, by the same renderer, into a PDF canvas that
+    // measures its text as the app's graphics do.
+    PageSource* source = ctx_.gfx.page_source();
+    PreviewPage* preview_page = preview_page_of(screen_);
+    const PageRenderer* renderer = preview_page ? preview_page->renderer() : nullptr;
+    pdf_ = std::make_unique<PdfDrawing>();
+    std::string error;
+    if (!source || !renderer || !pdf_->start(*source, *renderer, ctx_.cv.sprite, ctx_.cv.P_Name, error)) {
+      preparing_ = false;
+      page_ = Bitmap{};
+      pdf_.reset();
+      return written(false);
+    }
+  }
+  advance_write();  // the first part at once, the others in the next frames' steps
+}
+
+void ExportButton::advance_write() {
+  bool failed = reading_ && !read_band();
+  bool drawn = true;
+  if (!failed && pdf_) {
+    PdfDrawing::Status st = pdf_->step();
+    failed = st == PdfDrawing::Status::Failed;
+    drawn = st == PdfDrawing::Status::Done;
+  }
+  if (failed) {
+    preparing_ = false;
+    reading_ = false;
+    page_ = Bitmap{};
+    pdf_.reset();
+    return written(false);
+  }
+  if (reading_ || !drawn) return;
+  preparing_ = false;
+  start_worker();
+}
+
+void ExportButton::start_worker() {
+  PngOptions png;
+  png.drop_alpha = true;
+  png.dpi = kExportDpi;
+  bool started;
+  if (pdf_) {
+    // Both files or neither: encoded and finished first, then renamed over their targets.
+    std::shared_ptr<PdfPage> pdf(pdf_->take_page());
+    pdf_.reset();
+    started = write_.start([picture = std::move(page_), png, pdf, png_path = write_path_,
+                            pdf_path = pdf_path_]() mutable {
+      std::string png_bytes = encode_png(picture, png);
+      picture = Bitmap{};
+      std::string error;
+      std::optional<std::string> pdf_bytes = pdf ? pdf->finish(error) : std::nullopt;
+      pdf.reset();
+      if (png_bytes.empty() || !pdf_bytes) return false;
+      std::vector<FileBytes> files(2);
+      files[0] = {std::move(png_path), std::move(png_bytes)};
+      files[1] = {std::move(pdf_path), std::move(*pdf_bytes)};
+      DiskFileSystem disk;
+      return write_together(disk, files);
+    });
+  } else {
+    started = write_.start([picture = std::move(page_), png, path = write_path_] {
+      return write_png(picture, path, png);
+    });
+  }
+  page_ = Bitmap{};
+  if (!started) written(false);
 }
 
 void ExportButton::written(bool ok) {

@@ -3,7 +3,8 @@
 //  - gallery (`Tow_Gallery`): save the slot; the storage permission; freeze the preview and show
 //    the whole world at zoom 1; 30 frames later the view covers only the page; 40 frames later
 //    the counter gives the default name and the user is asked for one; the page is written as
-//    "<name>.png" into the public "Resumaro" folder; 30 frames later the preview is restored;
+//    "<name>.png" and, the same page with real text, "<name>.pdf" into the public "Resumaro"
+//    folder (both or neither); 30 frames later the preview is restored;
 //  - share (`Tow_Social`): save the slot; freeze; 30 frames; page view; 40 frames; the page is
 //    written as "screenshot.png" in the app's storage; 40 frames later the share sheet opens with
 //    it; 20 frames later the preview is restored.
@@ -12,14 +13,17 @@
 //
 // The page written is the preview's page picture, drawn once at full size by the page renderer
 // (the pixels the render tool writes for the same slot). It is read back on the frame loop in a
-// few bands, one a frame, then encoded and written by a worker thread; the step after the write waits for it as well as for its frames,
-// and the screen shows that it is busy meanwhile. A failed write says so and leaves no file.
+// few bands, one a frame, while the gallery's PDF page is drawn by the same renderer a few calls
+// a frame (pdf_drawing.h); then a worker thread encodes and finishes them and writes the files.
+// The step after the write waits for it as well as for its frames, and the screen shows that it
+// is busy meanwhile. A failed write says so and leaves no new file (a file replaced stays whole).
 #pragma once
 
 #include <optional>
 #include <string>
 
 #include "screens/preview/background_write.h"
+#include "screens/preview/pdf_drawing.h"
 #include "screens/preview/toolbar.h"
 
 namespace resumaro {
@@ -70,8 +74,12 @@ class ExportButton final : public ToolbarPiece {
   void start();
   void show_page();
   void ask_name();
-  void begin_write(const std::string& path);
-  void read_band();
+  // Starts writing the page to `png_path` (and, when `pdf_path` is set, the PDF to it).
+  void begin_write(const std::string& png_path, const std::string& pdf_path = {});
+  // This frame's part of reading the page and drawing the PDF; the worker starts once both end.
+  void advance_write();
+  bool read_band();
+  void start_worker();
   void written(bool ok);
   void after_wait();
   void finish();
@@ -79,15 +87,17 @@ class ExportButton final : public ToolbarPiece {
   Stage stage_ = Stage::Idle;
   int number_ = 0;           // gallery: the counter's number for this export
   std::optional<PublicFolder> folder_;
-  std::string name_;         // gallery: the file name, without ".png"
+  std::string name_;         // gallery: the file name, without ".png" or ".pdf"
   bool name_ready_ = false;  // gallery: the answer came; the write starts at the next step
   bool wait_over_ = false;   // the frames after the write have passed
   std::optional<bool> ok_;   // the write's result, once it has ended
-  // The page read back in bands before the worker gets it.
+  // The page read back in bands (and the PDF drawn) before the worker gets them.
+  bool preparing_ = false;
   Bitmap page_;
   int read_row_ = 0;
   bool reading_ = false;
-  std::string write_path_;
+  std::unique_ptr<PdfDrawing> pdf_;
+  std::string write_path_, pdf_path_;
   BackgroundWrite write_;
 };
 
@@ -105,8 +115,8 @@ class ExportBusy final : public Component {
   PreviewScreen& screen_;
 };
 
-// The message after a gallery export: where the file went. A long name is shortened in the
-// middle so the line fits the dialog.
+// The message after a gallery export: where the two files went. A long name is shortened in the
+// middle so that the folder and the name fit one line of the dialog.
 std::string saved_message(Canvas& measure, const std::string& shown_folder, const std::string& name);
 
 }  // namespace resumaro

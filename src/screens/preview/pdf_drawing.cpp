@@ -1,0 +1,179 @@
+#include "screens/preview/pdf_drawing.h"
+
+#include <algorithm>
+
+namespace resumaro {
+
+// The page's canvas measures; the draw calls are kept for replaying.
+class PdfDrawing::Recorder final : public Canvas {
+ public:
+  Recorder(Canvas& measure, std::vector<Call>& calls) : measure_(measure), calls_(calls) {}
+  void draw_image(const Image& image, const ImageDraw& how) override {
+    calls_.push_back(ImageCall{&image, how});
+  }
+  void draw_text(float x, float y, std::string_view text, const TextStyle& style) override {
+    calls_.push_back(TextCall{x, y, std::string(text), style});
+  }
+  float text_width(FontId font, std::string_view text) override {
+    return measure_.text_width(font, text);
+  }
+  float line_height(FontId font) override { return measure_.line_height(font); }
+  void draw_line(float x1, float y1, float x2, float y2, float thickness, Color color,
+                 float alpha) override {
+    calls_.push_back(LineCall{x1, y1, x2, y2, thickness, color, alpha});
+  }
+  void fill_rect(const RectF& rect, Color color, float alpha) override {
+    calls_.push_back(FillCall{rect, color, alpha});
+  }
+  void clear(Color color) override { calls_.push_back(ClearCall{color}); }
+
+ private:
+  Canvas& measure_;
+  std::vector<Call>& calls_;
+};
+
+// The graphics' source, except that the photo's pixels come from the band-by-band read-back, so
+// that drawing the photo on the worker asks nothing of the graphics. Anything else asked off the
+// frame loop spoils the drawing (it is then not written), and pictures are refused there.
+class PdfDrawing::Source final : public PageSource {
+ public:
+  explicit Source(PageSource& graphics)
+      : graphics_(graphics), frame_loop_(std::this_thread::get_id()) {}
+
+  float text_width(FontId font, std::string_view text) override {
+    check_thread();
+    return graphics_.text_width(font, text);
+  }
+  float line_height(FontId font) override {
+    check_thread();
+    return graphics_.line_height(font);
+  }
+  TextShaper& text_shaper() override {
+    check_thread();
+    return graphics_.text_shaper();
+  }
+  Bitmap image_pixels(const Image& image, int frame) override {
+    if (&image == photo && frame == photo_frame && photo_read) {
+      photo_read = false;
+      photo_given = true;
+      return std::move(photo_pixels);
+    }
+    if (!check_thread()) return Bitmap{};
+    return graphics_.image_pixels(image, frame);
+  }
+  Bitmap image_pixel_rows(const Image& image, int frame, int top, int rows, int& height) override {
+    if (!check_thread()) return Bitmap{};
+    return graphics_.image_pixel_rows(image, frame, top, rows, height);
+  }
+
+  bool spoiled() const { return spoiled_.load(); }
+
+  // The photo read so far: rows [0, photo_rows) of photo_pixels.
+  const Image* photo = nullptr;
+  int photo_frame = 0;
+  Bitmap photo_pixels;
+  int photo_rows = 0;
+  bool photo_read = false;  // wholly read and not yet handed out
+  bool photo_given = false;
+
+ private:
+  bool check_thread() {
+    if (std::this_thread::get_id() == frame_loop_) return true;
+    spoiled_.store(true);
+    return false;
+  }
+
+  PageSource& graphics_;
+  std::thread::id frame_loop_;
+  std::atomic<bool> spoiled_{false};
+};
+
+PdfDrawing::PdfDrawing() = default;
+PdfDrawing::~PdfDrawing() = default;  // photo_job_ waits for the worker before page_ goes
+
+bool PdfDrawing::start(PageSource& source, const PageRenderer& renderer, ImagePtr photo,
+                       const std::string& title, std::string& error) {
+  status_ = Status::Failed;
+  source_ = std::make_unique<Source>(source);
+  page_ = create_pdf_page(*source_, title, error);
+  if (!page_) return false;
+  photo_ = std::move(photo);
+  calls_.clear();
+  next_ = 0;
+  Recorder recorder(page_->canvas(), calls_);
+  renderer.draw(recorder);
+  status_ = Status::Drawing;
+  return true;
+}
+
+bool PdfDrawing::is_photo(const Call& call) const {
+  const auto* c = std::get_if<ImageCall>(&call);
+  return c && photo_ && c->image == photo_.get();
+}
+
+bool PdfDrawing::read_photo_band(const ImageCall& call) {
+  Source& s = *source_;
+  int height = 0;
+  Bitmap band = s.image_pixel_rows(*call.image, call.how.frame, s.photo_rows, kPhotoBandRows, height);
+  if (band.width <= 0 || band.height <= 0) return false;
+  if (s.photo_rows == 0) {
+    s.photo = call.image;
+    s.photo_frame = call.how.frame;
+    s.photo_pixels.width = band.width;
+    s.photo_pixels.height = height;
+    s.photo_pixels.rgba.resize(size_t(band.width) * size_t(height) * 4);
+  }
+  if (band.width != s.photo_pixels.width || s.photo_rows + band.height > height) return false;
+  std::copy(band.rgba.begin(), band.rgba.end(), s.photo_pixels.at(0, s.photo_rows));
+  s.photo_rows += band.height;
+  s.photo_read = s.photo_rows == height;
+  return true;
+}
+
+void PdfDrawing::replay(const Call& call, Canvas& canvas) {
+  if (const auto* c = std::get_if<ImageCall>(&call)) canvas.draw_image(*c->image, c->how);
+  else if (const auto* t = std::get_if<TextCall>(&call)) canvas.draw_text(t->x, t->y, t->text, t->style);
+  else if (const auto* l = std::get_if<LineCall>(&call))
+    canvas.draw_line(l->x1, l->y1, l->x2, l->y2, l->thickness, l->color, l->alpha);
+  else if (const auto* f = std::get_if<FillCall>(&call)) canvas.fill_rect(f->rect, f->color, f->alpha);
+  else if (const auto* k = std::get_if<ClearCall>(&call)) canvas.clear(k->color);
+}
+
+PdfDrawing::Status PdfDrawing::step() {
+  if (status_ != Status::Drawing) return status_;
+  if (photo_job_.running()) {
+    std::optional<bool> r = photo_job_.result();
+    if (!r) return status_;
+    ++next_;  // the photo is drawn
+  }
+  for (int n = 0; n < kCallsPerFrame && next_ < calls_.size(); ++n) {
+    const Call& call = calls_[next_];
+    if (is_photo(call)) {
+      const auto& c = std::get<ImageCall>(call);
+      // Once handed to the page, the page keeps the pixels: a second draw only draws.
+      if (!source_->photo_given && !source_->photo_read) {
+        if (!read_photo_band(c)) return status_ = Status::Failed;
+        if (!source_->photo_read) return status_;  // the next band in the next frame
+      }
+      Canvas* canvas = &page_->canvas();
+      photo_job_.start([canvas, c] {
+        canvas->draw_image(*c.image, c.how);
+        return true;
+      });
+      return status_;
+    }
+    replay(call, page_->canvas());
+    ++next_;
+  }
+  if (source_->spoiled()) return status_ = Status::Failed;
+  if (next_ == calls_.size()) status_ = Status::Done;
+  return status_;
+}
+
+std::unique_ptr<PdfPage> PdfDrawing::take_page() {
+  if (status_ != Status::Done) return nullptr;
+  photo_.reset();
+  return std::move(page_);
+}
+
+}  // namespace resumaro

@@ -1,0 +1,87 @@
+// The CV page drawn into a PDF page over several frames, so that no frame carries all of it. The
+// page renderer's draw calls are recorded once (measuring as the PDF page measures), then replayed
+// a few a frame on the frame loop, where the text service lives. The photo, the one picture whose
+// size the user decides (a full-width frame holds 2480 x 2480 of its pixels), is read back a band
+// a frame and then drawn into the page on a worker thread, the page lent to it meanwhile; nothing
+// else touches the page until the worker is done.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+#include <variant>
+#include <vector>
+
+#include "platform/page_source.h"
+#include "platform/pdf/pdf_page.h"
+#include "render/page_renderer.h"
+#include "screens/preview/background_write.h"
+
+namespace resumaro {
+
+class PdfDrawing {
+ public:
+  enum class Status { Drawing, Done, Failed };
+  // Draw calls replayed in one frame (a wrapped paragraph is one call, about 1 ms on a desktop).
+  static constexpr int kCallsPerFrame = 8;
+  // Photo rows read back in one frame (a 2480-pixel-wide band of these is about 5 MB).
+  static constexpr int kPhotoBandRows = 400;
+
+  PdfDrawing();
+  PdfDrawing(const PdfDrawing&) = delete;
+  PdfDrawing& operator=(const PdfDrawing&) = delete;
+  ~PdfDrawing();  // waits for a photo being drawn
+
+  // Starts a page titled `title` over `source` and records what `renderer` draws. `photo` is the
+  // CV's photo (null when none); it is held until the drawing ends. False, with nothing started
+  // and `error` set, when the page cannot be had.
+  bool start(PageSource& source, const PageRenderer& renderer, ImagePtr photo,
+             const std::string& title, std::string& error);
+  // This frame's part of the drawing.
+  Status step();
+  // Once Done: the page, wholly drawn, to be finished on any thread.
+  std::unique_ptr<PdfPage> take_page();
+
+ private:
+  struct ImageCall {
+    const Image* image;
+    ImageDraw how;
+  };
+  struct TextCall {
+    float x, y;
+    std::string text;
+    TextStyle style;
+  };
+  struct LineCall {
+    float x1, y1, x2, y2, thickness;
+    Color color;
+    float alpha;
+  };
+  struct FillCall {
+    RectF rect;
+    Color color;
+    float alpha;
+  };
+  struct ClearCall {
+    Color color;
+  };
+  using Call = std::variant<ImageCall, TextCall, LineCall, FillCall, ClearCall>;
+  class Recorder;
+  class Source;
+
+  bool is_photo(const Call& call) const;
+  // Reads the next band of the photo; false when it cannot be read.
+  bool read_photo_band(const ImageCall& call);
+  void replay(const Call& call, Canvas& canvas);
+
+  std::unique_ptr<Source> source_;
+  std::unique_ptr<PdfPage> page_;
+  ImagePtr photo_;
+  std::vector<Call> calls_;
+  size_t next_ = 0;
+  Status status_ = Status::Failed;
+  BackgroundWrite photo_job_;  // the photo being drawn into the page
+};
+
+}  // namespace resumaro
