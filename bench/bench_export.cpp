@@ -1,11 +1,14 @@
-// Figures of the gallery export on the headless host (software renderer), the sample CV with its
-// photo on template 6, exported from the open panel with a name typed into the prompt:
-//  - time: the work of the export from the press to the file on disk, without the chain's frame
+// Figures of the gallery export (the PNG and the PDF) on the headless host (software renderer),
+// the sample CV exported from the open panel with a name typed into the prompt: on template 6 with
+// the sample photo (600 x 750), and on template 10, whose photo frame spans the page, with a
+// 3000 x 4000 photo loaded as the app loads a slot's photo:
+//  - time: the work of the export from the press to the files on disk, without the chain's frame
 //    waits: the frame in which the button is released (slot, map and thumbnail saved) plus the
-//    frames from the answer to the written file (the page read back on the frame loop, then
-//    encoded and written by the worker while frames go on);
-//  - longest_frame_ms: the longest single frame of the whole export (the frame loop must never
-//    stall beyond 50 ms);
+//    frames from the answer to the written files (the page read back and the PDF drawn on the
+//    frame loop, a part a frame, then finished, encoded and written by the worker while frames
+//    go on);
+//  - longest_frame_ms: the longest single frame of the whole export, beside goal_ms, the 50 ms
+//    the frame loop must never stall beyond;
 //  - added_peak_MB: the highest resident memory during the export above the memory just before
 //    the press (the peak is reset through /proc/self/clear_refs first).
 // Nothing here fails.
@@ -23,6 +26,7 @@
 
 #include "app/app.h"
 #include "bench_app.h"
+#include "platform/png_writer.h"
 #include "platform/sdl/sdl_host.h"
 #include "render/photo_placement.h"
 #include "render/sample_cv.h"
@@ -68,7 +72,24 @@ void centre(App& app, ToolbarControl c, float& x, float& y) {
   y = (r.y + r.h / 2 - s.view.y) * 1280.f / s.view.h;
 }
 
+// The sample photo enlarged to 3000 x 4000 and written as a PNG file, loaded as the app loads the
+// photo of a slot it opens.
+ImagePtr large_photo(const std::string& dir) {
+  Bitmap small = sample_photo();
+  Bitmap big{3000, 4000, std::vector<uint8_t>(size_t(3000) * 4000 * 4)};
+  for (int y = 0; y < big.height; ++y)
+    for (int x = 0; x < big.width; ++x) {
+      const uint8_t* p = small.at(x * small.width / big.width, y * small.height / big.height);
+      std::copy(p, p + 4, big.at(x, y));
+    }
+  std::string path = dir + "large photo.png";
+  if (!write_png(big, path)) return nullptr;
+  return host().graphics().load_image_file(path);
+}
+
 void GalleryExport(benchmark::State& state) {
+  const int tamplate = int(state.range(0));
+  const bool large = state.range(1) != 0;
   char dir[] = "/tmp/resumaro-bench-export-XXXXXX";
   if (!mkdtemp(dir)) return;
   std::string storage_dir = std::string(dir) + "/";
@@ -81,9 +102,15 @@ void GalleryExport(benchmark::State& state) {
   app->start();
   app->frame({});
   app->cv() = sample_cv();
-  set_fitted_photo(app->cv(), host().graphics().image_from_bitmap(sample_photo(), "sample photo"));
+  ImagePtr photo = large ? large_photo(storage_dir)
+                         : host().graphics().image_from_bitmap(sample_photo(), "sample photo");
+  if (!photo) {
+    state.SkipWithError("no photo");
+    return;
+  }
+  set_fitted_photo(app->cv(), photo);
   app->state().CVchoise = 1;
-  app->state().CV_Tamplate = 6;
+  app->state().CV_Tamplate = tamplate;
   app->go_to(ScreenId::Rm_Tamplate);
   for (int i = 0; i < 60; ++i) app->frame({});
   float x, y;
@@ -96,7 +123,8 @@ void GalleryExport(benchmark::State& state) {
   double longest = 0, added_mb = 0;
   int n = 0;
   for (auto _ : state) {
-    std::string file = storage_dir + "Resumaro/Bench " + std::to_string(n++) + ".png";
+    // The PDF is renamed into place last.
+    std::string file = storage_dir + "Resumaro/Bench " + std::to_string(n++) + ".pdf";
     auto timed_frame = [&](const std::vector<InputEvent>& in) {
       auto t0 = Clock::now();
       app->frame(in);
@@ -126,7 +154,7 @@ void GalleryExport(benchmark::State& state) {
     answer.push_back(key(KeyCode::Enter));
     auto t0 = Clock::now();
     timed_frame(answer);
-    while (!std::filesystem::exists(file) || std::filesystem::exists(file + ".tmp")) timed_frame({});
+    while (!std::filesystem::exists(file)) timed_frame({});
     work_ms += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     while (preview.state().Pause == 1) timed_frame({});
     long peak_kb = status_kb("VmHWM:");
@@ -139,11 +167,15 @@ void GalleryExport(benchmark::State& state) {
     app->frame({esc});
   }
   state.counters["longest_frame_ms"] = longest;
+  state.counters["goal_ms"] = 50;
   state.counters["added_peak_MB"] = added_mb;
   app.reset();
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(GalleryExport)
+    ->ArgNames({"template", "large_photo"})
+    ->Args({6, 0})
+    ->Args({10, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(5)

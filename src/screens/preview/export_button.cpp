@@ -192,6 +192,7 @@ bool ExportButton::read_band() {
   if (!read_page_rows(screen_, ctx_.gfx, page_, read_row_, rows)) return false;
   read_row_ += rows;
   reading_ = read_row_ < height;
+  if (!reading_) picture_ = std::make_shared<const Bitmap>(std::move(page_));
   return true;
 }
 
@@ -203,22 +204,29 @@ void ExportButton::begin_write(const std::string& png_path, const std::string& p
   ok_.reset();
   write_path_ = png_path;
   pdf_path_ = pdf_path;
-  page_.width = int(kPageWidth);
-  page_.height = int(kPageHeight);
-  page_.rgba.assign(size_t(page_.width) * size_t(page_.height) * 4, 0);
-  read_row_ = 0;
-  reading_ = true;
+  PreviewPage* preview_page = preview_page_of(screen_);
+  picture_ = preview_page ? preview_page->page_pixels() : nullptr;
+  if (picture_ && (picture_->width != int(kPageWidth) || picture_->height != int(kPageHeight)))
+    picture_.reset();
+  reading_ = !picture_;
+  if (reading_) {
+    page_.width = int(kPageWidth);
+    page_.height = int(kPageHeight);
+    page_.rgba.assign(size_t(page_.width) * size_t(page_.height) * 4, 0);
+    read_row_ = 0;
+  }
   preparing_ = true;
   if (!pdf_path_.empty()) {
     // The PDF is the preview's page drawn again, by the same renderer, into a PDF canvas that
     // measures its text as the app's graphics do.
     PageSource* source = ctx_.gfx.page_source();
-    PreviewPage* preview_page = preview_page_of(screen_);
     const PageRenderer* renderer = preview_page ? preview_page->renderer() : nullptr;
     pdf_ = std::make_unique<PdfDrawing>();
     std::string error;
     if (!source || !renderer || !pdf_->start(*source, *renderer, ctx_.cv.sprite, ctx_.cv.P_Name, error)) {
       preparing_ = false;
+      reading_ = false;
+      picture_.reset();
       page_ = Bitmap{};
       pdf_.reset();
       return written(false);
@@ -238,6 +246,7 @@ void ExportButton::advance_write() {
   if (failed) {
     preparing_ = false;
     reading_ = false;
+    picture_.reset();
     page_ = Bitmap{};
     pdf_.reset();
     return written(false);
@@ -256,10 +265,10 @@ void ExportButton::start_worker() {
     // Both files or neither: encoded and finished first, then renamed over their targets.
     std::shared_ptr<PdfPage> pdf(pdf_->take_page());
     pdf_.reset();
-    started = write_.start([picture = std::move(page_), png, pdf, png_path = write_path_,
+    started = write_.start([picture = std::move(picture_), png, pdf, png_path = write_path_,
                             pdf_path = pdf_path_]() mutable {
-      std::string png_bytes = encode_png(picture, png);
-      picture = Bitmap{};
+      std::string png_bytes = encode_png(*picture, png);
+      picture.reset();
       std::string error;
       std::optional<std::string> pdf_bytes = pdf ? pdf->finish(error) : std::nullopt;
       pdf.reset();
@@ -271,11 +280,11 @@ void ExportButton::start_worker() {
       return write_together(disk, files);
     });
   } else {
-    started = write_.start([picture = std::move(page_), png, path = write_path_] {
-      return write_png(picture, path, png);
+    started = write_.start([picture = std::move(picture_), png, path = write_path_] {
+      return write_png(*picture, path, png);
     });
   }
-  page_ = Bitmap{};
+  picture_.reset();
   if (!started) written(false);
 }
 

@@ -12,9 +12,10 @@
 // first wait starts that wait again.
 //
 // The page written is the preview's page picture, drawn once at full size by the page renderer
-// (the pixels the render tool writes for the same slot). It is read back on the frame loop in a
-// few bands, one a frame, while the gallery's PDF page is drawn by the same renderer a few calls
-// a frame (pdf_drawing.h); then a worker thread encodes and finishes them and writes the files.
+// (the pixels the render tool writes for the same slot), as the preview keeps it in memory (or,
+// when it has none, read back on the frame loop in a few bands, one a frame). The gallery's PDF
+// page is drawn by the same renderer a few calls a frame (pdf_drawing.h); then a worker thread
+// encodes and finishes them and writes the files.
 // The step after the write waits for it as well as for its frames, and the screen shows that it
 // is busy meanwhile. A failed write says so and leaves no new file (a file replaced stays whole).
 #pragma once
@@ -91,8 +92,10 @@ class ExportButton final : public ToolbarPiece {
   bool name_ready_ = false;  // gallery: the answer came; the write starts at the next step
   bool wait_over_ = false;   // the frames after the write have passed
   std::optional<bool> ok_;   // the write's result, once it has ended
-  // The page read back in bands (and the PDF drawn) before the worker gets them.
+  // The page (read back in bands when the preview holds none) and the PDF being drawn, before
+  // the worker gets them.
   bool preparing_ = false;
+  std::shared_ptr<const Bitmap> picture_;
   Bitmap page_;
   int read_row_ = 0;
   bool reading_ = false;

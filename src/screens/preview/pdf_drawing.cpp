@@ -121,10 +121,11 @@ bool PdfDrawing::read_photo_band(const ImageCall& call) {
     s.photo_frame = call.how.frame;
     s.photo_pixels.width = band.width;
     s.photo_pixels.height = height;
-    s.photo_pixels.rgba.resize(size_t(band.width) * size_t(height) * 4);
+    // Reserved, not filled: the memory is first touched band by band as the rows arrive.
+    s.photo_pixels.rgba.reserve(size_t(band.width) * size_t(height) * 4);
   }
   if (band.width != s.photo_pixels.width || s.photo_rows + band.height > height) return false;
-  std::copy(band.rgba.begin(), band.rgba.end(), s.photo_pixels.at(0, s.photo_rows));
+  s.photo_pixels.rgba.insert(s.photo_pixels.rgba.end(), band.rgba.begin(), band.rgba.end());
   s.photo_rows += band.height;
   s.photo_read = s.photo_rows == height;
   return true;

@@ -34,8 +34,9 @@ class PreviewPage final : public Component {
   // The page as drawn once at full size (null until it is wholly drawn, or when it could not be
   // made).
   const ImagePtr& full_page() const { return ready_ ? full_ : kNone; }
-  // The same pixels in memory, RGBA (null until read back): what the export writes.
-  const Bitmap* page_pixels() const { return pixels_ ? pixels_.get() : nullptr; }
+  // The same pixels in memory, RGBA (null until read back): what the export writes. Never
+  // changed once read: a new reading (after the targets were lost) is a new picture.
+  std::shared_ptr<const Bitmap> page_pixels() const { return pixels_; }
   // The half-size copy has arrived from its worker (or will not come).
   bool settled() const {
     return ready_ && next_step_ >= renderer_->step_count() + 1 + kReadBackFrames &&
