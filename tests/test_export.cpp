@@ -110,7 +110,7 @@ TEST(Export, GalleryRunsItsFrameStepsAndAsksWithTheCounterWhichAdvancesWhateverI
   EXPECT_EQ(files_in(folder(d)), (std::vector<std::string>{"Zed.pdf", "Zed.png"}));
   EXPECT_EQ(d.shared_storage().media_notices, (std::vector<std::string>{"/Resumaro/Zed.png"}));
   ASSERT_TRUE(d.app().dialogs().is_open());
-  EXPECT_EQ(last_message(d), "Saved to Pictures/Resumaro/Zed.png and Zed.pdf");
+  EXPECT_EQ(last_message(d), "Saved to Pictures/Resumaro/Zed.png\nand Zed.pdf");
   EXPECT_EQ(s.SocialB, 1);
   EXPECT_EQ(s.SDN, 1);  // the panel stays open
   dismiss_dialogs(d);
@@ -127,6 +127,45 @@ TEST(Export, GalleryRunsItsFrameStepsAndAsksWithTheCounterWhichAdvancesWhateverI
   tap_control(d, ToolbarControl::Tow_Social);
   ASSERT_TRUE(run_until_export_ends(d));
   EXPECT_EQ(counter(d), 3);
+}
+
+// The message names both files and fits the dialog at its font, however long the name.
+TEST(Export, TheSavedMessageNamesBothFilesAndFitsTheDialog) {
+  const std::string accents = [] {
+    std::string a;
+    for (int i = 0; i < 49; ++i) a += "\xC3\xA9";
+    return a;
+  }();
+  struct Case {
+    std::string name;
+    bool whole;  // shown as typed
+  } cases[] = {
+      {"CV1", true},
+      {"Clara Whitfield CV", true},
+      {std::string(100, 'w'), false},
+      {"Clara Whitfield Senior UX Designer Curriculum Vitae for Northwind Labs Halifax 2026 v2", false},
+      {"a" + accents + "z", false},
+      {"\xE7\x8E\x8B\xE5\xB0\x8F\xE6\x98\x8E\xE7\x9A\x84\xE7\xAE\x80\xE5\x8E\x86", true},
+  };
+  AppDriver d;
+  d.to_home();
+  Graphics& g = d.gfx();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string m = saved_message(g, "Pictures/Resumaro", c.name);
+    d.app().dialogs().message(m);
+    const std::vector<std::string>& lines = d.app().dialogs().top().lines;
+    EXPECT_LE(lines.size(), 4u);
+    for (const std::string& l : lines) EXPECT_LE(g.text_width(FontId::Colibri30, l), 520) << l;
+    // One shown name for both files.
+    ASSERT_TRUE(m.starts_with("Saved to Pictures/Resumaro/")) << m;
+    size_t png = m.find(".png\nand ");
+    ASSERT_NE(png, std::string::npos) << m;
+    std::string shown = m.substr(27, png - 27);
+    EXPECT_EQ(m.substr(png + 9), shown + ".pdf");
+    EXPECT_EQ(shown == c.name, c.whole) << shown;
+    dismiss_dialogs(d);
+  }
 }
 
 TEST(Export, CancelledPromptWritesNothingAndEndsTheExport) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/png_writer.h"
+#include "platform/text_wrap.h"
 #include "platform/write_together.h"
 #include "screens/preview/export_name.h"
 #include "screens/preview/preview_page.h"
@@ -16,6 +17,7 @@ constexpr Color kGalleryInk = rgb(0x1D3557);
 // The message dialog's text font and width; a path wider than that is shortened.
 constexpr FontId kMessageFont = FontId::Colibri30;
 constexpr float kMessageWidth = 520;
+constexpr size_t kMessageLines = 4;
 constexpr char kEllipsis[] = "\xE2\x80\xA6";
 
 // Reading the whole page back takes about 25 ms: it is read in bands over a few frames, so no
@@ -63,16 +65,26 @@ void save_open_slot(AppContext& ctx) {
 
 std::string saved_message(Canvas& measure, const std::string& shown_folder,
                           const std::string& name) {
-  // The folder and the name, the message's widest unbreakable part, must fit one line.
-  auto path = [&](const std::string& n) { return shown_folder + "/" + n + ".png"; };
+  // The PDF's name on a line of its own, so a short name reads "…/CV1.png", "and CV1.pdf".
+  auto message = [&](const std::string& n) {
+    return "Saved to " + shown_folder + "/" + n + ".png\nand " + n + ".pdf";
+  };
+  // As the dialog breaks it: no line past the width (a long word is not broken), a few lines.
+  auto fits = [&](const std::string& text) {
+    auto width = [&](std::string_view s) { return measure.text_width(kMessageFont, s); };
+    std::vector<std::string> lines = wrap_lines(text, kMessageWidth, width);
+    return lines.size() <= kMessageLines &&
+           std::all_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return width(l) <= kMessageWidth; });
+  };
   std::string shown = name;
   std::vector<size_t> starts = code_point_starts(name);
   // Keep the start and the end of the name, dropping code points from its middle until it fits.
-  for (size_t keep = starts.size(); keep > 4 && measure.text_width(kMessageFont, path(shown)) > kMessageWidth; --keep) {
+  for (size_t keep = starts.size(); keep > 4 && !fits(message(shown)); --keep) {
     size_t head = (keep + 1) / 2, tail = keep - head;
     shown = name.substr(0, starts[head]) + kEllipsis + name.substr(starts[starts.size() - tail]);
   }
-  return "Saved to " + path(shown) + " and " + shown + ".pdf";
+  return message(shown);
 }
 
 void ExportButton::on_draw(Canvas& canvas) {

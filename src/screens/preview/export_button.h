@@ -119,7 +119,7 @@ class ExportBusy final : public Component {
 };
 
 // The message after a gallery export: where the two files went. A long name is shortened in the
-// middle so that the folder and the name fit one line of the dialog.
+// middle so that the message fits the dialog: no line wider than it, at most four lines.
 std::string saved_message(Canvas& measure, const std::string& shown_folder, const std::string& name);
 
 }  // namespace resumaro
