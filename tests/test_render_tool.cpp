@@ -19,6 +19,7 @@
 #include "recording_canvas.h"
 #include "render/page_images.h"
 #include "render/page_renderer.h"
+#include "render/photo_placement.h"
 #include "render/sample_cv.h"
 #include "tool_runner.h"
 
@@ -182,6 +183,54 @@ TEST_F(SavedSlot, RendersTheSlotInItsMappedTemplateLikeTheRendererInProcess) {
   no_photo.sprite = nullptr;
   EXPECT_GT(differing(tool, in_process(no_photo, 3)), 0.01);
   EXPECT_GT(differing(tool, in_process(expected, 4)), 0.01);
+}
+
+// The slot's photo is loaded as only the part the page shows; the PDF must still lay it where
+// the PNG does.
+TEST_F(SavedSlot, APdfShowsTheSlotsPhotoWhereThePngDoes) {
+  if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "poppler-utils is not installed";
+  // A photo large enough that only its crop square is decoded, patterned so that any shift or
+  // stretch shows.
+  Bitmap photo{3000, 2000, std::vector<uint8_t>(size_t(3000) * 2000 * 4)};
+  for (int y = 0; y < photo.height; ++y)
+    for (int x = 0; x < photo.width; ++x) {
+      uint8_t* p = photo.at(x, y);
+      p[0] = uint8_t(x * 255 / photo.width);
+      p[1] = uint8_t(y * 255 / photo.height);
+      p[2] = uint8_t((x / 400 + y / 400) % 2 ? 230 : 20);
+      p[3] = 255;
+    }
+  ASSERT_TRUE(write_png(photo, data + "/CV2Profilpicture.png"));
+  set_fitted_photo(cv, std::make_shared<testing::FakeImage>("photo", 3000, 2000, 1));
+  AppState state;
+  state.CVchoise = 2;
+  state.CV_Tamplate = 3;
+  ASSERT_TRUE(SlotStore(data, disk).Save(cv, state));
+  std::string png = tmp.path() + "page.png", pdf = tmp.path() + "page.pdf";
+  ASSERT_EQ(run_tool(args("--slot 2 --out " + quote(png)), tmp).status, 0);
+  ASSERT_EQ(run_tool(args("--slot 2 --out " + quote(pdf)), tmp).status, 0);
+  std::string ppm = tmp.path() + "raster";
+  ASSERT_EQ(std::system(("pdftoppm -r 300 -singlefile " + quote(pdf) + " " + quote(ppm)).c_str()), 0);
+  std::string raster = testing::read_bytes(ppm + ".ppm");
+  int w = 0, h = 0, maxval = 0, consumed = 0;
+  ASSERT_EQ(std::sscanf(raster.c_str(), "P6 %d %d %d%n", &w, &h, &maxval, &consumed), 3);
+  const size_t at = size_t(consumed) + 1;
+  ASSERT_EQ(raster.size(), at + size_t(w) * size_t(h) * 3);
+  Bitmap page = decoded(png);
+  ASSERT_EQ(page.width, 2480);
+  RectF box = photo_box(3);
+  int off = 0, n = 0;
+  for (int y = int(box.y); y < int(box.y + box.h); ++y)
+    for (int x = int(box.x); x < int(box.x + box.w); ++x, ++n) {
+      const uint8_t* b = reinterpret_cast<const uint8_t*>(raster.data()) + at + (size_t(y) * w + x) * 3;
+      for (int c = 0; c < 3; ++c)
+        if (std::abs(int(page.at(x, y)[c]) - int(b[c])) > 63) {
+          ++off;
+          break;
+        }
+    }
+  EXPECT_LT(double(off) / n, 0.02) << off << " of " << n << " photo pixels differ";
 }
 
 TEST_F(SavedSlot, TemplateOptionOverridesTheMap) {

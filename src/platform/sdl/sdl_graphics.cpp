@@ -525,49 +525,81 @@ Bitmap SdlGraphics::image_pixels(const Image& image, int frame) {
   return image_pixel_rows(image, frame, 0, INT_MAX, height);
 }
 
-Bitmap SdlGraphics::image_pixel_rows(const Image& image, int frame, int top, int rows,
-                                     int& height) {
-  const auto& img = static_cast<const SdlImage&>(image);
-  SDL_Texture* tex = img.art() ? img.texture_for(renderer_) : img.texture();
-  SDL_Rect src{std::clamp(frame, 0, img.frame_count() - 1) * img.width(), 0, img.width(),
-               img.height()};
-  if (!tex) {
-    // A picture held as reduced copies: the largest.
-    height = 0;
-    if (img.levels_.empty()) return Bitmap{};
-    tex = img.levels_.front().texture;
-    src = SDL_Rect{0, 0, img.levels_.front().width, img.levels_.front().height};
-  }
-  height = std::max(src.h, 0);
-  if (src.w <= 0 || src.h <= 0 || top < 0 || top >= src.h || rows <= 0) return Bitmap{};
-  // Only the band is copied and read: its cost is its share of the picture.
-  src.y += top;
-  src.h = std::min(rows, src.h - top);
+namespace {
+
+// The pixels of `src` in `tex`, copied as they are (no blending, no tint) through a scratch
+// target; empty on failure.
+Bitmap read_texture(SDL_Renderer* renderer, SDL_Texture* tex, const SDL_Rect& src) {
   SDL_Texture* scratch =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, src.w, src.h);
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, src.w, src.h);
   if (!scratch) return Bitmap{};
-  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer);
   Bitmap out;
-  if (SDL_SetRenderTarget(renderer_, scratch) == 0) {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
+  if (SDL_SetRenderTarget(renderer, scratch) == 0) {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
     SDL_Rect dst{0, 0, src.w, src.h};
-    if (SDL_RenderCopy(renderer_, tex, &src, &dst) == 0) {
+    if (SDL_RenderCopy(renderer, tex, &src, &dst) == 0) {
       out.width = src.w;
       out.height = src.h;
       out.rgba.resize(size_t(src.w) * size_t(src.h) * 4);
-      if (SDL_RenderReadPixels(renderer_, &dst, SDL_PIXELFORMAT_RGBA32, out.rgba.data(),
+      if (SDL_RenderReadPixels(renderer, &dst, SDL_PIXELFORMAT_RGBA32, out.rgba.data(),
                                src.w * 4) != 0)
         out = Bitmap{};
     }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   }
-  SDL_SetRenderTarget(renderer_, previous);
+  SDL_SetRenderTarget(renderer, previous);
   SDL_DestroyTexture(scratch);
+  return out;
+}
+
+}  // namespace
+
+Bitmap SdlGraphics::image_pixel_rows(const Image& image, int frame, int top, int rows,
+                                     int& height) {
+  const auto& img = static_cast<const SdlImage&>(image);
+  height = 0;
+  SDL_Texture* tex = img.art() ? img.texture_for(renderer_) : img.texture();
+  if (tex) {
+    SDL_Rect src{std::clamp(frame, 0, img.frame_count() - 1) * img.width(), 0, img.width(),
+                 img.height()};
+    height = std::max(src.h, 0);
+    if (src.w <= 0 || src.h <= 0 || top < 0 || top >= src.h || rows <= 0) return Bitmap{};
+    // Only the band is copied and read: its cost is its share of the picture.
+    src.y += top;
+    src.h = std::min(rows, src.h - top);
+    return read_texture(renderer_, tex, src);
+  }
+  // A picture held as reduced copies: the largest, which may span only a part of the picture.
+  // The pixels given span the whole picture at that copy's detail (transparent outside the part),
+  // so that they lie over the picture's units as any picture's do.
+  if (img.levels_.empty() || img.width() <= 0 || img.height() <= 0) return Bitmap{};
+  const SdlLevel& level = img.levels_.front();
+  const double aw = img.area_w_ > 0 ? img.area_w_ : img.width();
+  const double ah = img.area_h_ > 0 ? img.area_h_ : img.height();
+  const double kx = level.width / aw, ky = level.height / ah;
+  const int w = std::max(level.width, int(std::lround(img.width() * kx)));
+  const int h = std::max(level.height, int(std::lround(img.height() * ky)));
+  const int ox = std::clamp(int(std::lround(img.area_x_ * kx)), 0, w - level.width);
+  const int oy = std::clamp(int(std::lround(img.area_y_ * ky)), 0, h - level.height);
+  height = h;
+  if (level.width <= 0 || level.height <= 0 || top < 0 || top >= h || rows <= 0) return Bitmap{};
+  const int n = std::min(rows, h - top);
+  const int from = std::max(top, oy), to = std::min(top + n, oy + level.height);
+  Bitmap part;
+  if (from < to) {
+    part = read_texture(renderer_, level.texture, SDL_Rect{0, from - oy, level.width, to - from});
+    if (part.width != level.width) return Bitmap{};
+  }
+  if (w == level.width && from == top && to == top + n) return part;
+  Bitmap out{w, n, std::vector<uint8_t>(size_t(w) * size_t(n) * 4, 0)};
+  for (int y = from; y < to; ++y)
+    std::copy_n(part.at(0, y - from), size_t(level.width) * 4, out.at(ox, y - top));
   return out;
 }
 
