@@ -14,7 +14,7 @@ namespace resumaro {
 namespace {
 
 constexpr Color kGalleryInk = rgb(0x1D3557);
-// The message dialog's text font and width; a path wider than that is shortened.
+// The message dialog's text font and width, and the lines a saved message may take.
 constexpr FontId kMessageFont = FontId::Colibri30;
 constexpr float kMessageWidth = 520;
 constexpr size_t kMessageLines = 4;
