@@ -8,7 +8,9 @@
 //    frame loop, a part a frame, then finished, encoded and written by the worker while frames
 //    go on);
 //  - longest_frame_ms: the longest single frame of the whole export, beside goal_ms, the 50 ms
-//    the frame loop must never stall beyond;
+//    the frame loop must never stall beyond; longest_write_frame_ms the longest from the answer
+//    to the end (the page read, the PDF drawn, the files written), without the release frame,
+//    whose saving of the slot waits for the disk (fsync) and varies with it;
 //  - added_peak_MB: the highest resident memory during the export above the memory just before
 //    the press (the peak is reset through /proc/self/clear_refs first).
 // Nothing here fails.
@@ -120,7 +122,8 @@ void GalleryExport(benchmark::State& state) {
   for (int i = 0; i < 5; ++i) app->frame({});
   auto& preview = dynamic_cast<PreviewScreen&>(app->engine().screen());
 
-  double longest = 0, added_mb = 0;
+  double longest = 0, longest_write = 0, added_mb = 0;
+  bool writing = false;
   int n = 0;
   for (auto _ : state) {
     // The PDF is renamed into place last.
@@ -130,6 +133,7 @@ void GalleryExport(benchmark::State& state) {
       app->frame(in);
       double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
       longest = std::max(longest, ms);
+      if (writing) longest_write = std::max(longest_write, ms);
       return ms;
     };
     centre(*app, ToolbarControl::Tow_Gallery, x, y);
@@ -153,10 +157,12 @@ void GalleryExport(benchmark::State& state) {
     answer.push_back(typed);
     answer.push_back(key(KeyCode::Enter));
     auto t0 = Clock::now();
+    writing = true;
     timed_frame(answer);
     while (!std::filesystem::exists(file)) timed_frame({});
     work_ms += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     while (preview.state().Pause == 1) timed_frame({});
+    writing = false;
     long peak_kb = status_kb("VmHWM:");
     added_mb = std::max(added_mb, double(peak_kb - before_kb) / 1024.0);
     state.SetIterationTime(work_ms / 1000.0);
@@ -167,6 +173,7 @@ void GalleryExport(benchmark::State& state) {
     app->frame({esc});
   }
   state.counters["longest_frame_ms"] = longest;
+  state.counters["longest_write_frame_ms"] = longest_write;
   state.counters["goal_ms"] = 50;
   state.counters["added_peak_MB"] = added_mb;
   app.reset();
