@@ -9,10 +9,10 @@ class PdfDrawing::Recorder final : public Canvas {
  public:
   Recorder(Canvas& measure, std::vector<Call>& calls) : measure_(measure), calls_(calls) {}
   void draw_image(const Image& image, const ImageDraw& how) override {
-    calls_.push_back(ImageCall{&image, how});
+    calls_.emplace_back(std::in_place_type<ImageCall>, &image, how);
   }
   void draw_text(float x, float y, std::string_view text, const TextStyle& style) override {
-    calls_.push_back(TextCall{x, y, std::string(text), style});
+    calls_.emplace_back(std::in_place_type<TextCall>, x, y, std::string(text), style);
   }
   float text_width(FontId font, std::string_view text) override {
     return measure_.text_width(font, text);
@@ -20,12 +20,12 @@ class PdfDrawing::Recorder final : public Canvas {
   float line_height(FontId font) override { return measure_.line_height(font); }
   void draw_line(float x1, float y1, float x2, float y2, float thickness, Color color,
                  float alpha) override {
-    calls_.push_back(LineCall{x1, y1, x2, y2, thickness, color, alpha});
+    calls_.emplace_back(std::in_place_type<LineCall>, x1, y1, x2, y2, thickness, color, alpha);
   }
   void fill_rect(const RectF& rect, Color color, float alpha) override {
-    calls_.push_back(FillCall{rect, color, alpha});
+    calls_.emplace_back(std::in_place_type<FillCall>, rect, color, alpha);
   }
-  void clear(Color color) override { calls_.push_back(ClearCall{color}); }
+  void clear(Color color) override { calls_.emplace_back(std::in_place_type<ClearCall>, color); }
 
  private:
   Canvas& measure_;

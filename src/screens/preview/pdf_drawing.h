@@ -45,23 +45,23 @@ class PdfDrawing {
 
  private:
   struct ImageCall {
-    const Image* image;
+    const Image* image = nullptr;
     ImageDraw how;
   };
   struct TextCall {
-    float x, y;
+    float x = 0, y = 0;
     std::string text;
     TextStyle style;
   };
   struct LineCall {
-    float x1, y1, x2, y2, thickness;
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0, thickness = 0;
     Color color;
-    float alpha;
+    float alpha = 1;
   };
   struct FillCall {
     RectF rect;
     Color color;
-    float alpha;
+    float alpha = 1;
   };
   struct ClearCall {
     Color color;
