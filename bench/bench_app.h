@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/input.h"
+#include "platform/photo_picker.h"
 #include "platform/services.h"
 #include "platform/shared_storage.h"
 #include "platform/sdl/sdl_host.h"
@@ -29,6 +30,17 @@ class IdleDevice final : public DeviceServices {
   void set_share_anchor(const RectI&) override {}
   void start_text_entry(const RectI&) override {}
   void stop_text_entry() override {}
+};
+
+// A picker that never opens (the benchmarks hand photos in directly).
+class NoPicker final : public PhotoPicker {
+ public:
+  PickerPlatform platform() const override { return PickerPlatform::None; }
+  bool gallery_permitted() override { return true; }
+  void request_gallery_permission() override {}
+  std::string document_folder() override { return {}; }
+  bool open(const std::string&) override { return false; }
+  void collect_replies(ReplyQueue&) override {}
 };
 
 class NoSharedStorage final : public SharedStorage {

@@ -38,16 +38,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr double kGoalMs = 50;
 
-class NoPicker final : public PhotoPicker {
- public:
-  PickerPlatform platform() const override { return PickerPlatform::None; }
-  bool gallery_permitted() override { return true; }
-  void request_gallery_permission() override {}
-  std::string document_folder() override { return {}; }
-  bool open(const std::string&) override { return false; }
-  void collect_replies(ReplyQueue&) override {}
-};
-
 double ms_since(Clock::time_point t) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
 }

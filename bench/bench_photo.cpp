@@ -28,16 +28,6 @@
 namespace resumaro {
 namespace {
 
-class NoPicker final : public PhotoPicker {
- public:
-  PickerPlatform platform() const override { return PickerPlatform::None; }
-  bool gallery_permitted() override { return true; }
-  void request_gallery_permission() override {}
-  std::string document_folder() override { return {}; }
-  bool open(const std::string&) override { return false; }
-  void collect_replies(ReplyQueue&) override {}
-};
-
 // Folders made here, removed when the run ends.
 struct TempFolders {
   std::vector<std::string> made;

@@ -257,20 +257,6 @@ void RenderToolVsChromium(benchmark::State& state) {
 }
 BENCHMARK(RenderToolVsChromium)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// A size-only stand-in for the photo while saving a slot (the save reads only the crop state).
-class PhotoSize final : public Image {
- public:
-  PhotoSize(int w, int h) : w_(w), h_(h) {}
-  int width() const override { return w_; }
-  int height() const override { return h_; }
-  int frame_count() const override { return 1; }
-  const std::string& name() const override { return name_; }
-
- private:
-  int w_, h_;
-  std::string name_ = "photo";
-};
-
 // A storage folder with slot 1 saved from the sample CV and a 12-megapixel photo.
 std::string slot_with_big_photo() {
   const std::string dir = temp_dir() + "data";
@@ -287,7 +273,7 @@ std::string slot_with_big_photo() {
     }
   write_png(photo, dir + "/CV1Profilpicture.png");
   CvRecord cv = sample_cv();
-  set_fitted_photo(cv, std::make_shared<PhotoSize>(w, h));
+  set_fitted_photo(cv, std::make_shared<SizeOnlyImage>(w, h));
   AppState app;
   app.CVchoise = 1;
   app.CV_Tamplate = 7;

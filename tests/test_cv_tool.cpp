@@ -150,19 +150,6 @@ int largest_difference(const Bitmap& a, const Bitmap& b, int rows) {
   return worst;
 }
 
-class SizedPhoto final : public Image {
- public:
-  SizedPhoto(int w, int h) : w_(w), h_(h) {}
-  int width() const override { return w_; }
-  int height() const override { return h_; }
-  int frame_count() const override { return 1; }
-  const std::string& name() const override { return name_; }
-
- private:
-  int w_, h_;
-  std::string name_ = "photo";
-};
-
 TEST_F(CvTool, APhotoTooLargeForTheFileTravelsReducedAndThePageShowsTheSamePart) {
   // A 3000 x 4000 phone photo with sensor noise: its PNG is many times the file's cap.
   Bitmap picture = testing::photo_like(3000, 4000);
@@ -176,7 +163,7 @@ TEST_F(CvTool, APhotoTooLargeForTheFileTravelsReducedAndThePageShowsTheSamePart)
   ASSERT_GT(fs::file_size(store.photo_path(1)), 4 * kJsonResumeMaxBytes);
   // Fitted, then mirrored and turned: the crop is in photo pixels along both axes.
   CvRecord large = sample_cv();
-  set_fitted_photo(large, std::make_shared<SizedPhoto>(3000, 4000));
+  set_fitted_photo(large, std::make_shared<SizeOnlyImage>(3000, 4000));
   large.top += 300;
   large.Rotate = -90;
   large.yFlip = -1;

@@ -12,6 +12,7 @@
 
 #include "export_helpers.h"
 #include "file_helpers.h"
+#include "tool_runner.h"
 #include "platform/ini.h"
 #include "render/photo_placement.h"
 #include "screens/preview/export_name.h"
@@ -415,22 +416,8 @@ TEST(Export, ReplacingFilesOfTheSameNameWritesTheNewOnesWhole) {
   EXPECT_EQ(files_in(folder(d)), (std::vector<std::string>{"Same.pdf", "Same.png"}));
 }
 
-std::string quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-std::string output_of(const std::string& cmd) {
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  pclose(p);
-  return out;
-}
+std::string quote(const std::string& s) { return testing::shell_quote(s); }
+std::string output_of(const std::string& cmd) { return testing::command_output(cmd); }
 
 // The PDF is the PNG's page: template 10, whose photo spans the page's width, with the photo.
 TEST(Export, TheGalleryPdfIsThePngsPageWithRealTextTitledWithTheName) {

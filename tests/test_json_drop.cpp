@@ -28,19 +28,6 @@ namespace {
 constexpr char kAda[] = R"({"basics": {"name": "Ada Lovelace", "email": "ada@example.org",
   "label": "Analyst"}})";
 
-class SizedImage final : public Image {
- public:
-  SizedImage(int w, int h) : w_(w), h_(h) {}
-  int width() const override { return w_; }
-  int height() const override { return h_; }
-  int frame_count() const override { return 1; }
-  const std::string& name() const override { return name_; }
-
- private:
-  int w_, h_;
-  std::string name_ = "photo";
-};
-
 TEST(DroppedKind, NameFirstThenTheFilesFirstByte) {
   struct Case {
     const char* path;
@@ -191,7 +178,7 @@ TEST_F(JsonDrop, TheImportedSlotsThumbnailIsItsOwnPage) {
   cv.P_Specialty = "Analyst";
   cv.EX_Place_1 = "Engines Ltd";
   cv.EX_Date_1 = "Jan 1842 - now";
-  set_fitted_photo(cv, std::make_shared<SizedImage>(900, 1200));
+  set_fitted_photo(cv, std::make_shared<SizeOnlyImage>(900, 1200));
   cv.top += 120;
   const std::string doc = write_json_resume(cv, jpeg_of(photo_like(900, 1200), 90)).text;
   ASSERT_NE(doc.find("data:image/jpeg;base64,"), std::string::npos);

@@ -20,6 +20,7 @@
 #include "platform/pdf/pdf_pixels.h"
 #include "platform/sdl/sdl_graphics.h"
 #include "recording_canvas.h"
+#include "tool_runner.h"
 #include "render/page_images.h"
 #include "render/page_renderer.h"
 #include "render/photo_placement.h"
@@ -37,22 +38,8 @@ bool have_poppler() {
   if (!have_poppler()) GTEST_SKIP() << "poppler-utils (pdftotext, pdffonts, pdftoppm) " \
                                        "is not installed"
 
-std::string quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-std::string output_of(const std::string& cmd) {
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  pclose(p);
-  return out;
-}
+std::string quote(const std::string& s) { return testing::shell_quote(s); }
+std::string output_of(const std::string& cmd) { return testing::command_output(cmd); }
 
 std::string slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -10,22 +10,6 @@
 namespace resumaro {
 namespace {
 
-// Stands for the stored photo in the record: the slot files only need to know that there is one
-// (and the crop fit its size), not its pixels.
-class StoredPhoto final : public Image {
- public:
-  StoredPhoto(int width, int height, std::string name)
-      : width_(width), height_(height), name_(std::move(name)) {}
-  int width() const override { return width_; }
-  int height() const override { return height_; }
-  int frame_count() const override { return 1; }
-  const std::string& name() const override { return name_; }
-
- private:
-  int width_, height_;
-  std::string name_;
-};
-
 std::string slot_name(int slot) { return "slot " + std::to_string(slot); }
 
 }  // namespace
@@ -47,7 +31,7 @@ SlotJsonExport export_slot_json(SlotStore& store, FileSystem& fs, int slot) {
     std::optional<ImageHeader> header = read_image_header(*bytes);
     if (!header) return nullptr;
     photo = std::move(*bytes);
-    return std::make_shared<StoredPhoto>(header->width, header->height, path);
+    return std::make_shared<SizeOnlyImage>(header->width, header->height, path);
   };
   CvRecord cv;
   AppState state;
@@ -116,7 +100,7 @@ PreparedJsonImport prepare_json_import(std::string_view text, const PhotoFit& fi
       }
     }
     read.cv.sprite =
-        std::make_shared<StoredPhoto>(decoded.bitmap.width, decoded.bitmap.height, "imported");
+        std::make_shared<SizeOnlyImage>(decoded.bitmap.width, decoded.bitmap.height, "imported");
     if (!read.crop_state_given && fit)
       fit(read.cv, decoded.bitmap.width, decoded.bitmap.height);
   }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -98,6 +99,22 @@ class Image {
   virtual const std::string& name() const = 0;
 };
 using ImagePtr = std::shared_ptr<Image>;
+
+// An image known only by its size: stands for a photo where its pixels are not needed (the slot
+// files record only that there is one, and the crop is fitted to its size).
+class SizeOnlyImage final : public Image {
+ public:
+  SizeOnlyImage(int width, int height, std::string name = "photo")
+      : width_(width), height_(height), name_(std::move(name)) {}
+  int width() const override { return width_; }
+  int height() const override { return height_; }
+  int frame_count() const override { return 1; }
+  const std::string& name() const override { return name_; }
+
+ private:
+  int width_, height_;
+  std::string name_;
+};
 
 // How one image is drawn. The image's origin (top-left corner of the source rectangle) is placed
 // at (x, y). Negative scales mirror about that point. `angle` is in degrees, positive turning
