@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "page_graphics.h"
 #include "platform/pdf/pdf_page.h"
 #include "platform/sdl/sdl_graphics.h"
 #include "render/page_images.h"
@@ -22,21 +23,6 @@ namespace {
 
 using namespace resumaro;
 using Clock = std::chrono::steady_clock;
-
-SurfaceGraphics& graphics() {
-  static std::unique_ptr<SurfaceGraphics> g = [] {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    GraphicsOptions options;
-    options.asset_dir = default_asset_dir();
-    options.only_page_assets = true;
-    std::string error;
-    auto made = create_surface_graphics(options, int(kPageWidth), int(kPageHeight), error);
-    if (!made) std::abort();
-    return made;
-  }();
-  return *g;
-}
 
 double ms_since(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -104,14 +90,14 @@ Bitmap camera_photo() {
 void pdf_page(benchmark::State& state, const Bitmap& picture) {
   const int tamplate = int(state.range(0));
   CvRecord cv = sample_cv();
-  set_fitted_photo(cv, graphics().image_from_bitmap(picture, "sample"));
-  PageRenderer renderer(cv, tamplate, page_images_from(graphics(), tamplate));
+  set_fitted_photo(cv, page_graphics().image_from_bitmap(picture, "sample"));
+  PageRenderer renderer(cv, tamplate, page_images_from(page_graphics(), tamplate));
   size_t bytes = 0;
   double setup = 0, art = 0, photo = 0, text = 0, finish = 0;
   for (auto _ : state) {
     std::string error;
     auto start = Clock::now();
-    std::unique_ptr<PdfPage> page = create_pdf_page(graphics(), cv.P_Name, error);
+    std::unique_ptr<PdfPage> page = create_pdf_page(page_graphics(), cv.P_Name, error);
     setup += ms_since(start);
     if (!page) {
       state.SkipWithError(error.c_str());

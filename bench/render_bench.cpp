@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "document/slot_files.h"
+#include "page_graphics.h"
 #include "document/template_map.h"
 #include "platform/file_system.h"
 #include "platform/png_writer.h"
@@ -305,24 +306,6 @@ BENCHMARK(RenderToolPeakMemory)
     ->Unit(benchmark::kMillisecond);
 
 // ---- in process ----
-
-SurfaceGraphics& page_graphics() {
-  static std::unique_ptr<SurfaceGraphics> g = [] {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    GraphicsOptions options;
-    options.asset_dir = default_asset_dir();
-    options.only_page_assets = true;
-    std::string error;
-    auto made = create_surface_graphics(options, kPageW, kPageH, error);
-    if (!made) {
-      std::fprintf(stderr, "render_bench: %s\n", error.c_str());
-      std::exit(1);
-    }
-    return made;
-  }();
-  return *g;
-}
 
 const CvRecord& sample_with_photo(Graphics& g) {
   static CvRecord cv = [&] {

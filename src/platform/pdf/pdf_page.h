@@ -9,6 +9,7 @@
 // Guarantees: finish() reports any drawing error (a failed draw is never written as a page).
 #pragma once
 
+#include <cctype>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +39,11 @@ std::unique_ptr<PdfPage> create_pdf_page(PageSource& graphics, const std::string
                                          std::string& error);
 
 // Whether `path` names a PDF file (by its extension, any case).
-bool is_pdf_path(const std::string& path);
+inline bool is_pdf_path(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string ext = path.substr(path.size() - 4);
+  for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".pdf";
+}
 
 }  // namespace resumaro

@@ -54,14 +54,21 @@ Bitmap reduce_pixels(const Bitmap& full, const PixelPart& part, int kw, int kh) 
   return out;
 }
 
-cairo_surface_t* surface_of(const Bitmap& full, const PixelPart& part, Color tint, bool opaque) {
-  cairo_surface_t* s = cairo_image_surface_create(
-      opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, part.w, part.h);
+// A fresh image surface ready for its pixels to be written, or null when cairo cannot make it.
+static cairo_surface_t* new_image_surface(cairo_format_t format, int w, int h) {
+  cairo_surface_t* s = cairo_image_surface_create(format, w, h);
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(s);
     return nullptr;
   }
   cairo_surface_flush(s);
+  return s;
+}
+
+cairo_surface_t* surface_of(const Bitmap& full, const PixelPart& part, Color tint, bool opaque) {
+  cairo_surface_t* s =
+      new_image_surface(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, part.w, part.h);
+  if (!s) return nullptr;
   unsigned char* data = cairo_image_surface_get_data(s);
   const int stride = cairo_image_surface_get_stride(s);
   for (int y = 0; y < part.h; ++y) {
@@ -80,12 +87,8 @@ cairo_surface_t* surface_of(const Bitmap& full, const PixelPart& part, Color tin
 }
 
 cairo_surface_t* surface_of_argb(const uint8_t* pixels, int pitch, int w, int h) {
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(s);
-    return nullptr;
-  }
-  cairo_surface_flush(s);
+  cairo_surface_t* s = new_image_surface(CAIRO_FORMAT_ARGB32, w, h);
+  if (!s) return nullptr;
   unsigned char* data = cairo_image_surface_get_data(s);
   const int stride = cairo_image_surface_get_stride(s);
   for (int y = 0; y < h; ++y) {

@@ -66,11 +66,4 @@ std::unique_ptr<PdfPage> create_pdf_page(PageSource& graphics, const std::string
   return std::unique_ptr<PdfPage>(module.create(graphics, title, error));
 }
 
-bool is_pdf_path(const std::string& path) {
-  if (path.size() < 4) return false;
-  std::string ext = path.substr(path.size() - 4);
-  for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return ext == ".pdf";
-}
-
 }  // namespace resumaro

@@ -236,15 +236,20 @@ void ExportButton::begin_write(const std::string& png_path, const std::string& p
     pdf_ = std::make_unique<PdfDrawing>();
     std::string error;
     if (!source || !renderer || !pdf_->start(*source, *renderer, ctx_.cv.sprite, ctx_.cv.P_Name, error)) {
-      preparing_ = false;
-      reading_ = false;
-      picture_.reset();
-      page_ = Bitmap{};
-      pdf_.reset();
-      return written(false);
+      return abandon_write();
     }
   }
   advance_write();  // the first part at once, the others in the next frames' steps
+}
+
+// Drops what a write in preparation holds and reports it failed.
+void ExportButton::abandon_write() {
+  preparing_ = false;
+  reading_ = false;
+  picture_.reset();
+  page_ = Bitmap{};
+  pdf_.reset();
+  written(false);
 }
 
 void ExportButton::advance_write() {
@@ -256,12 +261,7 @@ void ExportButton::advance_write() {
     drawn = st == PdfDrawing::Status::Done;
   }
   if (failed) {
-    preparing_ = false;
-    reading_ = false;
-    picture_.reset();
-    page_ = Bitmap{};
-    pdf_.reset();
-    return written(false);
+    return abandon_write();
   }
   if (reading_ || !drawn) return;
   preparing_ = false;

@@ -79,6 +79,7 @@ class ExportButton final : public ToolbarPiece {
   void begin_write(const std::string& png_path, const std::string& pdf_path = {});
   // This frame's part of reading the page and drawing the PDF; the worker starts once both end.
   void advance_write();
+  void abandon_write();
   bool read_band();
   void start_worker();
   void written(bool ok);
