@@ -11,6 +11,7 @@
 #include "platform/image_decode.h"
 #include "platform/image_header.h"
 #include "platform/png_writer.h"
+#include "platform/sdl/image_library.h"
 
 namespace resumaro::testing {
 namespace {
@@ -315,6 +316,41 @@ TEST_F(GraphicsTest, RenderTargetAndCaptureOfTheLastFrame) {
 // ---- outside images ----
 
 std::string png_bytes(int w, int h) { return encode_png(solid(w, h, {1, 2, 3, 255})); }
+
+// SDL_image is loaded on first use: SVG drawn at the asked size, PNG at its own, anything else
+// refused with a reason (the asset loader puts it in its message).
+TEST(ImageLibrary, DrawsSvgReadsPngAndRefusesTheRestWithAReason) {
+  struct Case {
+    std::string bytes;
+    bool svg;
+    int w, h;  // 0: refused
+  };
+  const std::string svg =
+      "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='20'>"
+      "<rect width='10' height='20' fill='#ff0000'/></svg>";
+  const Case cases[] = {
+      {svg, true, 30, 60},
+      {png_bytes(7, 5), false, 7, 5},
+      {"not a picture", false, 0, 0},
+      {"<svg", true, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SDL_RWops* rw = SDL_RWFromConstMem(c.bytes.data(), int(c.bytes.size()));
+    ASSERT_TRUE(rw);
+    std::string error;
+    SDL_Surface* s = c.svg ? load_svg_surface(rw, 30, 60, error) : load_png_surface(rw, error);
+    SDL_RWclose(rw);
+    if (c.w == 0) {
+      EXPECT_EQ(s, nullptr) << c.bytes;
+      EXPECT_FALSE(error.empty()) << c.bytes;
+      continue;
+    }
+    ASSERT_NE(s, nullptr) << error;
+    EXPECT_EQ(s->w, c.w);
+    EXPECT_EQ(s->h, c.h);
+    SDL_FreeSurface(s);
+  }
+}
 
 TEST(ImageHeader, ReadsDimensionsOfPngAndJpegAndRefusesTheRest) {
   auto png = read_image_header(png_bytes(7, 5));

@@ -1,4 +1,3 @@
-#include <SDL_image.h>
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include "platform/font_table.h"
 #include "platform/image_decode.h"
 #include "platform/png_writer.h"
+#include "platform/sdl/image_library.h"
 #include "platform/sdl/sdl_graphics_impl.h"
 #include "platform/text_wrap.h"
 
@@ -295,11 +295,12 @@ bool SdlGraphics::load_asset(const ImageSpec& spec, const std::string& dir, std:
       error = "missing asset file " + path;
       return false;
     }
-    surface = spec.kind == AssetKind::Svg ? IMG_LoadSizedSVG_RW(rw, spec.width, spec.height)
-                                          : IMG_LoadTyped_RW(rw, 0, "PNG");
+    std::string why;
+    surface = spec.kind == AssetKind::Svg ? load_svg_surface(rw, spec.width, spec.height, why)
+                                          : load_png_surface(rw, why);
     SDL_RWclose(rw);
     if (!surface) {
-      error = "cannot read asset file " + path + ": " + IMG_GetError();
+      error = "cannot read asset file " + path + ": " + why;
       return false;
     }
   }
@@ -1137,7 +1138,8 @@ std::unique_ptr<SurfaceGraphics> create_surface_graphics(const GraphicsOptions& 
 Bitmap rasterise_svg_file(const std::string& path, int width, int height) {
   SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
   if (!rw) return {};
-  SDL_Surface* drawn = IMG_LoadSizedSVG_RW(rw, width, height);
+  std::string why;
+  SDL_Surface* drawn = load_svg_surface(rw, width, height, why);
   SDL_RWclose(rw);
   if (!drawn) return {};
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);

@@ -1,7 +1,6 @@
 #include "platform/sdl/sdl_host.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include "platform/desktop/file_chooser_picker.h"
 #include "platform/file_drop.h"
 #include "platform/file_system.h"
+#include "platform/sdl/image_library.h"
 #include "platform/sdl/sdl_graphics_impl.h"
 #include "platform/sdl/window_layout.h"
 #include "platform/utf8_text.h"
@@ -474,7 +474,8 @@ class SdlHost final : public Host {
   void set_window_icon(const std::string& dir) {
     std::string path = dir + "/images/app_icon.svg";
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    SDL_Surface* icon = rw ? IMG_LoadSizedSVG_RW(rw, 128, 128) : nullptr;
+    std::string why;
+    SDL_Surface* icon = rw ? load_svg_surface(rw, 128, 128, why) : nullptr;
     if (rw) SDL_RWclose(rw);
     if (!icon) return;  // the window keeps the system's default icon
     SDL_SetWindowIcon(window_, icon);
