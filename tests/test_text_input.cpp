@@ -136,6 +136,62 @@ TEST_F(TextInputTest, EditsOneLineOfUtf8) {
        },
        "xØØ", 1},
       {"an initial text over the cap is cut", "ØrstedØ", 7, [](AppDriver&) {}, "Ørsted", 7},
+      {"Ctrl+A, then typing replaces the whole text", "Zoë Ørsted", 0,
+       [](AppDriver& a) {
+         a.key(KeyCode::A, true);
+         a.type_text("Ann");
+       },
+       "Ann", 3},
+      {"Ctrl+A, then Backspace empties the field", "Zoë Ørsted", 0,
+       [](AppDriver& a) {
+         a.key(KeyCode::Home);
+         a.key(KeyCode::A, true);
+         a.key(KeyCode::Backspace);
+       },
+       "", 0},
+      {"Ctrl+A, then Delete empties the field", "Zoë", 0,
+       [](AppDriver& a) {
+         a.key(KeyCode::A, true);
+         a.key(KeyCode::Delete);
+         a.key(KeyCode::Delete);
+       },
+       "", 0},
+      {"Left ends the selection at its start, Right at its end", "Zoë", 0,
+       [](AppDriver& a) {
+         a.key(KeyCode::A, true);
+         a.key(KeyCode::Left);
+         a.type_text("[");
+         a.key(KeyCode::A, true);
+         a.key(KeyCode::Right);
+         a.type_text("]");
+       },
+       "[Zoë]", 6},
+      {"A without Ctrl selects nothing", "Zoë", 0,
+       [](AppDriver& a) {
+         a.key(KeyCode::A);
+         a.key(KeyCode::Backspace);
+       },
+       "Zo", 2},
+      {"a paste over the selection gets the whole cap", "abcd", 5,
+       [](AppDriver& a) {
+         a.key(KeyCode::A, true);
+         a.type_text("ØØØ");
+       },
+       "ØØ", 4},
+      {"composing replaces the selection", "Zoë", 0,
+       [](AppDriver& a) {
+         a.key(KeyCode::A, true);
+         a.compose("ë", 1);
+       },
+       "", 0, "ë"},
+      {"Ctrl+A belongs to the input method while it composes", "Zo", 0,
+       [](AppDriver& a) {
+         a.compose("ë", 1);
+         a.key(KeyCode::A, true);
+         a.compose("", 0);
+         a.key(KeyCode::Backspace);
+       },
+       "Z", 1},
   };
   for (const EditCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -318,6 +374,32 @@ TEST_F(TextInputTest, TheUnderlineTurnsOrangeWhileTheTextIsTooLong) {
   d.key(KeyCode::Backspace);
   d.run();
   EXPECT_TRUE(near(underline(), kWhite));
+}
+
+TEST_F(TextInputTest, TheSelectionShowsHighlightedBehindTheText) {
+  open("Zoë Ørsted");
+  const RectF f = entry().field;
+  // Pixels of the highlight colour within the field.
+  auto highlighted = [&] {
+    Bitmap b = d.gfx().capture_last_frame(RectI{int(f.x), int(f.y), int(f.w), int(f.h)});
+    int n = 0;
+    for (size_t i = 0; i + 3 < b.rgba.size(); i += 4)
+      n += std::abs(b.rgba[i] - 0x3F) <= 3 && std::abs(b.rgba[i + 1] - 0x6F) <= 3 &&
+           std::abs(b.rgba[i + 2] - 0xB5) <= 3;
+    return n;
+  };
+  EXPECT_EQ(highlighted(), 0);
+  d.key(KeyCode::A, true);
+  d.run();
+  const auto& t = entry();
+  EXPECT_FLOAT_EQ(t.selection_x0, t.text_area.x);
+  EXPECT_FLOAT_EQ(t.selection_x1, t.caret_x);
+  // Most of the band from the text's start to the caret, a line high, is the highlight.
+  EXPECT_GT(highlighted(), int(0.5f * (t.selection_x1 - t.selection_x0) *
+                               d.gfx().line_height(FontId::hacon_bold)));
+  d.key(KeyCode::End);
+  d.run();
+  EXPECT_EQ(highlighted(), 0);
 }
 
 TEST_F(TextInputTest, ALongTextScrollsToKeepTheCaretInTheField) {

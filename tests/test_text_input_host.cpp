@@ -82,7 +82,8 @@ TEST_F(HostInput, MapsEveryKeyWithItsModifiersAndRepeats) {
       // A layout whose main row types symbols unshifted: the key's position counts.
       {SDLK_AMPERSAND, SDL_SCANCODE_1, KMOD_LCTRL, false, KeyCode::Digit1},
       {SDLK_F11, SDL_SCANCODE_F11, KMOD_NONE, false, KeyCode::F11},
-      {SDLK_a, SDL_SCANCODE_A, KMOD_NONE, false, KeyCode::None},
+      {SDLK_a, SDL_SCANCODE_A, KMOD_LCTRL, false, KeyCode::A},
+      {SDLK_b, SDL_SCANCODE_B, KMOD_NONE, false, KeyCode::None},
       {SDLK_6, SDL_SCANCODE_6, KMOD_NONE, false, KeyCode::None},
       {SDLK_KP_1, SDL_SCANCODE_KP_1, KMOD_NONE, false, KeyCode::None},
   };

@@ -42,6 +42,7 @@ constexpr Color kFieldText = kWhite;
 constexpr Color kFits = kWhite;
 constexpr Color kTooLong = rgb(0xFFA040);
 constexpr Color kCompositionLine = rgb(0x9FC2F0);
+constexpr Color kSelection = rgb(0x3F6FB5);
 
 }  // namespace
 
@@ -152,6 +153,9 @@ void AppDialogs::layout_entry(TextEntry& t) {
   auto clamp_x = [&](float x) { return std::clamp(x, t.text_area.x, t.text_area.x + room); };
   t.composition_x0 = clamp_x(t.text_area.x + width(t.line.composition_begin()) - t.scroll);
   t.composition_x1 = clamp_x(t.text_area.x + width(t.line.composition_end()) - t.scroll);
+  // Composing replaces the selection, so the two never stand in the shown text together.
+  t.selection_x0 = clamp_x(t.text_area.x + width(t.line.selection_begin()) - t.scroll);
+  t.selection_x1 = clamp_x(t.text_area.x + width(t.line.selection_end()) - t.scroll);
 }
 
 int AppDialogs::button_at(const Dialog& d, float x, float y) const {
@@ -210,6 +214,10 @@ bool AppDialogs::edit_key(TextEntry& t, const InputEvent& e) {
       break;
     case KeyCode::End:
       if (editing) line.end();
+      break;
+    case KeyCode::A:
+      if (!e.ctrl) return false;
+      if (editing) line.select_all();
       break;
     default:
       return false;
@@ -297,6 +305,8 @@ void AppDialogs::draw_entry(Canvas& canvas, const TextEntry& t) {
   float underline_y = t.field.y + t.field.h - kUnderlineInset;
   float text_y = std::round(t.field.y + (underline_y - kUnderlineThickness - t.field.y - lh) / 2);
   std::string shown = t.line.shown();
+  if (t.line.has_selection() && t.selection_x1 > t.selection_x0)
+    canvas.fill_rect(RectF{t.selection_x0, text_y, t.selection_x1 - t.selection_x0, lh}, kSelection);
   TextStyle style;
   style.font = kFieldFont;
   style.color = kFieldText;

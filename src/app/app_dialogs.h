@@ -9,7 +9,8 @@
 //
 // The text-input dialog stands in the upper half of the canvas, above a phone's keyboard. It
 // edits one line (see EditLine) with typed text, the input method's composition, the caret keys,
-// Backspace and Delete; Enter or OK accepts, Tab and Shift+Tab accept and ask for the next or
+// Backspace and Delete, and Ctrl+A, which selects the whole text (shown highlighted) for typing,
+// a paste, Backspace or Delete to replace; Enter or OK accepts, Tab and Shift+Tab accept and ask for the next or
 // previous field, Escape or Cancel cancels. Typing is on (DeviceServices::start_text_entry) only
 // while a text-input dialog is the one on top; sync_text_entry() sets that once per frame.
 #pragma once
@@ -54,6 +55,7 @@ class AppDialogs final : public Dialogs {
     float visible_x = 0;
     float caret_x = 0;                       // canvas x of the caret
     float composition_x0 = 0, composition_x1 = 0;  // underline of the composition
+    float selection_x0 = 0, selection_x1 = 0;      // highlight of the selection
   };
 
   // Geometry of one open dialog, fixed when it opens.

@@ -11,6 +11,7 @@ EditLine::EditLine(std::string_view initial, size_t max_bytes) : max_bytes_(max_
 }
 
 void EditLine::insert(std::string_view utf8) {
+  erase_selection();
   std::string clean = single_line_text(utf8);
   if (max_bytes_ > 0) {
     size_t room = max_bytes_ > text_.size() ? max_bytes_ - text_.size() : 0;
@@ -18,9 +19,11 @@ void EditLine::insert(std::string_view utf8) {
   }
   text_.insert(caret_, clean);
   caret_ += clean.size();
+  anchor_ = caret_;
 }
 
 void EditLine::compose(std::string_view utf8, int cursor) {
+  if (!utf8.empty()) erase_selection();
   composition_ = single_line_text(utf8);
   composition_cursor_ = byte_offset(composition_, size_t(std::max(cursor, 0)));
 }
@@ -33,16 +36,35 @@ void EditLine::commit_composition() {
 }
 
 void EditLine::backspace() {
+  if (has_selection()) return erase_selection();
   size_t from = prev_boundary(text_, caret_);
   text_.erase(from, caret_ - from);
-  caret_ = from;
+  caret_ = anchor_ = from;
 }
 
-void EditLine::erase() { text_.erase(caret_, next_boundary(text_, caret_) - caret_); }
+void EditLine::erase() {
+  if (has_selection()) return erase_selection();
+  text_.erase(caret_, next_boundary(text_, caret_) - caret_);
+}
 
-void EditLine::left() { caret_ = prev_boundary(text_, caret_); }
+void EditLine::left() {
+  caret_ = anchor_ = has_selection() ? selection_begin() : prev_boundary(text_, caret_);
+}
 
-void EditLine::right() { caret_ = next_boundary(text_, caret_); }
+void EditLine::right() {
+  caret_ = anchor_ = has_selection() ? selection_end() : next_boundary(text_, caret_);
+}
+
+void EditLine::select_all() {
+  anchor_ = 0;
+  caret_ = text_.size();
+}
+
+void EditLine::erase_selection() {
+  size_t from = selection_begin();
+  text_.erase(from, selection_end() - from);
+  caret_ = anchor_ = from;
+}
 
 std::string EditLine::shown() const {
   std::string s = text_;

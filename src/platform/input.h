@@ -26,7 +26,9 @@ enum class KeyCode {
   Down,
   Home,
   End,
-  // letters and digits that take part in shortcuts (Ctrl+S, Ctrl+O, Ctrl+V, Ctrl+1 ... Ctrl+5)
+  // letters and digits that take part in shortcuts (Ctrl+A, Ctrl+S, Ctrl+O, Ctrl+V,
+  // Ctrl+1 ... Ctrl+5)
+  A,
   S,
   O,
   V,

@@ -106,6 +106,7 @@ KeyCode key_code(const SDL_Keysym& k) {
     case SDLK_DOWN: return KeyCode::Down;
     case SDLK_HOME: return KeyCode::Home;
     case SDLK_END: return KeyCode::End;
+    case SDLK_a: return KeyCode::A;
     case SDLK_s: return KeyCode::S;
     case SDLK_o: return KeyCode::O;
     case SDLK_v: return KeyCode::V;
