@@ -363,6 +363,55 @@ TEST(CarouselDesktop, ChevronsKeysAndWheelStepOneTemplate) {
   }
 }
 
+// Quick wheel notches (four frames apart, faster than a step's glide) each move one template:
+// a notch that comes while the strip glides waits for the snap, and the strip glides on from
+// there without stopping. Notches the other way take back waiting ones; none go past the end.
+TEST(CarouselDesktop, QuickWheelNotchesEachStepOneTemplate) {
+  struct Case {
+    const char* name;
+    int from;
+    std::vector<float> notches;  // one every four frames; negative: towards the user (next)
+    int to;
+    int tocks;
+  } cases[] = {
+      {"three notches on", 1, {-1, -1, -1}, 4, 3},
+      {"three notches back", 5, {1, 1, 1}, 2, 3},
+      {"two on, one back", 1, {-1, -1, 1}, 2, 1},
+      {"half notches of a touchpad", 1, {-0.5f, -0.5f, -0.5f, -0.5f}, 3, 2},
+      {"no further than the last template", 8, {-1, -1, -1, -1}, 10, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppDriver d;
+    open_at(d, rest_position(c.from), c.from);
+    d.run(30);
+    std::vector<int> xs;  // the strip after each frame, from the first notch on
+    for (float n : c.notches) {
+      d.wheel(n, 360, kY);
+      for (int f = 0; f < 4; ++f) {
+        d.run();
+        xs.push_back(strip(d).x());
+      }
+    }
+    for (int f = 0; f < 200 && values(d).movePixels != 0; ++f) {
+      d.run();
+      xs.push_back(strip(d).x());
+    }
+    EXPECT_EQ(d.state().CV_Tamplate, c.to);
+    EXPECT_EQ(strip(d).x(), rest_position(c.to));
+    EXPECT_EQ(d.audio().count(SoundAsset::snd_tock), c.tocks);
+    // The glide never halts on its way: from the first frame to the last each frame moves the
+    // strip, but for the one frame of each snap on the way (a new template's own snap frame).
+    xs.insert(xs.begin(), rest_position(c.from));
+    size_t first = 1, last = xs.size() - 1;
+    while (first < last && xs[first] == xs[first - 1]) ++first;
+    while (last > first && xs[last] == xs[last - 1]) --last;
+    size_t still = 0;
+    for (size_t i = first; i <= last; ++i) still += xs[i] == xs[i - 1];
+    EXPECT_LE(still, size_t(c.tocks)) << "frames without motion";
+  }
+}
+
 TEST(CarouselDesktop, NoStepPastTheLastTemplate) {
   AppDriver d;
   open_at(d, rest_position(10), 10);

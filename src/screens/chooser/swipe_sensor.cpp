@@ -1,5 +1,6 @@
 #include "screens/chooser/swipe_sensor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -17,6 +18,7 @@ void SwipeSensor::on_create() {
   opened_with_ = ctx_.state.CV_Tamplate;
   leaving_rest_ = false;
   wheel_ = 0;
+  queued_steps_ = 0;
 }
 
 void SwipeSensor::on_press(const Touch& t) {
@@ -25,6 +27,7 @@ void SwipeSensor::on_press(const Touch& t) {
   // first or last template came to the centre) a press still swipes, but a click does not
   // confirm: it was meant for the chevron.
   beside_ = false;
+  queued_steps_ = 0;  // the finger takes over from the wheel
   if (strip_) {
     for (int side : {-1, 1}) {
       if (!chevron_area(side).contains(t.x, t.y)) continue;
@@ -63,6 +66,8 @@ void SwipeSensor::on_step() {
     }
     ctx_.cv.Sxx = strip_->x();
   }
+  // Straight on from the snap, so quick notches glide through the templates without a halt.
+  start_queued_step();
   // The record keeps the strip's speed too (it is saved with the CV).
   ctx_.cv.movePixels = v.movePixels;
 }
@@ -103,12 +108,25 @@ void SwipeSensor::on_key(const InputEvent& e) {
   }
 }
 
+// Every whole notch is one template: a notch that comes while the strip still glides waits for
+// its snap instead of being lost. A notch the other way takes back one still waiting.
 void SwipeSensor::on_wheel(float notches, float, float) {
   wheel_ += notches;
-  if (std::fabs(wheel_) < 1) return;
-  // Turning the wheel towards the user browses on, like scrolling down a list.
-  step(wheel_ < 0 ? +1 : -1);
-  wheel_ = 0;
+  while (std::fabs(wheel_) >= 1) {
+    // Turning the wheel towards the user browses on, like scrolling down a list.
+    int direction = wheel_ < 0 ? +1 : -1;
+    wheel_ += float(direction);
+    queued_steps_ = std::clamp(queued_steps_ + direction, 1 - kTemplateCount, kTemplateCount - 1);
+  }
+  start_queued_step();
+}
+
+void SwipeSensor::start_queued_step() {
+  if (queued_steps_ == 0 || values_.movePixels != 0 || values_.isClicked || confirmed_) return;
+  int direction = queued_steps_ > 0 ? +1 : -1;
+  step(direction);
+  // At the first or last template the rest of the queue has nowhere to go.
+  queued_steps_ = values_.movePixels != 0 ? queued_steps_ - direction : 0;
 }
 
 void SwipeSensor::go_back() {

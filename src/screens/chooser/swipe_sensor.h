@@ -2,7 +2,8 @@
 // that pressed it, turns the finger's distance from its press point into the strip speed, snaps
 // a gliding strip into the first rest position it reaches, and confirms the current template
 // when a touch is released without having dragged. On desktop it also steps the strip one
-// template for the Left and Right keys and the mouse wheel (and for the chevrons), Enter
+// template for the Left and Right keys and the mouse wheel (and for the chevrons; wheel notches
+// that come while the strip still glides wait their turn, one template each), Enter
 // confirms as a tap would, and Escape goes back without choosing: to the home screen for a new
 // CV, to the preview (with the template it had) when the template was being changed.
 #pragma once
@@ -45,6 +46,8 @@ class SwipeSensor final : public Component {
  private:
   void confirm();
   void go_back();
+  // Starts the next queued wheel step once the strip is at rest.
+  void start_queued_step();
 
   AppContext& ctx_;
   CarouselStrip* strip_ = nullptr;
@@ -55,6 +58,7 @@ class SwipeSensor final : public Component {
   bool beside_ = false;        // the press began where a hidden chevron stands
   bool leaving_rest_ = false;  // a step started this frame: its own window must not catch it
   float wheel_ = 0;            // wheel notches not yet turned into a step (touchpads send parts)
+  int queued_steps_ = 0;       // wheel steps waiting for the strip to rest; the sign is the way
 };
 
 }  // namespace resumaro
