@@ -32,10 +32,7 @@ inline PreviewScreen& open_sample_preview(AppDriver& d, int tamplate = 3, bool s
 
 // The canvas rectangle where control `c` stands now.
 inline RectF canvas_rect(AppDriver& d, ToolbarControl c) {
-  const PreviewState& s = preview(d).state();
-  RectF r = toolbar_rect(toolbar_row(c), s);
-  float kx = 720.f / s.view.w, ky = 1280.f / s.view.h;
-  return RectF{(r.x - s.view.x) * kx, (r.y - s.view.y) * ky, r.w * kx, r.h * ky};
+  return toolbar_canvas_rect(toolbar_row(c), preview(d).state());
 }
 
 inline void tap_control(AppDriver& d, ToolbarControl c) {

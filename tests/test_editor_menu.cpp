@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <typeinfo>
 
 #include "document/template_map.h"
 #include "editor_fixture.h"
@@ -186,6 +187,43 @@ TEST_F(EditorMenu, ASaveShowsSavedOnceWrittenForASecondAndAHalfWithoutTakingInpu
     EXPECT_EQ(dialogs.notice_text(), "Saved");
     d->run();
     EXPECT_TRUE(dialogs.notice_text().empty());
+  }
+}
+
+bool overlap(const RectF& a, const RectF& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// The notice stands on the Save button, covering all of it and no other control or field of any
+// page (the hobbies and gender buttons reach down to the menu band), drawn as the navy pill.
+TEST_F(EditorMenu, TheSavedNoticeCoversTheSaveButtonAndNothingElseOnEveryPage) {
+  const RectF save{486, 1208, 210, 64};
+  for (int page = 1; page <= 5; ++page) {
+    SCOPED_TRACE(page);
+    open(page, 2);
+    d->key(KeyCode::S, true);
+    d->run(2);
+    const AppDialogs& dialogs = d->app().dialogs();
+    ASSERT_EQ(dialogs.notice_text(), "Saved");
+    RectF box = dialogs.notice_box();
+    EXPECT_LE(box.x, save.x);
+    EXPECT_LE(box.y, save.y);
+    EXPECT_GE(box.x + box.w, save.x + save.w);
+    EXPECT_GE(box.y + box.h, save.y + save.h);
+    EXPECT_LE(box.w, save.w + 20);  // sized to the button and its text, not to the band
+    int covered = 0;
+    for (const auto& c : d->app().engine().screen().components()) {
+      std::optional<RectF> area = c->hit_area();
+      if (!area || !overlap(*area, box)) continue;
+      EXPECT_EQ(*area, save) << "a control under the notice: " << typeid(*c).name();
+      ++covered;
+    }
+    EXPECT_EQ(covered, 1);
+    auto px = d->pixel(int(box.x + 14), int(box.y + box.h / 2));  // inside the pill's left end
+    EXPECT_NEAR(px[0], 0x1D, 3);
+    EXPECT_NEAR(px[1], 0x35, 3);
+    EXPECT_NEAR(px[2], 0x57, 3);
+    d->run(100);
   }
 }
 

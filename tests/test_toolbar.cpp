@@ -267,6 +267,12 @@ TEST(Toolbar, SaveShowsSavedOnceTheSaveIsWritten) {
   d.release(r.x + r.w / 2, r.y + r.h / 2);
   d.run();
   EXPECT_EQ(d.app().dialogs().notice_text(), "Saved");
+  // It stands in place of the Save tile's label, inside the tile, clear of the other tiles.
+  RectF box = d.app().dialogs().notice_box();
+  EXPECT_GE(box.x, r.x - 1);
+  EXPECT_LE(box.x + box.w, r.x + r.w + 1);
+  EXPECT_GT(box.y, r.y + r.h / 2 - box.h / 2);
+  EXPECT_LE(box.y + box.h, r.y + r.h);
 }
 
 TEST(Toolbar, AfterAnExportAndItsMessageTheFirstExportPressActs) {

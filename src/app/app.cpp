@@ -56,16 +56,19 @@ App::~App() {
   photo_open_.wait();
 }
 
-void App::confirm_when_saved(int slot) {
+void App::confirm_when_saved(int slot, const RectF& over) {
   // A save refused before it was queued has no outcome to wait for.
   confirm_slot_ = slots_.save_in_flight(slot) ? slot : 0;
+  confirm_over_ = over;
 }
 
 void App::on_write_outcome(const WriteOutcome& outcome, bool& told) {
   // A later write of the same file reports for itself; this one's bytes are out of date.
   if (outcome.superseded) return;
   if (confirm_slot_ > 0 && outcome.path == slots_.save_path(confirm_slot_)) {
-    if (outcome.ok) dialogs_.notice(kSavedNoticeText, int(std::lround(kSavedNoticeSeconds * config_.frame_rate)));
+    if (outcome.ok)
+      dialogs_.notice(kSavedNoticeText, int(std::lround(kSavedNoticeSeconds * config_.frame_rate)),
+                      confirm_over_);
     confirm_slot_ = 0;
   }
   if (outcome.ok) return;

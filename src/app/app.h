@@ -34,7 +34,7 @@ class App final : public Navigator {
   void slide_to(ScreenId to, Slide direction) override;
   void go_to(ScreenId to) override;
   Bitmap screen_picture(const RectI& rect) override;
-  void confirm_when_saved(int slot) override;
+  void confirm_when_saved(int slot, const RectF& over) override;
   // Whether a click at this canvas point acts on something (a dialog's button while one is open,
   // else a control of the running screen): the desktop pointer shows a hand there.
   bool clickable_at(float x, float y);
@@ -69,6 +69,7 @@ class App final : public Navigator {
   SlotPhotoOpen photo_open_;
   uint64_t frame_serial_ = 0;
   int confirm_slot_ = 0;  // a Save waits for its outcome to show the "Saved" notice; 0: none
+  RectF confirm_over_;    // the Save control that notice stands on
   bool slide_requested_ = false;  // slide_to was called during this frame
   int slide_frames_left_ = 0;     // frames of the incoming screen's slide still to come
   SlotStore slots_;           // in config_.storage_dir

@@ -322,33 +322,82 @@ void AppDialogs::draw_entry(Canvas& canvas, const TextEntry& t) {
                    underline_y, kUnderlineThickness, t.fits ? kFits : kTooLong);
 }
 
-void AppDialogs::notice(const std::string& text, int frames) {
+// ---- the notice ----
+namespace {
+
+constexpr float kNoticeHeight = 52;
+constexpr float kNoticePad = 16;     // at least, left and right of the check and the text
+constexpr float kCheckWidth = 20;
+constexpr float kCheckGap = 10;      // between the check and the text
+constexpr FontId kNoticeFont = FontId::hacon_bold;
+constexpr Color kNoticeCheck = rgb(0xF2A53A);
+constexpr int kNoticeFadeFrames = 15;
+
+// The pill art in three parts: the round ends keep their shape, the middle stretches.
+void draw_pill(Canvas& canvas, const Image& art, const RectF& r, Color tint, float alpha) {
+  float h = float(art.height()), w = float(art.width()), end = h / 2;
+  float s = r.h / h, end_w = end * s;
+  ImageDraw part;
+  part.y = r.y;
+  part.yscale = s;
+  part.tint = tint;
+  part.alpha = alpha;
+  part.x = r.x;
+  part.xscale = s;
+  part.src = RectF{0, 0, end, h};
+  canvas.draw_image(art, part);
+  part.x = r.x + end_w;
+  part.xscale = std::max(0.f, r.w - 2 * end_w) / (w - 2 * end);
+  part.src = RectF{end, 0, w - 2 * end, h};
+  canvas.draw_image(art, part);
+  part.x = r.x + std::max(r.w, 2 * end_w) - end_w;
+  part.xscale = s;
+  part.src = RectF{w - end, 0, end, h};
+  canvas.draw_image(art, part);
+}
+
+}  // namespace
+
+void AppDialogs::notice(const std::string& text, int frames, const RectF& over) {
   notice_ = text;
   notice_left_ = std::max(frames, 1);
+  // As wide as its text needs and at least as large as `over`, so nothing of the control peeks
+  // out beside it.
+  float w = std::max(over.w, std::round(2 * kNoticePad + kCheckWidth + kCheckGap +
+                                        gfx_.text_width(kNoticeFont, text)));
+  float h = std::max(over.h, kNoticeHeight);
+  notice_box_ = RectF{std::round(over.x + (over.w - w) / 2), std::round(over.y + (over.h - h) / 2),
+                      w, h};
 }
 
 void AppDialogs::count_down_notice() {
   if (notice_left_ > 0 && --notice_left_ == 0) notice_.clear();
 }
 
-// A pill in the dialogs' panel colours above the editor's menu band; it fades out over its last
-// quarter second.
+// A navy pill with the app's orange rim, a check and white text, on a soft shadow; it fades out
+// over its last quarter second.
 void AppDialogs::draw_notice(Canvas& canvas) {
   if (notice_left_ <= 0) return;
-  constexpr float kPad = 36, kHeight = 64, kBottom = 1184;
-  constexpr int kFadeFrames = 15;
-  float alpha = std::min(1.f, float(notice_left_) / kFadeFrames);
-  float w = canvas.text_width(kTextFont, notice_) + 2 * kPad;
-  RectF box{(kCanvasWidth - w) / 2, kBottom - kHeight, w, kHeight};
-  canvas.fill_rect(RectF{box.x - 2, box.y - 2, box.w + 4, box.h + 4}, kTextColor, 0.35f * alpha);
-  canvas.fill_rect(box, kWhite, 0.96f * alpha);
+  float alpha = std::min(1.f, float(notice_left_) / kNoticeFadeFrames);
+  const Image& art = *gfx_.asset(ImageAsset::notice_pill);
+  const RectF& b = notice_box_;
+  // The shadow: the pill's shape in black, twice, a little lower and wider each time.
+  for (float grow : {1.f, 3.f})
+    draw_pill(canvas, art, RectF{b.x - grow, b.y + 1 + grow, b.w + 2 * grow, b.h + grow}, kBlack,
+              0.16f * alpha);
+  draw_pill(canvas, art, b, kWhite, alpha);
+  // The check and the text, centred together.
+  float content = kCheckWidth + kCheckGap + canvas.text_width(kNoticeFont, notice_);
+  float cy = b.y + b.h / 2, cx = std::round(b.x + (b.w - content) / 2);
+  Color check = kNoticeCheck;
+  canvas.draw_line(cx, cy, cx + 7, cy + 7, 3.5f, check, alpha);
+  canvas.draw_line(cx + 5.8f, cy + 7, cx + kCheckWidth, cy - 7, 3.5f, check, alpha);
   TextStyle text;
-  text.font = kTextFont;
-  text.color = kTextColor;
-  text.align = Align::Center;
+  text.font = kNoticeFont;
+  text.color = kWhite;
   text.alpha = alpha;
-  float lh = canvas.line_height(kTextFont);
-  canvas.draw_text(box.x + box.w / 2, std::round(box.y + (kHeight - lh) / 2), notice_, text);
+  float lh = canvas.line_height(kNoticeFont);
+  canvas.draw_text(cx + kCheckWidth + kCheckGap, std::round(cy - lh / 2), notice_, text);
 }
 
 void AppDialogs::draw(Canvas& canvas) {

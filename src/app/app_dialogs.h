@@ -79,13 +79,16 @@ class AppDialogs final : public Dialogs {
 
   // The engine's input filter: true (consumed) for every event while a dialog is open.
   bool filter(const InputEvent& e);
-  // A short notice ("Saved") shown for `frames` frames near the bottom of the screen, under any
-  // dialog; it takes no input and replaces a notice still shown.
-  void notice(const std::string& text, int frames);
+  // A short notice ("Saved") shown for `frames` frames: a pill sized to its text and covering
+  // `over` (the control, or the label of the control, whose action it confirms), under any
+  // dialog; it takes no input, so the control under it still works, and it replaces a notice
+  // still shown.
+  void notice(const std::string& text, int frames, const RectF& over);
   // Once per frame, after the frame: the notice's time runs down.
   void count_down_notice();
   const std::string& notice_text() const { return notice_; }
   int notice_frames_left() const { return notice_left_; }
+  const RectF& notice_box() const { return notice_box_; }  // the pill, canvas units
   // The engine's after-draw hook, in canvas units.
   void draw(Canvas& canvas);
   // Typing on for the text-input dialog on top, off when there is none; once per frame, after
@@ -119,6 +122,7 @@ class AppDialogs final : public Dialogs {
   bool answer_in_flight_ = false;     // a text-input answer posted, not yet delivered
   std::string notice_;
   int notice_left_ = 0;  // frames the notice still shows
+  RectF notice_box_;
 };
 
 }  // namespace resumaro

@@ -25,8 +25,9 @@ enum class ImageAsset : uint16_t {
   logo, pen, title_back,
   // home screen
   home_back, home_delete, home_share_url, home_share_app,
-  // the app's dialogs (the button: frame 0 Yes/OK, frame 1 No)
-  dlg_panel, dlg_button,
+  // the app's dialogs (the button: frame 0 Yes/OK, frame 1 No) and the notice's pill, drawn in
+  // three parts (its two round ends and its middle, stretched to the text)
+  dlg_panel, dlg_button, notice_pill,
   // template chooser: background, page dot, swipe arrow; thumbnails of the ten templates drawn
   // from the sample CV at build time (cmake/Thumbnails.cmake)
   car_back, car_dot, car_arrow,
@@ -115,6 +116,7 @@ inline constexpr ImageSpec kImageTable[] = {
     {ImageAsset::home_share_app, "home_share_app", AssetKind::Svg, "home_share_app.svg", 60, 60, 1},
     {ImageAsset::dlg_panel, "dlg_panel", AssetKind::Svg, "dlg_panel.svg", 600, 300, 1},
     {ImageAsset::dlg_button, "dlg_button", AssetKind::Svg, "dlg_button.svg", 460, 76, 2},
+    {ImageAsset::notice_pill, "notice_pill", AssetKind::Svg, "notice_pill.svg", 112, 56, 1},
     {ImageAsset::car_back, "car_back", AssetKind::Svg, "car_back.svg", 720, 1280, 1},
     {ImageAsset::car_dot, "car_dot", AssetKind::Svg, "car_dot.svg", 32, 32, 1},
     {ImageAsset::car_arrow, "car_arrow", AssetKind::Svg, "car_arrow.svg", 28, 48, 1},

@@ -35,8 +35,9 @@ class Navigator {
   // overlay and the dialogs drawn over it (a slot thumbnail must not show a passing slide).
   virtual Bitmap screen_picture(const RectI& rect) = 0;
   // After a Save the user asked for: once the slot's save file queued last has been written, a
-  // short "Saved" notice shows over the screen (nothing more on failure, which says so itself).
-  virtual void confirm_when_saved(int slot) = 0;
+  // short "Saved" notice covers `over`, the Save control used or its label (canvas units),
+  // without taking its input (nothing more on failure, which says so itself).
+  virtual void confirm_when_saved(int slot, const RectF& over) = 0;
 };
 
 // Values the app is configured with (one place).

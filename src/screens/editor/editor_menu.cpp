@@ -43,7 +43,9 @@ void editor_save(AppContext& ctx) {
   if (!ctx.slots.Save(ctx.cv, ctx.state))
     ctx.dialogs.message(kSaveFailedText);
   else
-    ctx.nav.confirm_when_saved(ctx.state.CVchoise);
+    ctx.nav.confirm_when_saved(ctx.state.CVchoise,
+                               RectF{kButtonX[int(MenuAction::Save)], MenuButton::kY,
+                                     MenuButton::kWidth, MenuButton::kHeight});
 }
 
 std::optional<RectF> MenuButton::hit_area() const {

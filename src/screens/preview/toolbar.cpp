@@ -151,7 +151,9 @@ void ToolbarButton::save() {
   ctx_.audio.play(SoundAsset::klick_snd);
   if (state().Pause == 1) return;
   save_open_slot(ctx_);
-  ctx_.nav.confirm_when_saved(ctx_.state.CVchoise);
+  // The notice stands in place of the tile's label, under its icon.
+  RectF tile = toolbar_canvas_rect(toolbar_row(ToolbarControl::static_save), state());
+  ctx_.nav.confirm_when_saved(ctx_.state.CVchoise, RectF{tile.x, tile.y + 72, tile.w, 52});
 }
 
 void ToolbarButton::toggle_panel() {

@@ -78,5 +78,11 @@ inline RectF toolbar_rect(const ToolbarRow& row, const PreviewState& s) {
   return RectF{how.x, how.y, float(spec.width / spec.frames) * how.xscale,
                float(spec.height) * how.yscale};
 }
+// The same rectangle in canvas units, where the control shows on the screen.
+inline RectF toolbar_canvas_rect(const ToolbarRow& row, const PreviewState& s) {
+  RectF r = toolbar_rect(row, s);
+  float kx = 720.f / s.view.w, ky = 1280.f / s.view.h;
+  return RectF{(r.x - s.view.x) * kx, (r.y - s.view.y) * ky, r.w * kx, r.h * ky};
+}
 
 }  // namespace resumaro
