@@ -273,6 +273,36 @@ TEST_F(EditorFields, ARefusedAnswerDoesNotAdvance) {
 
 // The text-input dialog itself: it opens on the field's prompt and current text, typing and
 // Enter answer, Tab answers and opens the next field, a refused text comes back in it.
+// A paste far over a field's limit (30 KB, of two- and three-byte characters, after a few
+// typed ones) fills the field to its limit, cut on a whole character; a paste into a full field
+// adds nothing, and with the whole text selected a paste replaces it, again up to the limit.
+TEST_F(EditorFields, AHugePasteFillsTheFieldUpToItsLimitOnAWholeCharacter) {
+  open(3);
+  tap_field(33);  // the profile
+  ASSERT_TRUE(dialog_open());
+  std::string huge;
+  while (huge.size() < 30000) huge += "\xC3\xB8\xE2\x82\xAC ";  // "ø€ ", 6 bytes
+  d->type_text("abc");
+  d->type_text(huge);
+  d->run();
+  const EditLine& line = d->app().dialogs().top().entry->line;
+  // "abc", then 682 whole groups (4092 bytes); the next "ø" would pass 4096 by a byte.
+  ASSERT_EQ(kMaxTextFieldBytes, 4096u);
+  EXPECT_EQ(line.text(), "abc" + huge.substr(0, 4092));
+  d->type_text("\xE2\x82\xAC");  // no room for three bytes
+  d->run();
+  EXPECT_EQ(line.text().size(), 4095u);
+  d->type_text("x");
+  d->run();
+  EXPECT_EQ(line.text().size(), 4096u);
+  EXPECT_EQ(line.caret(), 4096u);
+  // Over a selection of the whole text the paste has the whole limit again.
+  key(KeyCode::A, true);
+  d->type_text("\xE2\x82\xAC" + huge);
+  d->run();
+  EXPECT_EQ(line.text(), ("\xE2\x82\xAC" + huge).substr(0, 4095));
+}
+
 TEST_F(EditorFields, TheDialogOpensWithTheFieldsTextAndTypingAnswersIt) {
   open(1);
   d->cv().P_Name = "Zo";

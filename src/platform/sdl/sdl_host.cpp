@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/desktop/file_chooser_picker.h"
+#include "platform/desktop/x11_clipboard.h"
 #include "platform/file_drop.h"
 #include "platform/file_system.h"
 #include "platform/sdl/image_library.h"
@@ -207,6 +208,11 @@ class SdlHost final : public Host {
   void collect_replies(ReplyQueue& into) override { drops_.collect_replies(into); }
 
   bool poll(std::vector<InputEvent>& out) override {
+    // A paste read off the frame loop has come: typed text, if typing is still on.
+    if (std::optional<std::string> clip = clipboard_.take(); clip && device_.typing()) {
+      std::string text = single_line_text(*clip);
+      if (!text.empty()) out.push_back(text_event(InputEvent::Kind::Text, text.c_str(), 0));
+    }
     SDL_Event e;
     bool open = true;
     while (SDL_PollEvent(&e)) {
@@ -579,8 +585,15 @@ class SdlHost final : public Host {
     return ev;
   }
 
-  // Ctrl+V while typing: the clipboard's text, made one line, as typed text.
-  static void paste(std::vector<InputEvent>& out) {
+  // Ctrl+V while typing: the clipboard's text, made one line, as typed text. On X it is read off
+  // the frame loop, whole however the owner sends it (see x11_clipboard.h), and comes as typed
+  // text in a later poll().
+  void paste(std::vector<InputEvent>& out) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "x11") == 0) {
+      clipboard_.start();
+      return;
+    }
     if (!SDL_HasClipboardText()) return;
     char* clip = SDL_GetClipboardText();
     if (!clip) return;
@@ -647,6 +660,7 @@ class SdlHost final : public Host {
   std::unique_ptr<SdlGraphics> graphics_;
   std::unique_ptr<SdlAudio> audio_;
   SdlDevice device_;
+  X11ClipboardRead clipboard_;
   FileChooserPicker picker_;
   FileDrops drops_{[this](const std::string& path) { picker_.dropped(path); }};
   double frame_ms_ = 1000.0 / 60;
