@@ -227,6 +227,31 @@ TEST_F(EditorMenu, TheSavedNoticeCoversTheSaveButtonAndNothingElseOnEveryPage) {
   }
 }
 
+// The notice belongs to the screen whose Save it confirms: it stays from editor page to page
+// (their menus stand alike) and goes with a change to the preview, even one before the save's
+// outcome came.
+TEST_F(EditorMenu, TheSavedNoticeStaysOnTheEditorPagesAndGoesWithThem) {
+  open(1);
+  const AppDialogs& dialogs = d->app().dialogs();
+  key(KeyCode::S, true);
+  d->run();
+  ASSERT_EQ(dialogs.notice_text(), "Saved");
+  key(KeyCode::Digit5, true);
+  ASSERT_TRUE(d->run_until(ScreenId::get_info_skills));
+  EXPECT_EQ(dialogs.notice_text(), "Saved");
+  d->tap(kPreviewX, kMenuY);
+  EXPECT_TRUE(dialogs.notice_text().empty());
+  ASSERT_TRUE(d->run_until(ScreenId::Rm_Tamplate));
+  EXPECT_TRUE(dialogs.notice_text().empty());
+
+  open(1);
+  d->key(KeyCode::S, true);
+  d->run();  // the save is queued; its outcome comes in the next frame
+  d->tap(kPreviewX, kMenuY);
+  d->run(3);
+  EXPECT_TRUE(dialogs.notice_text().empty());
+}
+
 TEST_F(EditorMenu, CtrlSSavesAndCtrlDigitsOpenThePages) {
   open(1);
   d->state().SaveChang = 1;

@@ -103,7 +103,20 @@ void App::frame(const std::vector<InputEvent>& input) {
   }
 }
 
+// The Saved notice stands on the Save control of the screen that asked for it: another screen
+// drops it, and a save still being written then shows none (the editor pages share their menu,
+// so a change of page keeps it).
+void App::leave_notice_for(ScreenId to) {
+  auto editor = [](ScreenId s) {
+    return s >= ScreenId::get_info_personality && s <= ScreenId::get_info_skills;
+  };
+  if (editor(screen_id()) && editor(to)) return;
+  dialogs_.notice({}, 0, {});
+  confirm_slot_ = 0;
+}
+
 void App::slide_to(ScreenId to, Slide direction) {
+  leave_notice_for(to);
   tran_end(gfx_, state_);
   if (direction == Slide::fromleft)
     state_.fromleft = 1;
@@ -113,7 +126,10 @@ void App::slide_to(ScreenId to, Slide direction) {
   slide_requested_ = true;
 }
 
-void App::go_to(ScreenId to) { engine_.go_to(int(to)); }
+void App::go_to(ScreenId to) {
+  leave_notice_for(to);
+  engine_.go_to(int(to));
+}
 
 Bitmap App::screen_picture(const RectI& rect) {
   ImagePtr target = gfx_.create_target(kCanvasWidth, kCanvasHeight);

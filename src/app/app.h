@@ -56,6 +56,8 @@ class App final : public Navigator {
   bool sliding_in() const { return slide_frames_left_ > 0; }
 
  private:
+  void leave_notice_for(ScreenId to);
+
   AppConfig config_;
   Graphics& gfx_;
   PhotoPicker& picker_;

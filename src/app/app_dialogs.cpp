@@ -360,7 +360,7 @@ void draw_pill(Canvas& canvas, const Image& art, const RectF& r, Color tint, flo
 
 void AppDialogs::notice(const std::string& text, int frames, const RectF& over) {
   notice_ = text;
-  notice_left_ = std::max(frames, 1);
+  notice_left_ = text.empty() ? 0 : std::max(frames, 1);
   // As wide as its text needs and at least as large as `over`, so nothing of the control peeks
   // out beside it.
   float w = std::max(over.w, std::round(2 * kNoticePad + kCheckWidth + kCheckGap +

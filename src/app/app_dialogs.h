@@ -82,7 +82,7 @@ class AppDialogs final : public Dialogs {
   // A short notice ("Saved") shown for `frames` frames: a pill sized to its text and covering
   // `over` (the control, or the label of the control, whose action it confirms), under any
   // dialog; it takes no input, so the control under it still works, and it replaces a notice
-  // still shown.
+  // still shown. An empty text takes the notice away.
   void notice(const std::string& text, int frames, const RectF& over);
   // Once per frame, after the frame: the notice's time runs down.
   void count_down_notice();
