@@ -5,6 +5,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/png_writer.h"  // usable_cores
 
 namespace resumaro {
@@ -26,44 +30,116 @@ struct Tap {
 // Taps for destination positions first .. first + count - 1 along one axis. Source positions
 // are 16.16 fixed point: a step of src/dst, the first destination centre at half a step (rounded
 // as SDL does), less half a pixel. Positions before the first source pixel, or past the last
-// pair, take the outermost pixel whole.
-std::vector<Tap> axis_taps(int src_n, int dst_n, int first, int count) {
+// pair, take the outermost pixel whole. With `paired` (and two source pixels or more) every tap
+// reads two neighbours, the outermost pixel being the second of the last pair at full weight:
+// the same sum, in a form read with one load.
+std::vector<Tap> axis_taps(int src_n, int dst_n, int first, int count, bool paired) {
   const uint32_t step = (uint32_t(src_n) << 16) / uint32_t(dst_n);
   const int64_t start = ((int64_t(step) * 0x8000 + 0x8000) >> 16) - 0x8000;
+  paired = paired && src_n >= 2;
   std::vector<Tap> taps(static_cast<size_t>(count));
   for (int k = 0; k < count; ++k) {
     const int64_t fp = start + int64_t(first + k) * int64_t(step);
     Tap& t = taps[size_t(k)];
-    if (fp < 0) continue;  // left edge: pixel 0 whole
+    if (fp < 0) {
+      t.i1 = paired ? 1 : 0;  // left edge: pixel 0 whole
+      continue;
+    }
     const int index = int(uint64_t(fp) >> 16);
     if (index > src_n - 2) {
-      t.i0 = t.i1 = src_n - 1;  // right edge
+      // Right edge: the last pixel whole.
+      if (paired) {
+        t = Tap{src_n - 2, src_n - 1, kOne};
+      } else {
+        t.i0 = t.i1 = src_n - 1;
+      }
     } else {
-      t.i0 = index;
-      t.i1 = index + 1;
-      t.w1 = uint32_t(fp >> 9) & (kOne - 1);
+      t = Tap{index, index + 1, uint32_t(fp >> 9) & (kOne - 1)};
     }
   }
   return taps;
 }
 
+// The columns' taps and, for the vector path, each column's weights laid out as it multiplies
+// them: four channels of the first pixel, four of the second.
+struct Columns {
+  std::vector<Tap> taps;
+  std::vector<uint16_t> weights;  // 8 a column
+  bool paired = false;            // every tap reads i0 and i0 + 1
+};
+
+Columns column_taps(int src_w, int dst_w, int first, int count) {
+  Columns c;
+  c.taps = axis_taps(src_w, dst_w, first, count, true);
+  c.paired = src_w >= 2;
+  c.weights.resize(c.taps.size() * 8);
+  for (size_t j = 0; j < c.taps.size(); ++j)
+    for (int k = 0; k < 4; ++k) {
+      c.weights[j * 8 + size_t(k)] = uint16_t(kOne - c.taps[j].w1);
+      c.weights[j * 8 + 4 + size_t(k)] = uint16_t(c.taps[j].w1);
+    }
+  return c;
+}
+
 // One source row blended across: each destination column's two pixels, by channel, kept at
 // full precision (at most 255 * 128, so 16 bits).
-void blend_across(const uint8_t* row, const std::vector<Tap>& xs, uint16_t* out) {
-  for (const Tap& t : xs) {
+void blend_across(const uint8_t* row, const Columns& cols, uint16_t* out) {
+  size_t j = 0;
+  const size_t n = cols.taps.size();
+#if defined(__SSE2__)
+  if (cols.paired) {
+    const __m128i zero = _mm_setzero_si128();
+    const Tap* t = cols.taps.data();
+    const uint16_t* w = cols.weights.data();
+    for (; j + 2 <= n; j += 2) {
+      __m128i p0 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + size_t(t[j].i0) * 4));
+      __m128i p1 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + size_t(t[j + 1].i0) * 4));
+      p0 = _mm_mullo_epi16(_mm_unpacklo_epi8(p0, zero),
+                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + j * 8)));
+      p1 = _mm_mullo_epi16(_mm_unpacklo_epi8(p1, zero),
+                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + j * 8 + 8)));
+      const __m128i sum = _mm_add_epi16(_mm_unpacklo_epi64(p0, p1), _mm_unpackhi_epi64(p0, p1));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j * 4), sum);
+    }
+  }
+#endif
+  for (; j < n; ++j) {
+    const Tap& t = cols.taps[j];
     const uint8_t* a = row + size_t(t.i0) * 4;
     const uint8_t* b = row + size_t(t.i1) * 4;
     const uint32_t w1 = t.w1, w0 = kOne - w1;
-    for (int c = 0; c < 4; ++c) out[c] = uint16_t(w0 * a[c] + w1 * b[c]);
-    out += 4;
+    for (int c = 0; c < 4; ++c) out[j * 4 + size_t(c)] = uint16_t(w0 * a[c] + w1 * b[c]);
   }
+}
+
+// Two rows blended across, blended down into bytes: (w0 * h0 + w1 * h1) >> 14.
+void blend_down(const uint16_t* h0, const uint16_t* h1, uint32_t w1, size_t n, uint8_t* o) {
+  const uint32_t w0 = kOne - w1;
+  size_t k = 0;
+#if defined(__SSE2__)
+  // Pairs of 16-bit values multiplied and summed into 32 bits: exact, as all are below 2^15.
+  const __m128i w = _mm_set1_epi32(int(w0 | (w1 << 16)));
+  for (; k + 16 <= n; k += 16) {
+    const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h0 + k));
+    const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h1 + k));
+    const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h0 + k + 8));
+    const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h1 + k + 8));
+    const __m128i r0 = _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(a0, b0), w), 14);
+    const __m128i r1 = _mm_srli_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(a0, b0), w), 14);
+    const __m128i r2 = _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(a1, b1), w), 14);
+    const __m128i r3 = _mm_srli_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(a1, b1), w), 14);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + k),
+                     _mm_packus_epi16(_mm_packs_epi32(r0, r1), _mm_packs_epi32(r2, r3)));
+  }
+#endif
+  for (; k < n; ++k) o[k] = uint8_t((w0 * h0[k] + w1 * h1[k]) >> 14);
 }
 
 // Destination rows [from, to) of the part. The two source rows a row reads are blended across
 // once and kept while the next rows read them too (scaling up, several rows do).
-void stretch_rows(const StretchSource& src, const std::vector<Tap>& xs,
-                  const std::vector<Tap>& ys, int from, int to, uint8_t* out, size_t out_pitch) {
-  const size_t n = xs.size() * 4;
+void stretch_rows(const StretchSource& src, const Columns& cols, const std::vector<Tap>& ys,
+                  int from, int to, uint8_t* out, size_t out_pitch) {
+  const size_t n = cols.taps.size() * 4;
   std::vector<uint16_t> first(n), second(n);
   int first_row = -1, second_row = -1;
   for (int r = from; r < to; ++r) {
@@ -73,24 +149,22 @@ void stretch_rows(const StretchSource& src, const std::vector<Tap>& xs,
         std::swap(first, second);
         std::swap(first_row, second_row);
       } else {
-        blend_across(src.pixels + size_t(t.i0) * src.pitch, xs, first.data());
+        blend_across(src.pixels + size_t(t.i0) * src.pitch, cols, first.data());
         first_row = t.i0;
       }
     }
     uint8_t* o = out + size_t(r) * out_pitch;
-    const uint16_t* h0 = first.data();
     if (t.w1 == 0) {
       // The row whole: (128 * h) >> 14.
+      const uint16_t* h0 = first.data();
       for (size_t k = 0; k < n; ++k) o[k] = uint8_t(h0[k] >> 7);
       continue;
     }
     if (second_row != t.i1) {
-      blend_across(src.pixels + size_t(t.i1) * src.pitch, xs, second.data());
+      blend_across(src.pixels + size_t(t.i1) * src.pitch, cols, second.data());
       second_row = t.i1;
     }
-    const uint16_t* h1 = second.data();
-    const uint32_t w1 = t.w1, w0 = kOne - w1;
-    for (size_t k = 0; k < n; ++k) o[k] = uint8_t((w0 * h0[k] + w1 * h1[k]) >> 14);
+    blend_down(first.data(), second.data(), t.w1, n, o);
   }
 }
 
@@ -111,12 +185,12 @@ bool stretch_linear(const StretchSource& src, int dst_w, int dst_h, const Stretc
       part.width > dst_w - part.left || part.height > dst_h - part.top)
     return false;
   if (part.width == 0 || part.height == 0) return true;
-  const std::vector<Tap> xs = axis_taps(src.width, dst_w, part.left, part.width);
-  const std::vector<Tap> ys = axis_taps(src.height, dst_h, part.top, part.height);
+  const Columns cols = column_taps(src.width, dst_w, part.left, part.width);
+  const std::vector<Tap> ys = axis_taps(src.height, dst_h, part.top, part.height, false);
   int n = threads > 0 ? threads : stretch_threads(size_t(part.width) * size_t(part.height));
   n = std::clamp(n, 1, part.height);
   auto band = [&](int i) {
-    stretch_rows(src, xs, ys, part.height * i / n, part.height * (i + 1) / n, out, out_pitch);
+    stretch_rows(src, cols, ys, part.height * i / n, part.height * (i + 1) / n, out, out_pitch);
   };
   std::vector<std::thread> helpers;
   for (int i = 1; i < n; ++i) helpers.emplace_back(band, i);

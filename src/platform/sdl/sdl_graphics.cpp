@@ -11,6 +11,7 @@
 
 #include "platform/font_table.h"
 #include "platform/image_decode.h"
+#include "platform/linear_stretch.h"
 #include "platform/png_writer.h"
 #include "platform/sdl/image_library.h"
 #include "platform/sdl/sdl_graphics_impl.h"
@@ -38,6 +39,13 @@ std::string read_file_capped(const std::string& path, size_t cap, bool& too_big)
   std::string bytes(size_t(size), '\0');
   in.read(bytes.data(), size);
   return in ? bytes : std::string{};
+}
+
+// Pictures on the software renderer are streaming textures: locking one there hands out its own
+// pixels (the renderer keeps every texture as a surface in memory), which our scaler reads; on
+// other renderers they stay static.
+SDL_TextureAccess picture_access(bool software) {
+  return software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
 }
 
 const char* icon_font_file(IconFont font) {
@@ -136,6 +144,7 @@ SdlGraphics::~SdlGraphics() {
   shaper_.reset();
   for (auto& a : assets_) a.reset();
   if (scratch_) SDL_DestroyTexture(scratch_);
+  if (stretch_scratch_) SDL_DestroyTexture(stretch_scratch_);
   canvas_.reset();
   target_.reset();
   if (owned_surface_) {
@@ -350,8 +359,8 @@ SDL_Texture* SdlGraphics::texture_from_bitmap(const Bitmap& bitmap, bool& opaque
   if (bitmap.width <= 0 || bitmap.height <= 0 ||
       bitmap.rgba.size() != size_t(bitmap.width) * size_t(bitmap.height) * 4)
     return nullptr;
-  SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                       bitmap.width, bitmap.height);
+  SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                       picture_access(software_), bitmap.width, bitmap.height);
   if (!tex) return nullptr;
   if (SDL_UpdateTexture(tex, nullptr, bitmap.rgba.data(), bitmap.width * 4) != 0) {
     SDL_DestroyTexture(tex);
@@ -388,8 +397,8 @@ namespace {
 // costs about its budget whatever the picture's size.
 class SdlLevelsBuild final : public ImageBuild {
  public:
-  SdlLevelsBuild(SDL_Renderer* renderer, ImageLevels levels, std::string name)
-      : renderer_(renderer), levels_(std::move(levels)) {
+  SdlLevelsBuild(SDL_Renderer* renderer, bool software, ImageLevels levels, std::string name)
+      : renderer_(renderer), software_(software), levels_(std::move(levels)) {
     if (levels_.width > 0 && levels_.height > 0 && !levels_.levels.empty())
       image_ = std::make_shared<SdlImage>(nullptr, levels_.width, levels_.height, 1,
                                           std::move(name));
@@ -402,7 +411,7 @@ class SdlLevelsBuild final : public ImageBuild {
         return fail();
       if (image_->levels_.size() == level_) {
         SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                             SDL_TEXTUREACCESS_STATIC, b.width, b.height);
+                                             picture_access(software_), b.width, b.height);
         if (!tex) return fail();
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
@@ -446,6 +455,7 @@ class SdlLevelsBuild final : public ImageBuild {
     return true;
   }
   SDL_Renderer* renderer_;
+  bool software_;
   ImageLevels levels_;
   std::shared_ptr<SdlImage> image_;
   ImagePtr done_;
@@ -457,7 +467,7 @@ class SdlLevelsBuild final : public ImageBuild {
 
 std::unique_ptr<ImageBuild> SdlGraphics::build_image_from_levels(ImageLevels levels,
                                                                  std::string name) {
-  return std::make_unique<SdlLevelsBuild>(renderer_, std::move(levels), std::move(name));
+  return std::make_unique<SdlLevelsBuild>(renderer_, software_, std::move(levels), std::move(name));
 }
 
 ImagePtr SdlGraphics::image_from_bitmap(const Bitmap& bitmap, const std::string& name) {
@@ -707,6 +717,7 @@ void SdlGraphics::draw_image(const Image& image, const ImageDraw& how) {
   int y0 = int(std::lround(src.y)), y1 = int(std::lround(src.y + src.h));
   if (x1 <= x0 || y1 <= y0) return;
   SDL_Rect isrc{x0, y0, x1 - x0, y1 - y0};
+  if (plain && flip == 0 && how.tint == kWhite && stretch_copy(tex, isrc, dst)) return;
   if (!(plain && flip == 0 && copy_through_scratch(tex, isrc, dst)) &&
       !(flip == 0 && angle == 0 && copy_prescaled(tex, isrc, dst)))
     SDL_RenderCopyExF(renderer_, tex, &isrc, &dst, -double(angle), &center,
@@ -767,6 +778,74 @@ RgbaView SdlGraphics::pixels() {
   SDL_RenderFlush(renderer_);
   return RgbaView{static_cast<const uint8_t*>(owned_surface_->pixels),
                   size_t(owned_surface_->pitch), owned_surface_->w, owned_surface_->h};
+}
+
+bool SdlGraphics::stretch_copy(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst) {
+  if (!software_) return false;
+  SDL_Rect to{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};  // as that renderer rounds
+  if (to.w <= 0 || to.h <= 0 || (to.w == src.w && to.h == src.h)) return false;
+  Uint32 format = 0;
+  int access = 0, tw = 0, th = 0;
+  if (SDL_QueryTexture(tex, &format, &access, &tw, &th) != 0 ||
+      format != SDL_PIXELFORMAT_RGBA32 || access != SDL_TEXTUREACCESS_STREAMING)
+    return false;
+  if (src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 || src.x + src.w > tw ||
+      src.y + src.h > th)
+    return false;
+  // The renderer scales the whole destination (through a temporary picture when it reaches past
+  // the target) and keeps what lies on the target: only that part is computed here.
+  const Image& t = target_ ? *target_ : *canvas_;
+  SDL_Rect bounds{0, 0, t.width(), t.height()}, part;
+  if (!SDL_IntersectRect(&to, &bounds, &part)) return true;  // nothing of it shows
+  const bool into_surface = !target_ && surface_is_screen_;
+  if (into_surface && (SDL_MUSTLOCK(owned_surface_) ||
+                       owned_surface_->format->format != SDL_PIXELFORMAT_RGBA32))
+    return false;
+  if (!into_surface && !stretch_scratch_for(part.w, part.h)) return false;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return false;  // flushes its draws
+  StretchSource from{static_cast<const uint8_t*>(pixels) + size_t(src.y) * size_t(pitch) +
+                         size_t(src.x) * 4,
+                     size_t(pitch), src.w, src.h};
+  StretchPart piece{part.x - to.x, part.y - to.y, part.w, part.h};
+  bool done = false;
+  if (into_surface) {
+    SDL_RenderFlush(renderer_);  // what was drawn before lands first
+    auto* at = static_cast<uint8_t*>(owned_surface_->pixels) +
+               size_t(part.y) * size_t(owned_surface_->pitch) + size_t(part.x) * 4;
+    done = stretch_linear(from, to.w, to.h, piece, at, size_t(owned_surface_->pitch));
+    SDL_UnlockTexture(tex);
+    return done;
+  }
+  // Into a target texture, whose pixels cannot be reached: scaled into a kept streaming picture,
+  // then copied unscaled, which the renderer does as a plain copy of the rows.
+  SDL_Rect whole{0, 0, part.w, part.h};
+  void* out = nullptr;
+  int out_pitch = 0;
+  if (SDL_LockTexture(stretch_scratch_, &whole, &out, &out_pitch) == 0) {
+    done = stretch_linear(from, to.w, to.h, piece, static_cast<uint8_t*>(out), size_t(out_pitch));
+    SDL_UnlockTexture(stretch_scratch_);
+  }
+  SDL_UnlockTexture(tex);
+  if (done) SDL_RenderCopy(renderer_, stretch_scratch_, &whole, &part);
+  return done;
+}
+
+bool SdlGraphics::stretch_scratch_for(int w, int h) {
+  if (stretch_scratch_ && stretch_scratch_w_ >= w && stretch_scratch_h_ >= h) return true;
+  if (stretch_scratch_) SDL_DestroyTexture(stretch_scratch_);
+  stretch_scratch_w_ = std::max(stretch_scratch_w_, w);
+  stretch_scratch_h_ = std::max(stretch_scratch_h_, h);
+  stretch_scratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                       SDL_TEXTUREACCESS_STREAMING, stretch_scratch_w_,
+                                       stretch_scratch_h_);
+  if (!stretch_scratch_) {
+    stretch_scratch_w_ = stretch_scratch_h_ = 0;
+    return false;
+  }
+  SDL_SetTextureBlendMode(stretch_scratch_, SDL_BLENDMODE_NONE);
+  return true;
 }
 
 bool SdlGraphics::copy_through_scratch(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst) {

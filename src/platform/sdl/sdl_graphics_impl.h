@@ -158,6 +158,11 @@ class SdlGraphics final : public SurfaceGraphics {
   // Packed art drawn whole at its size with its origin on the target's: inflated into the
   // surface, or streamed into the target texture by bands. False when it does not apply.
   bool draw_packed(const SdlImage& img, float ax, float ay);
+  // An opaque, untinted scaled copy on the software renderer, from a picture whose pixels can be
+  // read (see picture_access), by our own scaler on several threads: the pixels that renderer
+  // would draw. False when it does not apply.
+  bool stretch_copy(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst);
+  bool stretch_scratch_for(int w, int h);  // see stretch_scratch_
   // An opaque scaled copy reaching past the target, on the software renderer; false when it
   // does not apply.
   bool copy_through_scratch(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst);
@@ -189,6 +194,9 @@ class SdlGraphics final : public SurfaceGraphics {
   bool software_ = false;
   SDL_Texture* scratch_ = nullptr;  // see copy_through_scratch
   int scratch_w_ = 0, scratch_h_ = 0;
+  // A streaming picture the scaler writes a copy bound for a target texture into.
+  SDL_Texture* stretch_scratch_ = nullptr;
+  int stretch_scratch_w_ = 0, stretch_scratch_h_ = 0;
   // See copy_prescaled: copies asked for lately (a copy is kept from its second time), most
   // recent first.
   struct Prescaled {
