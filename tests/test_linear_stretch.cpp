@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "platform/linear_stretch.h"
@@ -68,11 +69,25 @@ TEST(LinearStretch, SameBytesAsSdl) {
     StretchSource s{static_cast<const uint8_t*>(src->pixels) + size_t(from.y) * size_t(src->pitch) +
                         size_t(from.x) * 4,
                     size_t(src->pitch), from.w, from.h};
-    for (int threads : {1, 3, 0}) {
-      SCOPED_TRACE(testing::Message() << threads << " threads");
+    for (auto [threads, handing] : {std::pair{1, false}, {3, false}, {0, false}, {4, true}}) {
+      SCOPED_TRACE(testing::Message() << threads << " threads" << (handing ? ", bands handed on" : ""));
       const size_t pitch = size_t(part.width) * 4 + 12;  // rows with a gap after them
-      std::vector<uint8_t> got(pitch * size_t(part.height), 0xA5);
-      ASSERT_TRUE(stretch_linear(s, c.dst_w, c.dst_h, part, got.data(), pitch, threads));
+      std::vector<uint8_t> written(pitch * size_t(part.height), 0xA5), got = written;
+      // Handed on: each band copied out as it is handed, so a band handed before it was
+      // written, or not at all, shows.
+      int next_top = 0;
+      StretchBandDone copy_out = [&](int top, int rows) {
+        EXPECT_EQ(top, next_top) << "bands in order, none left out";
+        next_top = top + rows;
+        std::copy_n(written.data() + size_t(top) * pitch, size_t(rows) * pitch,
+                    got.data() + size_t(top) * pitch);
+      };
+      ASSERT_TRUE(stretch_linear(s, c.dst_w, c.dst_h, part, written.data(), pitch, threads,
+                                 handing ? copy_out : StretchBandDone{}));
+      if (handing)
+        EXPECT_EQ(next_top, part.height);
+      else
+        got = written;
       int differing = 0;
       for (int y = 0; y < part.height; ++y) {
         const uint8_t* w = static_cast<const uint8_t*>(want->pixels) +

@@ -67,6 +67,14 @@ class Graphics : public Canvas {
   virtual void reset_view() = 0;
   // Pixels of the current target (RGBA; alpha as drawn).
   virtual Bitmap read_pixels(const RectI& rect) = 0;
+  // A target drawn for good and `pixels`, all of it read back: a picture that draws exactly as
+  // the target does, where such a picture draws faster (on the software renderer, pictures are
+  // scaled from their pixels in place, targets are not); otherwise the target itself. The
+  // picture made can be read as a target is (set_target, read_pixels) but never drawn into.
+  virtual ImagePtr settled_target(const ImagePtr& target, const Bitmap& pixels) {
+    (void)pixels;
+    return target;
+  }
   // A rectangle of the frame last drawn to the screen canvas.
   virtual Bitmap capture_last_frame(const RectI& rect) = 0;
 

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 namespace resumaro {
 
@@ -27,11 +28,17 @@ struct StretchPart {
   int left = 0, top = 0, width = 0, height = 0;
 };
 
+// Called on the calling thread with rows [top, top + rows) of the part once they are written,
+// band after band in order, the last ending at the part's height.
+using StretchBandDone = std::function<void(int top, int rows)>;
+
 // Sizes up to 65535 on each side (SDL's own limit); false (nothing written) outside it or when
 // the part is not inside the destination. `threads` 0: as many as suit the copy's size (a small
-// copy stays on the calling thread).
+// copy stays on the calling thread). With `band_done`, the calling thread hands on the bands
+// (copies them elsewhere, say) while the helpers compute the next ones.
 bool stretch_linear(const StretchSource& src, int dst_w, int dst_h, const StretchPart& part,
-                    uint8_t* out, size_t out_pitch, int threads = 0);
+                    uint8_t* out, size_t out_pitch, int threads = 0,
+                    const StretchBandDone& band_done = {});
 
 // Threads a copy of `pixels` destination pixels runs on when left to choose.
 int stretch_threads(size_t pixels);

@@ -144,7 +144,6 @@ SdlGraphics::~SdlGraphics() {
   shaper_.reset();
   for (auto& a : assets_) a.reset();
   if (scratch_) SDL_DestroyTexture(scratch_);
-  if (stretch_scratch_) SDL_DestroyTexture(stretch_scratch_);
   canvas_.reset();
   target_.reset();
   if (owned_surface_) {
@@ -493,6 +492,27 @@ ImagePtr SdlGraphics::create_target(int width, int height, bool opaque) {
   return image;
 }
 
+ImagePtr SdlGraphics::settled_target(const ImagePtr& target, const Bitmap& pixels) {
+  if (!software_ || !target || pixels.width != target->width() ||
+      pixels.height != target->height() ||
+      pixels.rgba.size() != size_t(pixels.width) * size_t(pixels.height) * 4)
+    return target;
+  const auto& t = static_cast<const SdlImage&>(*target);
+  SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                       picture_access(software_), pixels.width, pixels.height);
+  if (!tex) return target;
+  if (SDL_UpdateTexture(tex, nullptr, pixels.rgba.data(), pixels.width * 4) != 0) {
+    SDL_DestroyTexture(tex);
+    return target;
+  }
+  // As create_target sets its target up, and as opaque as it was said to be.
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  auto image = std::make_shared<SdlImage>(tex, pixels.width, pixels.height, 1, target->name());
+  image->opaque = t.opaque;
+  return image;
+}
+
 void SdlGraphics::begin_frame() { set_target(nullptr); }
 
 void SdlGraphics::set_target(const ImagePtr& target) {
@@ -526,6 +546,25 @@ Bitmap SdlGraphics::read_pixels(const RectI& rect) {
   out.height = rect.h;
   out.rgba.resize(size_t(rect.w) * size_t(rect.h) * 4);
   SDL_Rect r{rect.x, rect.y, rect.w, rect.h};
+  if (target_ && software_) {
+    // A settled target (see settled_target) is a picture, no render target: read in place.
+    SDL_Texture* tex = static_cast<const SdlImage&>(*target_).texture();
+    Uint32 format = 0;
+    int access = 0, w = 0, h = 0;
+    if (tex && SDL_QueryTexture(tex, &format, &access, &w, &h) == 0 &&
+        access == SDL_TEXTUREACCESS_STREAMING) {
+      void* pixels = nullptr;
+      int pitch = 0;
+      if (format != SDL_PIXELFORMAT_RGBA32 || r.x < 0 || r.y < 0 || r.x + r.w > w ||
+          r.y + r.h > h || SDL_LockTexture(tex, &r, &pixels, &pitch) != 0)
+        return Bitmap{};
+      for (int y = 0; y < r.h; ++y)
+        std::memcpy(out.at(0, y), static_cast<const uint8_t*>(pixels) + size_t(y) * size_t(pitch),
+                    size_t(r.w) * 4);
+      SDL_UnlockTexture(tex);
+      return out;
+    }
+  }
   if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), rect.w * 4) != 0)
     return Bitmap{};
   return out;
@@ -801,7 +840,14 @@ bool SdlGraphics::stretch_copy(SDL_Texture* tex, const SDL_Rect& src, const SDL_
   if (into_surface && (SDL_MUSTLOCK(owned_surface_) ||
                        owned_surface_->format->format != SDL_PIXELFORMAT_RGBA32))
     return false;
-  if (!into_surface && !stretch_scratch_for(part.w, part.h)) return false;
+  SDL_Texture* target = nullptr;
+  if (!into_surface) {
+    target = static_cast<const SdlImage&>(t).texture();
+    Uint32 target_format = 0;
+    if (!target || SDL_QueryTexture(target, &target_format, nullptr, nullptr, nullptr) != 0 ||
+        target_format != SDL_PIXELFORMAT_RGBA32)
+      return false;
+  }
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return false;  // flushes its draws
@@ -809,43 +855,26 @@ bool SdlGraphics::stretch_copy(SDL_Texture* tex, const SDL_Rect& src, const SDL_
                          size_t(src.x) * 4,
                      size_t(pitch), src.w, src.h};
   StretchPart piece{part.x - to.x, part.y - to.y, part.w, part.h};
+  SDL_RenderFlush(renderer_);  // what was drawn before lands first
   bool done = false;
   if (into_surface) {
-    SDL_RenderFlush(renderer_);  // what was drawn before lands first
     auto* at = static_cast<uint8_t*>(owned_surface_->pixels) +
                size_t(part.y) * size_t(owned_surface_->pitch) + size_t(part.x) * 4;
     done = stretch_linear(from, to.w, to.h, piece, at, size_t(owned_surface_->pitch));
-    SDL_UnlockTexture(tex);
-    return done;
-  }
-  // Into a target texture, whose pixels cannot be reached: scaled into a kept streaming picture,
-  // then copied unscaled, which the renderer does as a plain copy of the rows.
-  SDL_Rect whole{0, 0, part.w, part.h};
-  void* out = nullptr;
-  int out_pitch = 0;
-  if (SDL_LockTexture(stretch_scratch_, &whole, &out, &out_pitch) == 0) {
-    done = stretch_linear(from, to.w, to.h, piece, static_cast<uint8_t*>(out), size_t(out_pitch));
-    SDL_UnlockTexture(stretch_scratch_);
+  } else {
+    // A target texture's pixels cannot be reached: the rows are scaled into memory and copied in
+    // (what the renderer's unscaled opaque copy does), band by band while the next are scaled.
+    const size_t row_bytes = size_t(part.w) * 4;
+    stretch_rows_.resize(row_bytes * size_t(part.h));
+    done = stretch_linear(from, to.w, to.h, piece, stretch_rows_.data(), row_bytes, 0,
+                          [&](int top, int rows) {
+                            SDL_Rect band{part.x, part.y + top, part.w, rows};
+                            SDL_UpdateTexture(target, &band, stretch_rows_.data() + size_t(top) * row_bytes,
+                                              int(row_bytes));
+                          });
   }
   SDL_UnlockTexture(tex);
-  if (done) SDL_RenderCopy(renderer_, stretch_scratch_, &whole, &part);
   return done;
-}
-
-bool SdlGraphics::stretch_scratch_for(int w, int h) {
-  if (stretch_scratch_ && stretch_scratch_w_ >= w && stretch_scratch_h_ >= h) return true;
-  if (stretch_scratch_) SDL_DestroyTexture(stretch_scratch_);
-  stretch_scratch_w_ = std::max(stretch_scratch_w_, w);
-  stretch_scratch_h_ = std::max(stretch_scratch_h_, h);
-  stretch_scratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                       SDL_TEXTUREACCESS_STREAMING, stretch_scratch_w_,
-                                       stretch_scratch_h_);
-  if (!stretch_scratch_) {
-    stretch_scratch_w_ = stretch_scratch_h_ = 0;
-    return false;
-  }
-  SDL_SetTextureBlendMode(stretch_scratch_, SDL_BLENDMODE_NONE);
-  return true;
 }
 
 bool SdlGraphics::copy_through_scratch(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst) {

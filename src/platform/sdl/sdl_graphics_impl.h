@@ -121,6 +121,7 @@ class SdlGraphics final : public SurfaceGraphics {
   void set_view(const RectF& view) override;
   void reset_view() override;
   Bitmap read_pixels(const RectI& rect) override;
+  ImagePtr settled_target(const ImagePtr& target, const Bitmap& pixels) override;
   Bitmap capture_last_frame(const RectI& rect) override;
 
   void targets_lost() override {
@@ -162,7 +163,6 @@ class SdlGraphics final : public SurfaceGraphics {
   // read (see picture_access), by our own scaler on several threads: the pixels that renderer
   // would draw. False when it does not apply.
   bool stretch_copy(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst);
-  bool stretch_scratch_for(int w, int h);  // see stretch_scratch_
   // An opaque scaled copy reaching past the target, on the software renderer; false when it
   // does not apply.
   bool copy_through_scratch(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst);
@@ -194,9 +194,8 @@ class SdlGraphics final : public SurfaceGraphics {
   bool software_ = false;
   SDL_Texture* scratch_ = nullptr;  // see copy_through_scratch
   int scratch_w_ = 0, scratch_h_ = 0;
-  // A streaming picture the scaler writes a copy bound for a target texture into.
-  SDL_Texture* stretch_scratch_ = nullptr;
-  int stretch_scratch_w_ = 0, stretch_scratch_h_ = 0;
+  // Where the scaler writes a copy bound for a target texture (see stretch_copy).
+  std::vector<uint8_t> stretch_rows_;
   // See copy_prescaled: copies asked for lately (a copy is kept from its second time), most
   // recent first.
   struct Prescaled {

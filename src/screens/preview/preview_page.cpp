@@ -95,6 +95,9 @@ void PreviewPage::on_step() {
     std::copy(rows.rgba.begin(), rows.rgba.end(), reading_->rgba.begin() + ptrdiff_t(size_t(top) * size_t(page_w) * 4));
     if (part < kReadBackFrames) return;
     pixels_ = std::move(reading_);
+    // From here on the page is only drawn: as a picture of what was read, where that draws
+    // faster (the export reads pixels_ from here on, not the target).
+    full_ = gfx.settled_target(full_, *pixels_);
     reducing_ = std::async(std::launch::async, [page = pixels_] {
       Bitmap half = downscale_area(*page, page->width / 2, page->height / 2);
       // The page is painted everywhere: keep it solid whatever alpha the blending left.

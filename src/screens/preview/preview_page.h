@@ -32,7 +32,8 @@ class PreviewPage final : public Component {
   void on_draw(Canvas& canvas) override;
   const PageRenderer* renderer() const { return renderer_ ? &*renderer_ : nullptr; }
   // The page as drawn once at full size (null until it is wholly drawn, or when it could not be
-  // made).
+  // made). A target to read while page_pixels() is null; once they are read, it may be a
+  // picture of them (Graphics::settled_target).
   const ImagePtr& full_page() const { return ready_ ? full_ : kNone; }
   // The same pixels in memory, RGBA (null until read back): what the export writes. Never
   // changed once read: a new reading (after the targets were lost) is a new picture.
