@@ -1,16 +1,21 @@
 // Our linear scaler against SDL's own linear stretch: the same bytes for every case, on one
-// thread and on several, for the whole destination and for parts of it.
+// thread and on several, for the whole destination and for parts of it; and drawn through the
+// graphics, against the software renderer's own scaled copy.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
 #include <random>
 #include <utility>
 #include <vector>
 
+#include "app_driver.h"
 #include "platform/linear_stretch.h"
+#include "platform/sdl/sdl_graphics.h"
 
 namespace resumaro {
 namespace {
@@ -58,7 +63,7 @@ TEST(LinearStretch, SameBytesAsSdl) {
   for (const Case& c : cases) {
     SDL_Rect from = c.from.w > 0 ? c.from : SDL_Rect{0, 0, c.src_w, c.src_h};
     StretchPart part = c.part.width > 0 ? c.part : StretchPart{0, 0, c.dst_w, c.dst_h};
-    SCOPED_TRACE(testing::Message() << c.src_w << "x" << c.src_h << " (" << from.x << "," << from.y
+    SCOPED_TRACE(::testing::Message() << c.src_w << "x" << c.src_h << " (" << from.x << "," << from.y
                                     << " " << from.w << "x" << from.h << ") -> " << c.dst_w << "x"
                                     << c.dst_h << " part " << part.left << "," << part.top << " "
                                     << part.width << "x" << part.height);
@@ -70,7 +75,7 @@ TEST(LinearStretch, SameBytesAsSdl) {
                         size_t(from.x) * 4,
                     size_t(src->pitch), from.w, from.h};
     for (auto [threads, handing] : {std::pair{1, false}, {3, false}, {0, false}, {4, true}}) {
-      SCOPED_TRACE(testing::Message() << threads << " threads" << (handing ? ", bands handed on" : ""));
+      SCOPED_TRACE(::testing::Message() << threads << " threads" << (handing ? ", bands handed on" : ""));
       const size_t pitch = size_t(part.width) * 4 + 12;  // rows with a gap after them
       std::vector<uint8_t> written(pitch * size_t(part.height), 0xA5), got = written;
       // Handed on: each band copied out as it is handed, so a band handed before it was
@@ -98,6 +103,73 @@ TEST(LinearStretch, SameBytesAsSdl) {
           if (g[k] != 0xA5) ++differing;  // nothing written past the row
       }
       EXPECT_EQ(differing, 0) << "rows differing";
+    }
+  }
+}
+
+// Drawn through the graphics: an opaque picture scaled by our scaler must land exactly as the
+// same pixels held in a target, which the software renderer scales itself (inside the screen,
+// and through its temporary picture when the copy reaches past an edge).
+TEST(LinearStretch, DrawsWhatTheRenderersScaledCopyDraws) {
+  testing::shared_host();  // SDL started
+  GraphicsOptions o;
+  o.asset_dir = default_asset_dir();
+  std::string error;
+  std::unique_ptr<Graphics> window = create_headless_graphics(o, error);
+  ASSERT_TRUE(window) << error;
+  std::unique_ptr<SurfaceGraphics> page = create_surface_graphics(o, 800, 900, error);
+  ASSERT_TRUE(page) << error;
+  SurfacePtr noise = noise_surface(157, 113, 7);
+  Bitmap bitmap{157, 113, std::vector<uint8_t>(157 * 113 * 4)};
+  for (int y = 0; y < 113; ++y)
+    std::memcpy(bitmap.at(0, y), static_cast<const uint8_t*>(noise->pixels) + size_t(y) * size_t(noise->pitch),
+                157 * 4);
+  for (size_t i = 3; i < bitmap.rgba.size(); i += 4) bitmap.rgba[i] = 255;  // opaque
+  struct Case {
+    const char* what;
+    float x, y, xscale, yscale;
+    std::optional<RectF> src;
+  } cases[] = {
+      {"up", 10.3f, 20.7f, 2.37f, 1.9f, {}},
+      {"down", 100, 200, 0.41f, 0.63f, {}},
+      {"a part of it", 40, 60, 3.3f, 2.2f, RectF{10.5f, 7.2f, 80, 60}},
+      {"past the top left", -40.5f, -30, 3.1f, 3.1f, {}},
+      {"past the bottom right", 600, 700, 2.2f, 2.7f, {}},
+      {"past every edge", -500, -800, 9.3f, 14.2f, {}},
+  };
+  for (Graphics* g : {window.get(), static_cast<Graphics*>(page.get())}) {
+    ImagePtr picture = g->image_from_bitmap(bitmap, "noise");
+    ImagePtr target = g->create_target(157, 113, true);
+    ASSERT_TRUE(picture && target);
+    g->set_target(target);
+    g->draw_image(*picture, ImageDraw{});
+    ASSERT_TRUE(g->read_pixels(RectI{0, 0, 157, 113}).rgba == bitmap.rgba);
+    g->set_target(nullptr);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << (g == window.get() ? "canvas texture, " : "page, ") << c.what);
+      ImageDraw how;
+      how.x = c.x;
+      how.y = c.y;
+      how.xscale = c.xscale;
+      how.yscale = c.yscale;
+      how.src = c.src;
+      Bitmap drawn[2];
+      const Image* from[2] = {picture.get(), target.get()};
+      for (int i = 0; i < 2; ++i) {
+        g->set_target(nullptr);
+        g->clear(Color{90, 120, 150});
+        g->draw_image(*from[i], how);
+        drawn[i] = g == window.get() ? g->read_pixels(RectI{0, 0, kCanvasWidth, kCanvasHeight})
+                                     : Bitmap{};
+        if (g != window.get()) {
+          RgbaView v = page->pixels();
+          drawn[i] = Bitmap{v.width, v.height, std::vector<uint8_t>(v.pixels, v.pixels + v.pitch * size_t(v.height))};
+        }
+      }
+      ASSERT_FALSE(drawn[0].rgba.empty());
+      int differing = 0;
+      for (size_t k = 0; k < drawn[0].rgba.size(); ++k) differing += drawn[0].rgba[k] != drawn[1].rgba[k];
+      EXPECT_EQ(differing, 0);
     }
   }
 }
