@@ -332,7 +332,7 @@ ImagePtr SdlGraphics::load_image_file(const std::string& path) {
   std::optional<Bitmap> level = std::move(decoded.bitmap);
   while (level) {
     SdlLevel l{nullptr, level->width, level->height, false};
-    l.texture = texture_from_bitmap(*level, l.opaque);
+    l.texture = texture_from_bitmap(*level, &l.opaque);
     if (!l.texture) return nullptr;  // the image frees the levels made so far
     image->levels_.push_back(l);
     level = next_level(*level);
@@ -354,7 +354,7 @@ int SdlGraphics::max_image_side() const {
   return side;
 }
 
-SDL_Texture* SdlGraphics::texture_from_bitmap(const Bitmap& bitmap, bool& opaque) {
+SDL_Texture* SdlGraphics::texture_from_bitmap(const Bitmap& bitmap, bool* opaque) {
   if (bitmap.width <= 0 || bitmap.height <= 0 ||
       bitmap.rgba.size() != size_t(bitmap.width) * size_t(bitmap.height) * 4)
     return nullptr;
@@ -365,8 +365,10 @@ SDL_Texture* SdlGraphics::texture_from_bitmap(const Bitmap& bitmap, bool& opaque
     SDL_DestroyTexture(tex);
     return nullptr;
   }
-  opaque = true;
-  for (size_t i = 3; i < bitmap.rgba.size() && opaque; i += 4) opaque = bitmap.rgba[i] == 255;
+  if (opaque) {
+    *opaque = true;
+    for (size_t i = 3; i < bitmap.rgba.size() && *opaque; i += 4) *opaque = bitmap.rgba[i] == 255;
+  }
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   return tex;
@@ -377,7 +379,7 @@ ImagePtr SdlGraphics::image_from_levels(const ImageLevels& levels, const std::st
   auto image = std::make_shared<SdlImage>(nullptr, levels.width, levels.height, 1, name);
   for (const Bitmap& b : levels.levels) {
     SdlLevel level{nullptr, b.width, b.height, false};
-    level.texture = texture_from_bitmap(b, level.opaque);
+    level.texture = texture_from_bitmap(b, &level.opaque);
     if (!level.texture) return nullptr;  // the image frees the levels made so far
     image->levels_.push_back(level);
   }
@@ -473,7 +475,7 @@ ImagePtr SdlGraphics::image_from_bitmap(const Bitmap& bitmap, const std::string&
   if (bitmap.width <= 0 || bitmap.height <= 0) return nullptr;
   // Straight into a texture: a surface between them would be one more copy of fresh memory.
   bool opaque = false;
-  SDL_Texture* tex = texture_from_bitmap(bitmap, opaque);
+  SDL_Texture* tex = texture_from_bitmap(bitmap, &opaque);
   if (!tex) return nullptr;
   auto image = std::make_shared<SdlImage>(tex, bitmap.width, bitmap.height, 1, name);
   image->opaque = opaque;
@@ -497,19 +499,12 @@ ImagePtr SdlGraphics::settled_target(const ImagePtr& target, const Bitmap& pixel
       pixels.height != target->height() ||
       pixels.rgba.size() != size_t(pixels.width) * size_t(pixels.height) * 4)
     return target;
-  const auto& t = static_cast<const SdlImage&>(*target);
-  SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                       picture_access(software_), pixels.width, pixels.height);
+  // A picture as the target is one (blending, scaling), as opaque as the target was said to be
+  // (its alpha is not looked at).
+  SDL_Texture* tex = texture_from_bitmap(pixels, nullptr);
   if (!tex) return target;
-  if (SDL_UpdateTexture(tex, nullptr, pixels.rgba.data(), pixels.width * 4) != 0) {
-    SDL_DestroyTexture(tex);
-    return target;
-  }
-  // As create_target sets its target up, and as opaque as it was said to be.
-  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   auto image = std::make_shared<SdlImage>(tex, pixels.width, pixels.height, 1, target->name());
-  image->opaque = t.opaque;
+  image->opaque = static_cast<const SdlImage&>(*target).opaque;
   return image;
 }
 

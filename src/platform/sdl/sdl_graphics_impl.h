@@ -171,7 +171,8 @@ class SdlGraphics final : public SurfaceGraphics {
   // which is the two steps that renderer takes for it anyway. False when it does not apply.
   bool copy_prescaled(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst);
   ImagePtr texture_from_surface(SDL_Surface* surface, int frames, const std::string& name);
-  SDL_Texture* texture_from_bitmap(const Bitmap& bitmap, bool& opaque);
+  // `opaque` (when given) says whether every pixel is.
+  SDL_Texture* texture_from_bitmap(const Bitmap& bitmap, bool* opaque);
   const CachedText* text_texture(FontId font, std::string_view line, Color color);
   // Adds a rendered line to the text textures (taking the surface); null if no texture is made.
   const CachedText* cache_text(TextKey key, SDL_Surface* surface, int top);
