@@ -43,6 +43,7 @@ void PreviewPage::start_pictures() {
   next_step_ = 0;
   half_.reset();
   pixels_.reset();
+  picture_settled_ = false;
   reading_.reset();
   full_ = gfx.create_target(int(kPageWidth), int(kPageHeight), true);
 }
@@ -95,15 +96,19 @@ void PreviewPage::on_step() {
     std::copy(rows.rgba.begin(), rows.rgba.end(), reading_->rgba.begin() + ptrdiff_t(size_t(top) * size_t(page_w) * 4));
     if (part < kReadBackFrames) return;
     pixels_ = std::move(reading_);
-    // From here on the page is only drawn: as a picture of what was read, where that draws
-    // faster (the export reads pixels_ from here on, not the target).
-    full_ = gfx.settled_target(full_, *pixels_);
     reducing_ = std::async(std::launch::async, [page = pixels_] {
       Bitmap half = downscale_area(*page, page->width / 2, page->height / 2);
       // The page is painted everywhere: keep it solid whatever alpha the blending left.
       for (size_t i = 3; i < half.rgba.size(); i += 4) half.rgba[i] = 255;
       return half;
     });
+    return;
+  }
+  if (pixels_ && !picture_settled_) {
+    // The frame after the read-back: from here on the page is only drawn, as a picture of what
+    // was read where that draws faster (Graphics::settled_target).
+    picture_settled_ = true;
+    full_ = gfx.settled_target(full_, *pixels_);
     return;
   }
   if (reducing_.valid() && reducing_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {

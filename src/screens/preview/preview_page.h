@@ -41,7 +41,7 @@ class PreviewPage final : public Component {
   // The half-size copy has arrived from its worker (or will not come).
   bool settled() const {
     return ready_ && next_step_ >= renderer_->step_count() + 1 + kReadBackFrames &&
-           !reducing_.valid();
+           picture_settled_ && !reducing_.valid();
   }
 
  private:
@@ -59,6 +59,7 @@ class PreviewPage final : public Component {
   int next_step_ = 0;    // the next drawing step of full_ (then one more: the read-back)
   int busy_frames_ = 0;  // frames shown busy, for the busy mark's motion
   std::shared_ptr<Bitmap> pixels_, reading_;
+  bool picture_settled_ = false;  // full_ made a picture of pixels_ (or kept, where no gain)
   std::future<Bitmap> reducing_;  // the half-size copy, made off the frame loop
   uint64_t drawn_at_ = 0;         // the graphics' targets generation when full_ was drawn
 };
