@@ -864,9 +864,14 @@ bool SdlGraphics::stretch_copy(SDL_Texture* tex, const SDL_Rect& src, const SDL_
     done = stretch_linear(from, to.w, to.h, piece, stretch_rows_.data(), row_bytes, 0,
                           [&](int top, int rows) {
                             SDL_Rect band{part.x, part.y + top, part.w, rows};
-                            SDL_UpdateTexture(target, &band, stretch_rows_.data() + size_t(top) * row_bytes,
+                            SDL_UpdateTexture(target, &band,
+                                              stretch_rows_.data() + size_t(top) * row_bytes,
                                               int(row_bytes));
                           });
+    // Kept for the next frame's copy only up to a screen's worth (a photo drawn into the page
+    // would otherwise hold its megabytes for good).
+    if (stretch_rows_.size() > size_t(kCanvasWidth) * size_t(kCanvasHeight) * 4)
+      std::vector<uint8_t>().swap(stretch_rows_);
   }
   SDL_UnlockTexture(tex);
   return done;
