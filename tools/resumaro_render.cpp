@@ -150,7 +150,10 @@ void lay_out_texts_ahead(SurfaceGraphics& graphics, const CvRecord& cv, int tamp
     Ahead(const CvRecord& c, int t) : cv(c), text(cv, t, PageImages{}) {}
   };
   auto ahead = std::make_shared<const Ahead>(cv, tamplate);
-  graphics.lay_out_texts_ahead(ahead->text.item_count(), [ahead](Canvas& canvas, int item) {
+  std::vector<TextAheadItem> items;
+  for (int i = 0; i < ahead->text.item_count(); ++i)
+    items.push_back({ahead->text.item_font(i), ahead->text.item_text(i)});
+  graphics.lay_out_texts_ahead(std::move(items), [ahead](Canvas& canvas, int item) {
     ahead->text.draw_item(canvas, item);
   });
 }

@@ -144,8 +144,18 @@ void Text::draw_item(Canvas& canvas, int index) const {
   }
 }
 
+std::string Text::item_text(int index) const {
+  if (index < 0 || index >= item_count()) return {};
+  return resumaro::item_text(cv_, layout_[size_t(index)]).value_or(std::string());
+}
+
+FontId Text::item_font(int index) const {
+  if (index < 0 || index >= item_count()) return FontId{};
+  return layout_[size_t(index)].font;
+}
+
 void Text::draw_text_item(Canvas& canvas, const DrawItem& item) const {
-  std::optional<std::string> text = item_text(cv_, item);
+  std::optional<std::string> text = resumaro::item_text(cv_, item);
   if (!text) return;
 
   TextStyle style;

@@ -24,6 +24,10 @@ class Text {
   // draw() (texts may be laid out ahead, item by item, on other threads).
   int item_count() const { return int(layout_.size()); }
   void draw_item(Canvas& canvas, int index) const;
+  // What item `index` draws before it is fitted to its room, and in which font: empty for an item
+  // that draws no text (for spreading the items' work over threads).
+  std::string item_text(int index) const;
+  FontId item_font(int index) const;
   const std::vector<HobbyIcon>& hobby_icons() const { return hobby_icons_; }
 
  private:

@@ -28,6 +28,12 @@ struct GraphicsOptions {
   bool texts_drawn_once = false;
 };
 
+// An item of texts laid out ahead: the font it is drawn in (before any fitting) and its text.
+struct TextAheadItem {
+  FontId font{};
+  std::string text;
+};
+
 // Graphics whose screen may be a picture in memory that the CPU reads in place, and which give a
 // second canvas (the PDF page) their text service and pictures' pixels.
 class SurfaceGraphics : public Graphics, public PageSource {
@@ -39,13 +45,15 @@ class SurfaceGraphics : public Graphics, public PageSource {
   float line_height(FontId font) override = 0;
   PageSource* page_source() override { return this; }
   // Texts laid out ahead on other threads while this one draws something else: `lay_out(c, i)`
-  // is called once for each i in 0 ... count - 1, spread over a few threads, on canvases that
-  // draw nothing but measure with fonts of their own and render every line of text drawn on
-  // them, exactly as this canvas would. What they measured and rendered joins this canvas's
-  // caches at its next text call (which waits for them), so the same texts then draw without
-  // being measured or rendered again. `lay_out` keeps what it reads alive and unchanged (it is
-  // held until then). Does nothing where only one core is free.
-  virtual void lay_out_texts_ahead(int count, std::function<void(Canvas&, int)> lay_out) = 0;
+  // is called once for each item i whose text is not empty, spread over a few threads, on
+  // canvases that draw nothing but measure with the fonts of this canvas and render every line of
+  // text drawn on them, exactly as this canvas would. The items are spread by font (each font's
+  // glyphs then load on one thread) and by how much text they have. What they measured and
+  // rendered joins this canvas's caches at its next text call (which waits for them), so the same
+  // texts then draw without being measured or rendered again. `lay_out` keeps what it reads alive
+  // and unchanged (it is held until then). Does nothing where only one core is free.
+  virtual void lay_out_texts_ahead(std::vector<TextAheadItem> items,
+                                   std::function<void(Canvas&, int)> lay_out) = 0;
   // Starts drawing, on another thread, those of `ids` that are drawn from fonts rather than
   // unpacked (the hobby icon strip: its icon fonts take milliseconds to open); asset() of one of
   // them waits for it. Does nothing where only one core is free.

@@ -95,7 +95,8 @@ class SdlGraphics final : public SurfaceGraphics {
   }
   Bitmap image_pixels(const Image& image, int frame) override;
   Bitmap image_pixel_rows(const Image& image, int frame, int top, int rows, int& height) override;
-  void lay_out_texts_ahead(int count, std::function<void(Canvas&, int)> lay_out) override;
+  void lay_out_texts_ahead(std::vector<TextAheadItem> items,
+                           std::function<void(Canvas&, int)> lay_out) override;
   void load_art_ahead(const std::vector<ImageAsset>& ids) override;
 
   // Canvas

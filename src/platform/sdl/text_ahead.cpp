@@ -1,26 +1,30 @@
 // Texts laid out ahead on other threads (SurfaceGraphics::lay_out_texts_ahead): each thread
 // draws its share of the items on a canvas of its own whose text calls are those of SdlGraphics
-// (the same shaping, wrapping and rendering, with fonts the thread opened itself) and which keeps
-// what they measured and rendered. The surfaces become textures on the drawing thread.
+// (the same shaping, wrapping and rendering, with the fonts of SdlGraphics) and which keeps what
+// they measured and rendered. The surfaces become textures on the drawing thread.
+//
+// The items are shared out by font (text_ahead_plan.h), so that a glyph is loaded and hinted by
+// one thread only.
 #include <algorithm>
-#include <atomic>
 #include <unordered_map>
 
 #include "platform/png_writer.h"
 #include "platform/sdl/sdl_graphics_impl.h"
+#include "platform/sdl/text_ahead_plan.h"
 #include "platform/text_wrap.h"
 
 namespace resumaro {
 
 namespace {
 
-// More threads open more fonts (each opens those it needs) for little gain on one page.
+// A page has a handful of fonts, and one or two of them carry most of its text.
 constexpr int kMaxAheadThreads = 3;
 
 class AheadCanvas final : public Canvas {
  public:
-  AheadCanvas(const std::string& asset_dir, SdlGraphics::AheadFindings& out)
-      : shaper_(asset_dir), out_(out) {}
+  AheadCanvas(std::shared_ptr<SharedFonts> fonts, SdlGraphics::AheadFindings& out)
+      : shaper_(std::move(fonts)), out_(out) {}
+  void use_copy(FontId font, int copy) { shaper_.use_copy(font, copy); }
 
   void draw_text(float, float, std::string_view text, const TextStyle& style) override {
     // As SdlGraphics::draw_text breaks it, each line rendered once per font and colour.
@@ -77,17 +81,20 @@ class AheadCanvas final : public Canvas {
 
 }  // namespace
 
-void SdlGraphics::lay_out_texts_ahead(int count, std::function<void(Canvas&, int)> lay_out) {
+void SdlGraphics::lay_out_texts_ahead(std::vector<TextAheadItem> items,
+                                      std::function<void(Canvas&, int)> lay_out) {
   join_texts_ahead();
-  const int threads = std::min({usable_cores() - 1, kMaxAheadThreads, count});
+  const int threads = std::min(usable_cores() - 1, kMaxAheadThreads);
   if (threads < 1 || !lay_out) return;
+  std::vector<AheadShare> shares = share_out_texts(items, threads);
+  if (shares.empty()) return;
   ahead_lay_out_ = std::move(lay_out);
-  ahead_findings_.assign(size_t(threads), AheadFindings{});
-  auto next = std::make_shared<std::atomic<int>>(0);
-  for (int t = 0; t < threads; ++t)
-    ahead_threads_.emplace_back([this, next, count, t] {
-      AheadCanvas canvas(asset_dir_, ahead_findings_[size_t(t)]);
-      for (int i = (*next)++; i < count; i = (*next)++) ahead_lay_out_(canvas, i);
+  ahead_findings_.assign(shares.size(), AheadFindings{});
+  for (size_t t = 0; t < shares.size(); ++t)
+    ahead_threads_.emplace_back([this, t, share = std::move(shares[t]), fonts = shaper_->fonts()] {
+      AheadCanvas canvas(fonts, ahead_findings_[t]);
+      if (share.copy > 0) canvas.use_copy(share.font, share.copy);
+      for (int i : share.items) ahead_lay_out_(canvas, i);
     });
 }
 

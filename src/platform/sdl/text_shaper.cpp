@@ -5,6 +5,8 @@
 #include <fribidi.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <unordered_map>
@@ -100,69 +102,180 @@ bool is_neutral(char32_t cp) {
 
 }  // namespace
 
-struct TextShaper::Impl {
-  std::string dir;
-  struct OpenFont {
-    TTF_Font* font = nullptr;
-    bool tried = false;
-  };
-  // key: (row, bold, pixel size)
-  std::unordered_map<uint64_t, OpenFont> fonts;
-  // key: (code point, bold) -> chain row or -1
-  std::unordered_map<uint64_t, int> coverage;
-  std::vector<bool> row_broken = std::vector<bool>(kFontChainSize, false);
-  // Per (row, bold): the first font opened of that face, whatever its size; glyph coverage does
-  // not depend on the size, so it answers coverage questions for every size.
-  std::vector<TTF_Font*> probes = std::vector<TTF_Font*>(kFontChainSize * 2, nullptr);
+// One font of a SharedFonts: its first copy opened on first ask, further copies of the same file
+// and size when a shaper asks for one (threads that draw the same font at the same time each
+// have their own). A copy's glyphs and shaping state are guarded by its `use`.
+struct FontCopy {
+  TTF_Font* font = nullptr;
+  std::mutex use;
+};
 
-  ~Impl() {
+struct SharedFont {
+  static constexpr int kMaxCopies = 4;
+  std::once_flag opened;
+  // The first copy: null when the file cannot be opened. Metrics, set on opening, are the same
+  // in every copy and read without a lock.
+  TTF_Font* font = nullptr;
+  std::string path;       // the file it was opened from
+  bool embolden = false;  // bold drawn by thickening the regular outlines
+  int index = 0, pixel_size = 0;
+  const char* script = nullptr;
+
+  std::array<FontCopy, kMaxCopies> copies;
+  std::atomic<int> count{0};  // copies opened
+  std::mutex adding;
+};
+
+namespace {
+
+// Opens a font and sets it up for drawing; null on failure.
+TTF_Font* open_font(const std::string& path, int px, int index, const char* script,
+                    bool embolden) {
+  std::unique_lock lock(font_library_mutex());
+  TTF_Font* font = TTF_OpenFontIndex(path.c_str(), px, index);
+  lock.unlock();
+  if (!font) return nullptr;
+  if (script) TTF_SetFontScriptName(font, script);
+  // A face without a bold file is emboldened (a colour bitmap face is left as it is).
+  if (embolden) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+  return font;
+}
+
+}  // namespace
+
+// Copy `copy` of a font (opened now if it is not yet; the first copy if it cannot be), held for
+// one measure or draw.
+class FontUse {
+ public:
+  FontUse(SharedFont& f, int copy) {
+    copy = std::clamp(copy, 0, SharedFont::kMaxCopies - 1);
+    if (copy >= f.count.load(std::memory_order_acquire)) {
+      std::lock_guard add(f.adding);
+      for (int n = f.count.load(std::memory_order_relaxed); n <= copy; ++n) {
+        FontCopy& c = f.copies[size_t(n)];
+        c.font = open_font(f.path, f.pixel_size, f.index, f.script, f.embolden);
+        if (!c.font) break;
+        f.count.store(n + 1, std::memory_order_release);
+      }
+      copy = std::min(copy, f.count.load(std::memory_order_relaxed) - 1);
+    }
+    copy_ = &f.copies[size_t(copy)];
+    copy_->use.lock();
+  }
+  ~FontUse() { copy_->use.unlock(); }
+  FontUse(const FontUse&) = delete;
+  FontUse& operator=(const FontUse&) = delete;
+  TTF_Font* font() const { return copy_->font; }
+
+ private:
+  FontCopy* copy_;
+};
+
+class SharedFonts {
+ public:
+  explicit SharedFonts(std::string dir) : dir_(std::move(dir)) {}
+  ~SharedFonts() {
     std::lock_guard lock(font_library_mutex());
-    for (auto& [key, f] : fonts)
-      if (f.font) TTF_CloseFont(f.font);
+    for (auto& [key, f] : fonts_)
+      for (int i = 0; i < f->count.load(); ++i) TTF_CloseFont(f->copies[size_t(i)].font);
+  }
+  SharedFonts(const SharedFonts&) = delete;
+  SharedFonts& operator=(const SharedFonts&) = delete;
+
+  const std::string& dir() const { return dir_; }
+
+  // Chain row `row` in that weight at `px` pixels; the first to ask opens it, others asking
+  // meanwhile wait for it.
+  SharedFont& get(size_t row, bool bold, int px) {
+    SharedFont* f;
+    {
+      std::lock_guard lock(map_);
+      std::unique_ptr<SharedFont>& slot = fonts_[font_key(row, bold, px)];
+      if (!slot) slot = std::make_unique<SharedFont>();
+      f = slot.get();
+    }
+    std::call_once(f->opened, [&] { open(*f, row, bold, px); });
+    return *f;
+  }
+
+  size_t open_count() {
+    std::lock_guard lock(map_);
+    return size_t(std::count_if(fonts_.begin(), fonts_.end(),
+                                [](const auto& kv) { return kv.second->font != nullptr; }));
   }
 
   static uint64_t font_key(size_t row, bool bold, int px) {
     return (uint64_t(row) << 40) | (uint64_t(bold) << 32) | uint32_t(px);
   }
 
-  // Path of the file font(row, bold, px) opened, and whether it is emboldened.
-  std::unordered_map<uint64_t, std::pair<std::string, bool>> opened;
-
-  TTF_Font* font(size_t row, bool bold, int px) {
-    if (row_broken[row]) return nullptr;
-    OpenFont& slot = fonts[font_key(row, bold, px)];
-    if (slot.tried) return slot.font;
-    slot.tried = true;
+ private:
+  void open(SharedFont& slot, size_t row, bool bold, int px) {
     const ChainFace& face = kFontChain[row];
-    const char* file = bold && face.bold ? face.bold : face.regular;
-    std::string path = dir + "/fonts/" + file;
-    std::unique_lock lock(font_library_mutex());
-    slot.font = TTF_OpenFontIndex(path.c_str(), px, face.index);
+    std::string path = dir_ + "/fonts/" + (bold && face.bold ? face.bold : face.regular);
     bool embolden = bold && !face.bold && !face.colour;
-    if (!slot.font && bold && face.bold) {
+    TTF_Font* font = open_font(path, px, face.index, face.script, embolden);
+    if (!font && bold && face.bold) {
       // No bold file: the regular one, emboldened.
-      path = dir + "/fonts/" + face.regular;
-      slot.font = TTF_OpenFontIndex(path.c_str(), px, face.index);
-      embolden = slot.font != nullptr;
+      path = dir_ + "/fonts/" + face.regular;
+      embolden = true;
+      font = open_font(path, px, face.index, face.script, embolden);
     }
-    lock.unlock();
-    if (!slot.font) {
+    if (!font) return;
+    slot.path = std::move(path);
+    slot.embolden = embolden;
+    slot.index = face.index;
+    slot.pixel_size = px;
+    slot.script = face.script;
+    slot.font = slot.copies[0].font = font;
+    slot.count.store(1, std::memory_order_release);
+  }
+
+  std::string dir_;
+  std::mutex map_;
+  std::unordered_map<uint64_t, std::unique_ptr<SharedFont>> fonts_;
+};
+
+struct TextShaper::Impl {
+  explicit Impl(std::shared_ptr<SharedFonts> f) : fonts(std::move(f)) {}
+
+  std::shared_ptr<SharedFonts> fonts;
+  // This shaper's fonts so far, by SharedFonts::font_key (null: cannot be opened).
+  std::unordered_map<uint64_t, SharedFont*> mine;
+  // Copies other than the first this shaper draws with, by (bold, pixel size): see use_copy.
+  std::unordered_map<uint32_t, int> copies;
+  static uint32_t copy_key(bool bold, int px) { return (uint32_t(bold) << 16) | uint32_t(px); }
+  int copy_of(bool bold, int px) const {
+    auto it = copies.find(copy_key(bold, px));
+    return it == copies.end() ? 0 : it->second;
+  }
+  // key: (code point, bold) -> chain row or -1
+  std::unordered_map<uint64_t, int> coverage;
+  std::vector<bool> row_broken = std::vector<bool>(kFontChainSize, false);
+  // Per (row, bold): the first font opened of that face, whatever its size; glyph coverage does
+  // not depend on the size, so it answers coverage questions for every size.
+  std::vector<SharedFont*> probes = std::vector<SharedFont*>(kFontChainSize * 2, nullptr);
+
+  SharedFont* font(size_t row, bool bold, int px) {
+    if (row_broken[row]) return nullptr;
+    auto [it, fresh] = mine.try_emplace(SharedFonts::font_key(row, bold, px), nullptr);
+    if (!fresh) return it->second;
+    SharedFont& f = fonts->get(row, bold, px);
+    if (!f.font) {
       // A missing fallback face leaves the chain; the main face was checked at start-up.
       if (row != 0) row_broken[row] = true;
       return nullptr;
     }
-    opened[font_key(row, bold, px)] = {path, embolden};
-    if (face.script) TTF_SetFontScriptName(slot.font, face.script);
-    // A face without a bold file is emboldened (a colour bitmap face is left as it is).
-    if (embolden) TTF_SetFontStyle(slot.font, TTF_STYLE_BOLD);
-    if (!probes[row * 2 + bold]) probes[row * 2 + bold] = slot.font;
-    return slot.font;
+    it->second = &f;
+    if (!probes[row * 2 + bold]) probes[row * 2 + bold] = &f;
+    return &f;
   }
 
   bool provides(size_t row, bool bold, int px, char32_t cp) {
-    TTF_Font* f = probes[row * 2 + bold];
+    SharedFont* f = probes[row * 2 + bold];
     if (!f) f = font(row, bold, px);
-    return f && TTF_GlyphIsProvided32(f, Uint32(cp));
+    if (!f) return false;
+    FontUse use(*f, 0);  // a quick look: any copy will do
+    return TTF_GlyphIsProvided32(use.font(), Uint32(cp));
   }
 
   int first_provider(bool bold, int px, char32_t cp) {
@@ -179,12 +292,13 @@ struct TextShaper::Impl {
     return found;
   }
 
-  // Scale of a colour face's fixed-size glyphs to the line of the main face.
-  float colour_scale(TTF_Font* colour, bool bold, int px) {
-    TTF_Font* main = font(0, bold, px);
-    int a = colour ? TTF_FontAscent(colour) : 0;
+  // Scale of a colour face's fixed-size glyphs to the line of the main face. (A font's metrics
+  // are set when it opens: they are read without its lock.)
+  float colour_scale(SharedFont* colour, bool bold, int px) {
+    SharedFont* main = font(0, bold, px);
+    int a = colour ? TTF_FontAscent(colour->font) : 0;
     if (!main || a <= 0) return 1;
-    return float(TTF_FontAscent(main)) / float(a);
+    return float(TTF_FontAscent(main->font)) / float(a);
   }
 
   void set_direction(TTF_Font* f, bool rtl) {
@@ -192,11 +306,14 @@ struct TextShaper::Impl {
   }
 
   int run_width(const ShapedRun& run, bool bold, int px) {
-    TTF_Font* f = font(size_t(run.face), bold, px);
+    SharedFont* f = font(size_t(run.face), bold, px);
     if (!f) return 0;
-    set_direction(f, run.rtl);
     int w = 0, h = 0;
-    if (TTF_SizeUTF8(f, run.text.c_str(), &w, &h) != 0) return 0;
+    {
+      FontUse use(*f, copy_of(bold, px));
+      set_direction(use.font(), run.rtl);
+      if (TTF_SizeUTF8(use.font(), run.text.c_str(), &w, &h) != 0) return 0;
+    }
     if (kFontChain[run.face].colour) w = int(std::lround(float(w) * colour_scale(f, bold, px)));
     return w;
   }
@@ -317,9 +434,11 @@ struct TextShaper::Impl {
   }
 };
 
-TextShaper::TextShaper(std::string asset_dir) : impl_(std::make_unique<Impl>()) {
-  impl_->dir = std::move(asset_dir);
-}
+TextShaper::TextShaper(std::string asset_dir)
+    : impl_(std::make_unique<Impl>(std::make_shared<SharedFonts>(std::move(asset_dir)))) {}
+
+TextShaper::TextShaper(std::shared_ptr<SharedFonts> fonts)
+    : impl_(std::make_unique<Impl>(std::move(fonts))) {}
 
 TextShaper::~TextShaper() = default;
 
@@ -331,7 +450,7 @@ bool TextShaper::init(std::string& error) {
   // The main family must be there; every other face of the chain may be missing.
   std::lock_guard lock(font_library_mutex());
   for (const char* file : {kFontChain[0].regular, kFontChain[0].bold}) {
-    std::string path = impl_->dir + "/fonts/" + file;
+    std::string path = impl_->fonts->dir() + "/fonts/" + file;
     TTF_Font* probe = TTF_OpenFont(path.c_str(), 12);
     if (!probe) {
       error = "cannot load font file " + path + ": " + TTF_GetError();
@@ -355,8 +474,8 @@ std::mutex& font_library_mutex() {
 
 int TextShaper::line_height(FontId font) {
   const FontSpec& spec = font_spec(font);
-  TTF_Font* f = impl_->font(0, spec.face == Typeface::Bold, spec.pixel_size);
-  return f ? TTF_FontHeight(f) : spec.pixel_size;
+  SharedFont* f = impl_->font(0, spec.face == Typeface::Bold, spec.pixel_size);
+  return f ? TTF_FontHeight(f->font) : spec.pixel_size;
 }
 
 TextShaper::RunFont TextShaper::run_font(FontId font, int face) {
@@ -364,20 +483,20 @@ TextShaper::RunFont TextShaper::run_font(FontId font, int face) {
   bool bold = spec.face == Typeface::Bold;
   RunFont out;
   if (face < 0 || size_t(face) >= kFontChainSize) return out;
-  if (!impl_->font(size_t(face), bold, spec.pixel_size)) return out;
-  const auto& [path, embolden] = impl_->opened[Impl::font_key(size_t(face), bold, spec.pixel_size)];
-  out.path = path;
+  SharedFont* f = impl_->font(size_t(face), bold, spec.pixel_size);
+  if (!f) return out;
+  out.path = f->path;
   out.index = kFontChain[face].index;
   out.pixel_size = spec.pixel_size;
-  out.embolden = embolden;
+  out.embolden = f->embolden;
   out.script = kFontChain[face].script;
   return out;
 }
 
 int TextShaper::ascent(FontId font) {
   const FontSpec& spec = font_spec(font);
-  TTF_Font* f = impl_->font(0, spec.face == Typeface::Bold, spec.pixel_size);
-  return f ? TTF_FontAscent(f) : spec.pixel_size;
+  SharedFont* f = impl_->font(0, spec.face == Typeface::Bold, spec.pixel_size);
+  return f ? TTF_FontAscent(f->font) : spec.pixel_size;
 }
 
 int TextShaper::face_for(FontId font, char32_t cp) {
@@ -385,9 +504,13 @@ int TextShaper::face_for(FontId font, char32_t cp) {
   return impl_->first_provider(spec.face == Typeface::Bold, spec.pixel_size, cp);
 }
 
-size_t TextShaper::open_fonts() const {
-  return size_t(std::count_if(impl_->fonts.begin(), impl_->fonts.end(),
-                              [](const auto& kv) { return kv.second.font != nullptr; }));
+size_t TextShaper::open_fonts() const { return impl_->fonts->open_count(); }
+
+std::shared_ptr<SharedFonts> TextShaper::fonts() const { return impl_->fonts; }
+
+void TextShaper::use_copy(FontId font, int copy) {
+  const FontSpec& spec = font_spec(font);
+  impl_->copies[Impl::copy_key(spec.face == Typeface::Bold, spec.pixel_size)] = copy;
 }
 
 SDL_Surface* TextShaper::render(FontId id, std::string_view text, Color color, int& top) {
@@ -408,12 +531,16 @@ SDL_Surface* TextShaper::render(FontId id, std::string_view text, Color color, i
     for (Piece& p : pieces) SDL_FreeSurface(p.surface);
   };
   for (const ShapedRun& run : line.runs) {
-    TTF_Font* f = impl_->font(size_t(run.face), bold, px);
+    SharedFont* f = impl_->font(size_t(run.face), bold, px);
     if (!f) continue;
-    impl_->set_direction(f, run.rtl);
-    SDL_Surface* s = TTF_RenderUTF8_Blended(f, run.text.c_str(), fg);
+    SDL_Surface* s;
+    {
+      FontUse use(*f, impl_->copy_of(bold, px));
+      impl_->set_direction(use.font(), run.rtl);
+      s = TTF_RenderUTF8_Blended(use.font(), run.text.c_str(), fg);
+    }
     if (!s) continue;
-    int ascent = TTF_FontAscent(f);
+    int ascent = TTF_FontAscent(f->font);
     if (kFontChain[run.face].colour) {
       float k = impl_->colour_scale(f, bold, px);
       int w = std::max(1, run.width), h = std::max(1, int(std::lround(float(s->h) * k)));
@@ -434,9 +561,9 @@ SDL_Surface* TextShaper::render(FontId id, std::string_view text, Color color, i
     return pieces[0].surface;
   }
 
-  TTF_Font* main = impl_->font(0, bold, px);
-  int main_ascent = main ? TTF_FontAscent(main) : 0;
-  int baseline = main_ascent, bottom = main ? TTF_FontHeight(main) : 0;
+  SharedFont* main = impl_->font(0, bold, px);
+  int main_ascent = main ? TTF_FontAscent(main->font) : 0;
+  int baseline = main_ascent, bottom = main ? TTF_FontHeight(main->font) : 0;
   for (const Piece& p : pieces) baseline = std::max(baseline, p.ascent);
   for (const Piece& p : pieces) bottom = std::max(bottom, baseline - p.ascent + p.surface->h);
   int width = std::max(1, line.width);

@@ -39,9 +39,16 @@ struct ShapedLine {
 // holds this.
 std::mutex& font_library_mutex();
 
+// The fonts of one or more shapers, each (face, weight, pixel size) opened once. Shapers on
+// different threads may share them: every font is used by one thread at a time (its own lock),
+// and a glyph it has loaded and hinted is there for every shaper that draws with it.
+class SharedFonts;
+
 class TextShaper {
  public:
   explicit TextShaper(std::string asset_dir);
+  // A shaper drawing with fonts it shares (see SharedFonts()).
+  explicit TextShaper(std::shared_ptr<SharedFonts> fonts);
   ~TextShaper();
   TextShaper(const TextShaper&) = delete;
   TextShaper& operator=(const TextShaper&) = delete;
@@ -74,8 +81,14 @@ class TextShaper {
 
   // Chain row that draws code point `cp` in `font`, or -1 when no face has it.
   int face_for(FontId font, char32_t cp);
-  // How many (face, size) fonts are open now.
+  // How many (face, size) fonts its fonts have open now.
   size_t open_fonts() const;
+  // Its fonts, for shapers on other threads to draw with.
+  std::shared_ptr<SharedFonts> fonts() const;
+  // Draws `font` (every face at its size and weight) with copy `copy` of its fonts (0 to 3,
+  // opened when first needed), so that shapers on several threads may draw the same font at once
+  // without waiting for each other; each copy loads the glyphs it draws. Copy 0 unless set.
+  void use_copy(FontId font, int copy);
 
  private:
   struct Impl;

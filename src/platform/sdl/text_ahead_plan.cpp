@@ -1,0 +1,126 @@
+#include "platform/sdl/text_ahead_plan.h"
+
+#include <algorithm>
+#include <map>
+#include <unordered_set>
+
+namespace resumaro {
+
+namespace {
+
+// Rough costs, in microseconds: a glyph loaded in a font, a byte of text measured and drawn.
+constexpr double kGlyphCost = 60, kByteCost = 1.5;
+
+// Items of one font, or a part of them.
+struct FontPart {
+  FontId font;
+  std::vector<int> items;
+  double cost = 0;
+};
+
+double cost_of(const std::vector<TextAheadItem>& all, const std::vector<int>& items) {
+  // Distinct code points, each keyed by its UTF-8 bytes.
+  std::unordered_set<uint32_t> glyphs;
+  size_t bytes = 0;
+  for (int i : items) {
+    const std::string& t = all[size_t(i)].text;
+    bytes += t.size();
+    for (size_t k = 0; k < t.size();) {
+      uint32_t key = uint8_t(t[k++]);
+      while (k < t.size() && (uint8_t(t[k]) & 0xC0) == 0x80) key = (key << 8) | uint8_t(t[k++]);
+      glyphs.insert(key);
+    }
+  }
+  return double(glyphs.size()) * kGlyphCost + double(bytes) * kByteCost;
+}
+
+// `group` split into `parts` parts of about equal text, largest items first.
+std::vector<FontPart> split(const std::vector<TextAheadItem>& all, const FontPart& group,
+                            int parts) {
+  std::vector<int> order = group.items;
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    return all[size_t(a)].text.size() > all[size_t(b)].text.size();
+  });
+  std::vector<FontPart> out(size_t(parts), FontPart{group.font, {}, 0});
+  std::vector<size_t> bytes(size_t(parts), 0);
+  for (int i : order) {
+    size_t p = size_t(std::min_element(bytes.begin(), bytes.end()) - bytes.begin());
+    out[p].items.push_back(i);
+    bytes[p] += all[size_t(i)].text.size();
+  }
+  for (FontPart& part : out) {
+    std::sort(part.items.begin(), part.items.end());
+    part.cost = cost_of(all, part.items);
+  }
+  return out;
+}
+
+// Parts onto `threads` threads, largest first onto the least loaded (the parts of one font onto
+// different threads, each with its own copy of the font).
+std::vector<AheadShare> assign(std::vector<FontPart> parts, int threads) {
+  std::stable_sort(parts.begin(), parts.end(),
+                   [](const FontPart& a, const FontPart& b) { return a.cost > b.cost; });
+  std::vector<AheadShare> shares(static_cast<size_t>(threads));
+  std::vector<std::vector<FontId>> fonts(static_cast<size_t>(threads));
+  std::map<FontId, int> copies;
+  for (FontPart& part : parts) {
+    size_t best = shares.size();
+    for (size_t t = 0; t < shares.size(); ++t) {
+      bool has_font = std::find(fonts[t].begin(), fonts[t].end(), part.font) != fonts[t].end();
+      if (!has_font && (best == shares.size() || shares[t].cost < shares[best].cost)) best = t;
+    }
+    if (best == shares.size()) best = 0;  // more parts of a font than threads: not made
+    AheadShare& share = shares[best];
+    int copy = copies[part.font]++;
+    if (copy > 0) {
+      share.font = part.font;
+      share.copy = copy;
+    }
+    fonts[best].push_back(part.font);
+    share.items.insert(share.items.end(), part.items.begin(), part.items.end());
+    share.cost += part.cost;
+  }
+  for (AheadShare& share : shares) std::sort(share.items.begin(), share.items.end());
+  return shares;
+}
+
+}  // namespace
+
+std::vector<AheadShare> share_out_texts(const std::vector<TextAheadItem>& items, int threads) {
+  std::map<FontId, FontPart> groups;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (items[i].text.empty()) continue;
+    FontPart& g = groups.try_emplace(items[i].font, FontPart{items[i].font, {}, 0}).first->second;
+    g.items.push_back(int(i));
+  }
+  std::vector<FontPart> parts;
+  for (auto& [font, g] : groups) {
+    g.cost = cost_of(items, g.items);
+    parts.push_back(g);
+  }
+  if (parts.empty()) return {};
+  auto costliest = std::max_element(parts.begin(), parts.end(), [](const auto& a, const auto& b) {
+    return a.cost < b.cost;
+  });
+  FontPart heavy = *costliest;
+  parts.erase(costliest);
+  std::vector<AheadShare> best;
+  double best_span = 0;
+  const int most = std::min(threads, int(heavy.items.size()));
+  for (int k = 1; k <= most; ++k) {
+    std::vector<FontPart> all = parts;
+    for (FontPart& p : split(items, heavy, k)) all.push_back(std::move(p));
+    std::vector<AheadShare> shares = assign(std::move(all), threads);
+    double span = 0;
+    for (const AheadShare& s : shares) span = std::max(span, s.cost);
+    if (best.empty() || span < best_span) {
+      best = std::move(shares);
+      best_span = span;
+    }
+  }
+  std::erase_if(best, [](const AheadShare& s) { return s.items.empty(); });
+  return best;
+}
+
+
+}  // namespace resumaro
