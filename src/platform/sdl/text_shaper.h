@@ -39,15 +39,16 @@ struct ShapedLine {
 // holds this.
 std::mutex& font_library_mutex();
 
-// The fonts of one or more shapers, each (face, weight, pixel size) opened once. Shapers on
-// different threads may share them: every font is used by one thread at a time (its own lock),
-// and a glyph it has loaded and hinted is there for every shaper that draws with it.
+// The fonts of one or more shapers, each (face, weight, pixel size) opened once (and again for
+// each further copy asked for: see use_copy). Shapers on different threads may share them: a copy
+// is used by one thread at a time (its own lock), and a glyph it has loaded and hinted is there
+// for every shaper that draws with it.
 class SharedFonts;
 
 class TextShaper {
  public:
   explicit TextShaper(std::string asset_dir);
-  // A shaper drawing with fonts it shares (see SharedFonts()).
+  // A shaper drawing with fonts it shares (see fonts()).
   explicit TextShaper(std::shared_ptr<SharedFonts> fonts);
   ~TextShaper();
   TextShaper(const TextShaper&) = delete;
