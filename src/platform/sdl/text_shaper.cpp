@@ -544,7 +544,9 @@ SDL_Surface* TextShaper::render(FontId id, std::string_view text, Color color, i
     if (kFontChain[run.face].colour) {
       float k = impl_->colour_scale(f, bold, px);
       int w = std::max(1, run.width), h = std::max(1, int(std::lround(float(s->h) * k)));
-      SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, s->format->format);
+      // The font library's blended runs are ARGB8888 (named here rather than read from the run's
+      // format, which SDL shares between threads).
+      SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
       if (scaled && SDL_SoftStretchLinear(s, nullptr, scaled, nullptr) == 0) {
         SDL_FreeSurface(s);
         s = scaled;
