@@ -4,12 +4,16 @@
 #include <map>
 #include <unordered_set>
 
+#include "platform/font_table.h"
+
 namespace resumaro {
 
 namespace {
 
-// Rough costs, in microseconds: a glyph loaded in a font, a byte of text measured and drawn.
-constexpr double kGlyphCost = 60, kByteCost = 1.5;
+// Rough costs, in microseconds, as measured on the templates' pages: a glyph that a font meets for
+// the first time (loaded, hinted and drawn: more for a larger font), and a byte of text measured
+// and drawn with its glyphs loaded (a wrapped text is measured again at every word).
+constexpr double kGlyphCost = 18, kGlyphCostPerPixel = 1.5, kByteCost = 5;
 
 // Items of one font, or a part of them.
 struct FontPart {
@@ -18,7 +22,9 @@ struct FontPart {
   double cost = 0;
 };
 
+// What laying out `items` (all in one font) costs.
 double cost_of(const std::vector<TextAheadItem>& all, const std::vector<int>& items) {
+  if (items.empty()) return 0;
   // Distinct code points, each keyed by its UTF-8 bytes.
   std::unordered_set<uint32_t> glyphs;
   size_t bytes = 0;
@@ -31,7 +37,9 @@ double cost_of(const std::vector<TextAheadItem>& all, const std::vector<int>& it
       glyphs.insert(key);
     }
   }
-  return double(glyphs.size()) * kGlyphCost + double(bytes) * kByteCost;
+  const double px = font_spec(all[size_t(items[0])].font).pixel_size;
+  return double(glyphs.size()) * (kGlyphCost + kGlyphCostPerPixel * px) +
+         double(bytes) * kByteCost;
 }
 
 // `group` split into `parts` parts of about equal text, largest items first.
