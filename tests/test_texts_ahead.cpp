@@ -140,6 +140,7 @@ TEST(TextsAhead, ShareOutGivesEachItemOnceAndEachFontOneThreadOrOneCopyEach) {
   EXPECT_GT(split_fonts, 1);  // not only the made-up case
   EXPECT_TRUE(share_out_texts({{FontId::font_30, ""}}, 3).empty());
   EXPECT_EQ(share_out_texts(heavy, 1).size(), 1u);
+  EXPECT_TRUE(share_out_texts(heavy, 0).empty());
 }
 
 TEST(TextsAhead, ACanvasDroppedOrAskedAgainWaitsForThem) {

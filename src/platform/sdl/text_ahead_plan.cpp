@@ -106,7 +106,7 @@ std::vector<AheadShare> share_out_texts(const std::vector<TextAheadItem>& items,
     g.cost = cost_of(items, g.items);
     parts.push_back(g);
   }
-  if (parts.empty()) return {};
+  if (parts.empty() || threads < 1) return {};
   auto costliest = std::max_element(parts.begin(), parts.end(), [](const auto& a, const auto& b) {
     return a.cost < b.cost;
   });
@@ -129,6 +129,5 @@ std::vector<AheadShare> share_out_texts(const std::vector<TextAheadItem>& items,
   std::erase_if(best, [](const AheadShare& s) { return s.items.empty(); });
   return best;
 }
-
 
 }  // namespace resumaro
