@@ -6,7 +6,12 @@
 //  - the editor's Save (Ctrl+S), the preview toolbar's Save, and the save the share export makes
 //    first (from its press until the export ends: the page write is measured with the export);
 //  - a photo import of that picture on editor page 1, from the picker's answer until it is in
-//    place ("before": the upload of its display copies in one frame, as it was done).
+//    place ("before": the upload of its display copies in one frame, as it was done);
+//  - on the home screen of four slots, each with its photo and a photo-like thumbnail: the
+//    screen's start (the four thumbnails), a copy by drag and drop into a free slot, a delete
+//    (from the Yes until the slot shows empty), and opening a slot whose save file cannot be read
+//    (moved aside as ".damaged", until the template chooser starts). "Before": the same file work
+//    and decodes done in one go on the frame thread.
 // Each is run several times; the median of the longest frames is printed, and beside it the same
 // work done on the frame thread as it was before it moved to the workers (decoding the photo
 // there; writing the save file, the map and the thumbnail with fsync there). Nothing here fails.
@@ -26,6 +31,7 @@
 #include "platform/png_writer.h"
 #include "render/sample_cv.h"
 #include "screens/home/home_state.h"
+#include "screens/home/slot_board.h"
 #include "screens/photo/photo_import.h"
 #include "screens/preview/export_button.h"
 #include "screens/preview/preview_page.h"
@@ -83,6 +89,47 @@ std::string make_storage(const std::string& photo_png) {
   return folder;
 }
 
+// A photo-like thumbnail: a page-sized picture's worth of shading and detail.
+Bitmap photo_like_thumbnail(int seed) {
+  Bitmap b{kThumbnailWidth, kThumbnailHeight, {}};
+  b.rgba.resize(size_t(b.width) * size_t(b.height) * 4);
+  uint32_t noise = 777u + uint32_t(seed);
+  for (int y = 0; y < b.height; ++y)
+    for (int x = 0; x < b.width; ++x) {
+      noise = noise * 1664525u + 1013904223u;
+      uint8_t* p = b.at(x, y);
+      int n = int(noise >> 29);
+      p[0] = uint8_t((x * 200 / b.width + seed * 40 + n) & 0xFF);
+      p[1] = uint8_t((y * 200 / b.height + n) & 0xFF);
+      p[2] = uint8_t(((x + y) * 90 / b.width + n) & 0xFF);
+      p[3] = 255;
+    }
+  return b;
+}
+
+// A storage folder whose slots 1 ... `slots` each hold the sample CV, the 12-megapixel photo and
+// a photo-like thumbnail.
+std::string make_full_storage(const std::string& photo_png, int slots) {
+  std::string folder = make_storage(photo_png);
+  DiskFileSystem disk;
+  SlotStore store(folder, disk);
+  for (int n = 1; n <= slots; ++n) {
+    AppState st;
+    st.CVchoise = n;
+    if (n > 1) {
+      CvRecord cv = sample_cv();
+      cv.P_Name.append(" ").append(std::to_string(n));
+      ImagePtr stand_in =
+          host().graphics().image_from_bitmap(Bitmap{4, 3, std::vector<uint8_t>(48, 255)}, "x");
+      cv.sprite = stand_in;
+      store.Save(cv, st);
+      std::filesystem::copy_file(photo_png, store.photo_path(n));
+    }
+    store.Save_Icon(st, photo_like_thumbnail(n));
+  }
+  return folder;
+}
+
 struct Run {
   SilentAudio audio;
   IdleDevice device;
@@ -92,22 +139,27 @@ struct Run {
   std::unique_ptr<App> app;
   double longest = 0;
 
+  double home_entry = 0;  // the longest frame from the title's tap until the home screen stands
+
   explicit Run(const std::string& folder) {
     config.storage_dir = folder;
     app = std::make_unique<App>(config, host().graphics(), audio, device, picker, storage);
     app->start();
     for (int i = 0; i < 400 && app->screen_id() != ScreenId::resumaro; ++i) app->frame({});
+    for (int i = 0; i < 10; ++i) app->frame({});
+    longest = 0;
     frame({touch(InputEvent::Kind::Down, 360, 640)});
     frame({touch(InputEvent::Kind::Up, 360, 640)});
-    for (int i = 0; i < 400 && app->screen_id() != ScreenId::Rm_MainMenu; ++i) app->frame({});
-    for (int i = 0; i < 40; ++i) app->frame({});  // the slide ends; the home screen stands
+    until([&] { return app->screen_id() == ScreenId::Rm_MainMenu; }, 400);
+    for (int i = 0; i < 40; ++i) frame();  // the slide ends; the home screen stands
+    home_entry = longest;
     longest = 0;
   }
   void frame(const std::vector<InputEvent>& input = {}) {
     Clock::time_point t = Clock::now();
     app->frame(input);
     double ms = ms_since(t);
-    if (getenv("RESUMARO_BENCH_TRACE") && ms > 15)
+    if (getenv("RESUMARO_BENCH_TRACE") && ms > atof(getenv("RESUMARO_BENCH_TRACE")))
       std::printf("  frame %llu: %.1f ms on %d, photo %s\n", (unsigned long long)app->engine().frame_count(), ms,
                   int(app->screen_id()), app->cv().photo_pending ? "pending" : (app->cv().sprite ? "in" : "none"));
     longest = std::max(longest, ms);
@@ -136,6 +188,23 @@ struct Run {
     const SlotGeometry& g = slot_geometry(1);
     tap(g.home_x + kPictureWidth / 2, g.home_y + kPictureHeight / 2);
   }
+  const HomeState& home() {
+    for (auto& c : app->engine().screen().components())
+      if (auto* b = dynamic_cast<SlotBoard*>(c.get())) return b->home();
+    static const HomeState none;
+    return none;
+  }
+  // Drags slot `from`'s picture onto slot `to` and lifts the finger there.
+  void drag(int from, int to) {
+    const SlotGeometry& a = slot_geometry(from);
+    const SlotGeometry& b = slot_geometry(to);
+    float x0 = a.home_x + kPictureWidth / 2, y0 = a.home_y + kPictureHeight / 2;
+    float x1 = b.home_x + kPictureWidth / 2, y1 = b.home_y + kPictureHeight / 2;
+    frame({touch(InputEvent::Kind::Down, x0, y0)});
+    for (int i = 1; i <= 10; ++i)
+      frame({touch(InputEvent::Kind::Move, x0 + (x1 - x0) * float(i) / 10, y0 + (y1 - y0) * float(i) / 10)});
+    frame({touch(InputEvent::Kind::Up, x1, y1)});
+  }
   void open_preview_and_wait() {
     open_slot_1();
     until([&] { return app->screen_id() == ScreenId::Rm_Tamplate && page() && page()->settled(); });
@@ -154,6 +223,8 @@ double median(std::vector<double> v) {
 int main(int argc, char** argv) {
   using namespace resumaro;
   const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+  // RESUMARO_BENCH_ONLY=text runs only the cases whose name holds it.
+  const char* only = getenv("RESUMARO_BENCH_ONLY");
   std::printf("Making the 4000 x 3000 photo ...\n");
   char photo_dir[] = "/tmp/resumaro-bench-photo-XXXXXX";
   const std::string photo = std::string(mkdtemp(photo_dir)) + "/photo.png";
@@ -172,6 +243,17 @@ int main(int argc, char** argv) {
   auto fresh = [&] {
     folders.push_back(make_storage(photo));
     return folders.back();
+  };
+  auto fresh_full = [&](int slots) {
+    folders.push_back(make_full_storage(photo, slots));
+    return folders.back();
+  };
+  // Slot 2's save file made unreadable: larger than any save file of ours.
+  auto damage_slot_2 = [](const std::string& folder) {
+    DiskFileSystem disk;
+    SlotStore store(folder, disk);
+    disk.write_atomic(store.save_path(2), std::string(kSaveFileMaxBytes + 1, ' '));
+    return store.save_path(2);
   };
   Graphics& gfx = host().graphics();
   auto sync_save = [&](const std::string& folder, bool with_icon) {
@@ -257,6 +339,76 @@ int main(int argc, char** argv) {
        [&] { return sync_save(fresh(), true); }},
   };
 
+  const Case home_cases[] = {
+      {"home screen start, four thumbnails",
+       [&] {
+         Run r(fresh_full(4));
+         return r.home_entry;
+       },
+       [&] {
+         DiskFileSystem disk;
+         SlotStore store(fresh_full(4), disk);
+         Clock::time_point t = Clock::now();
+         for (int n = 1; n <= kSlotCount; ++n) ImagePtr image = gfx.load_image_file(store.icon_path(n));
+         return ms_since(t);
+       }},
+      {"home copy by drag and drop (12 MP photo)",
+       [&] {
+         Run r(fresh_full(3));
+         r.drag(1, 4);
+         r.until([&] { return r.home().slot(4).icon == 1 && r.home().slot(4).spriteCV; });
+         for (int i = 0; i < 10; ++i) r.frame();
+         return r.longest;
+       },
+       [&] {
+         DiskFileSystem disk;
+         SlotStore store(fresh_full(3), disk);
+         Clock::time_point t = Clock::now();
+         store.copy_slot_files(1, 4);
+         return ms_since(t);
+       }},
+      {"home delete (Yes until the slot shows empty)",
+       [&] {
+         Run r(fresh_full(4));
+         RectF badge = delete_area(4);
+         r.tap(badge.x + badge.w / 2, badge.y + badge.h / 2);
+         for (int i = 0; i < 5; ++i) r.frame();
+         r.longest = 0;
+         InputEvent enter;
+         enter.kind = InputEvent::Kind::Key;
+         enter.key = KeyCode::Enter;
+         r.frame({enter});
+         r.until([&] { return r.home().slot(4).icon == 0 && !r.home().slot(4).saved; });
+         for (int i = 0; i < 10; ++i) r.frame();
+         return r.longest;
+       },
+       [&] {
+         DiskFileSystem disk;
+         SlotStore store(fresh_full(4), disk);
+         Clock::time_point t = Clock::now();
+         store.remove_slot_files(4);
+         return ms_since(t);
+       }},
+      {"open a damaged save file (moved aside)",
+       [&] {
+         std::string folder = fresh_full(4);
+         damage_slot_2(folder);
+         Run r(folder);
+         const SlotGeometry& g = slot_geometry(2);
+         r.tap(g.home_x + kPictureWidth / 2, g.home_y + kPictureHeight / 2);
+         // Until the chooser starts: its own slide is not the rename's.
+         r.until([&] { return r.app->screen_id() == ScreenId::Choise_Tamplate; });
+         return r.longest;
+       },
+       [&] {
+         DiskFileSystem disk;
+         std::string save = damage_slot_2(fresh_full(1));
+         Clock::time_point t = Clock::now();
+         disk.rename(save, save + ".damaged");
+         return ms_since(t);
+       }},
+  };
+
   const Case import_case{
       "photo import of a 12 MP picture (editor page 1)",
       [&] {
@@ -289,8 +441,10 @@ int main(int argc, char** argv) {
   std::vector<const Case*> all;
   for (const Case& c : cases) all.push_back(&c);
   all.push_back(&import_case);
+  for (const Case& c : home_cases) all.push_back(&c);
   for (const Case* cp : all) {
     const Case& c = *cp;
+    if (only && std::string(c.name).find(only) == std::string::npos) continue;
     std::vector<double> now, before;
     for (int i = 0; i < runs; ++i) {
       now.push_back(c.now());
