@@ -3,6 +3,7 @@
 // storage API before the app starts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -88,6 +89,7 @@ class HomeScreen : public ::testing::Test {
     d = std::make_unique<AppDriver>(60, dir());
     d->to_home();
     d->run(30);
+    settle_home();
   }
 
   int map_entry(int slot) {
@@ -108,6 +110,21 @@ class HomeScreen : public ::testing::Test {
     return board->home();
   }
 
+  // Whether the home screen still waits for work it handed off the frame loop (a copy, a delete,
+  // a thumbnail); false once it is gone.
+  bool home_busy() {
+    SlotBoard* board = d->find<SlotBoard>();
+    if (!board) return false;
+    const HomeState& h = board->home();
+    return h.busy() || std::any_of(h.slots.begin(), h.slots.end(),
+                                   [](const SlotView& v) { return v.loading != nullptr; });
+  }
+  // Runs frames until it has taken that work in.
+  void settle_home() {
+    for (int i = 0; i < 20 && home_busy(); ++i) d->run();
+    EXPECT_FALSE(home_busy());
+  }
+
   // Press at `from`, move through `path` one frame at a time, release at the last point.
   void gesture(float x, float y, std::vector<std::pair<float, float>> path) {
     d->press(x, y);
@@ -120,12 +137,14 @@ class HomeScreen : public ::testing::Test {
     d->release(rx, ry);
     d->run();
   }
+  // Drags slot `from`'s picture to the point and lifts it there; a copy has ended on return.
   void drag(int from, float to_x, float to_y) {
     float x = cx(from), y = cy(from);
     std::vector<std::pair<float, float>> path;
     for (int i = 1; i <= 8; ++i)
       path.push_back({x + (to_x - x) * float(i) / 8, y + (to_y - y) * float(i) / 8});
     gesture(x, y, path);
+    settle_home();
   }
 
   // A new empty storage folder (and no app yet).
@@ -298,6 +317,7 @@ TEST_F(HomeScreen, AnUnreadableSaveFileOpensANewCvAndIsKeptAside) {
   start();
   d->cv().P_Name = "the CV open before";
   d->tap(cx(2), cy(2));
+  settle_home();  // the file is moved aside off the frame loop
   EXPECT_EQ(d->screen(), ScreenId::Choise_Tamplate);
   EXPECT_EQ(d->state().CVchoise, 2);
   EXPECT_EQ(d->cv().P_Name, "");
@@ -449,6 +469,8 @@ TEST_F(HomeScreen, TheHintShowsOnlyWhileASlotHoldsACv) {
   ASSERT_TRUE(d->app().dialogs().is_open());
   d->key(KeyCode::Enter);
   d->run(2);
+  settle_home();
+  d->run();
   EXPECT_EQ(white_pixels_in_hint_band(*d), 0);
 }
 
@@ -556,6 +578,8 @@ TEST_F(HomeScreen, DeleteAsksThenRemovesTheFilesAndPictureAndKeepsTheMapEntry) {
   RectF r = yes->rect;
   d->tap(r.x + r.w / 2, r.y + r.h / 2);
   d->run();
+  settle_home();
+  d->run();
   EXPECT_FALSE(d->app().dialogs().is_open());
   EXPECT_FALSE(has_any_file(2));
   EXPECT_EQ(home().slot(2).icon, 0);
@@ -592,6 +616,8 @@ TEST_F(HomeScreen, DeletingTheSourceOfACopyKeepsTheTargetsPicture) {
   d->tap(delete_area(2).x + 32, delete_area(2).y + 32);
   d->key(KeyCode::Enter);
   d->run(2);
+  settle_home();
+  d->run();
   EXPECT_EQ(home().slot(2).icon, 0);
   EXPECT_EQ(home().slot(1).icon, 1);
   EXPECT_TRUE(home().slot(1).spriteCV);

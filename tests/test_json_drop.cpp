@@ -157,10 +157,11 @@ TEST_F(JsonDrop, YesImportsIntoTheFirstFreeSlotWithThumbnailAndShowsItsNameAtOnc
   EXPECT_EQ(icon->width, kThumbnailWidth);
   EXPECT_EQ(icon->height, kThumbnailHeight);
   EXPECT_EQ(home().slot(2).icon, 1);
-  EXPECT_TRUE(home().slot(2).spriteCV);
   EXPECT_EQ(home().slot(2).IconName, "Ada Lovelace");
   EXPECT_EQ(home().slot(1).IconName, "Grace");
   EXPECT_EQ(d->screen(), ScreenId::Rm_MainMenu);
+  d->run();  // its picture is decoded off the frame loop
+  EXPECT_TRUE(home().slot(2).spriteCV);
 
   // Opened, it is the imported CV.
   d->tap(slot_geometry(2).home_x + 100, slot_geometry(2).home_y + 150);

@@ -952,7 +952,8 @@ TEST_F(SlotFiles, AnUnreadableSaveFileIsMovedAsideAndOpensAsANewCv) {
     CvRecord cv = sentinel_record();
     OpenResult r = reader.Open(cv, state, loader);
     EXPECT_EQ(r.status, OpenResult::Status::Unreadable) << c.what;
-    EXPECT_EQ(r.kept_as, c.kept_as) << c.what;
+    ASSERT_TRUE(r.set_aside && r.set_aside->ready()) << c.what;  // this disk writes at once
+    EXPECT_EQ(r.set_aside->kept_as, c.kept_as) << c.what;
     EXPECT_EQ(fields_of(cv), fields_of(CvRecord{})) << c.what;
     EXPECT_FALSE(cv.sprite) << c.what;
     EXPECT_FALSE(fs::exists(store.save_path(1))) << c.what;

@@ -81,11 +81,15 @@ OpenResult SlotStore::Open(CvRecord& cv, const AppState& state, const PhotoLoade
     case FileRead::Status::Failed:
       break;
   }
-  // The next save of the new CV would replace the file: move it out of the way first.
+  // The next save of the new CV would replace the file: move it out of the way first (the
+  // writes queued after this, that save among them, come after it).
   const std::string file_name = path.substr(path.rfind('/') + 1);
-  std::string kept = free_damaged_name(file_name);
-  if (!fs_.rename(path, in_folder(kept))) kept.clear();
-  return {OpenResult::Status::Unreadable, kept};
+  SlotChange aside = in_order({path}, [path, file_name](SlotStore& store, SlotChangeOutcome& out) {
+    out.kept_as = store.free_damaged_name(file_name);
+    out.ok = store.fs_.rename(path, store.in_folder(out.kept_as));
+    if (!out.ok) out.kept_as.clear();
+  });
+  return {OpenResult::Status::Unreadable, std::move(aside)};
 }
 
 bool SlotStore::Save_ProfilePicture(const CvRecord& cv, const AppState& state) {
@@ -226,6 +230,49 @@ bool SlotStore::remove_slot_files(int slot) {
   for (const char* suffix : kSlotFileSuffixes)
     steps.push_back({false, slot_file_name(slot, suffix)});
   return commit(steps) == Commit::Done;
+}
+
+std::vector<std::string> SlotStore::change_paths(int slot) const {
+  std::vector<std::string> paths = {in_folder(kChangeJournalFile)};
+  for (const char* suffix : kSlotFileSuffixes) {
+    paths.push_back(slot_file(slot, suffix));
+    paths.push_back(slot_file(slot, suffix) + std::string(kStagedSuffix));
+  }
+  return paths;
+}
+
+SlotChange SlotStore::in_order(std::vector<std::string> changes,
+                               std::function<void(SlotStore& store, SlotChangeOutcome& out)> change) {
+  auto out = std::make_shared<SlotChangeOutcome>();
+  fs_.run_in_order(std::move(changes), [folder = folder_, out, change = std::move(change)](
+                                           FileSystem& disk) {
+    SlotStore store(folder, disk);
+    change(store, *out);
+    out->done.store(true, std::memory_order_release);
+  });
+  return out;
+}
+
+SlotChange SlotStore::copy_slot_files_in_order(int from, int to) {
+  if (!is_slot(from) || !is_slot(to) || from == to) {
+    auto refused = std::make_shared<SlotChangeOutcome>();
+    refused->done = true;
+    return refused;
+  }
+  return in_order(change_paths(to), [from, to](SlotStore& store, SlotChangeOutcome& out) {
+    out.ok = store.copy_slot_files(from, to);
+  });
+}
+
+SlotChange SlotStore::remove_slot_files_in_order(int slot) {
+  if (!is_slot(slot)) {
+    auto refused = std::make_shared<SlotChangeOutcome>();
+    refused->done = true;
+    return refused;
+  }
+  return in_order(change_paths(slot), [slot](SlotStore& store, SlotChangeOutcome& out) {
+    out.ok = store.remove_slot_files(slot);
+  });
 }
 
 std::optional<std::vector<SlotStore::Step>> SlotStore::parse_journal(std::string_view text) {

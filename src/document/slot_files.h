@@ -16,7 +16,9 @@
 // files or the new ones, never a mix.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <memory>
 #include <functional>
 #include <optional>
 #include <string>
@@ -45,6 +47,19 @@ using PhotoLoader = std::function<ImagePtr(const std::string& path)>;
 
 constexpr bool is_slot(int slot) { return slot >= 1 && slot <= kSlotCount; }
 
+// How a change of slot files carried out in order with the queued writes ended
+// (FileSystem::run_in_order): written where the writing happens, read on the frame loop once
+// ready(). On a FileSystem that writes at once it is ready when the call returns.
+struct SlotChangeOutcome {
+  bool ready() const { return done.load(std::memory_order_acquire); }
+  bool ok = false;
+  // A save file set aside: the name it was moved to (in the same folder); empty when it could
+  // not be moved.
+  std::string kept_as;
+  std::atomic<bool> done{false};
+};
+using SlotChange = std::shared_ptr<const SlotChangeOutcome>;
+
 // What opening a saved slot found.
 struct OpenResult {
   enum class Status {
@@ -53,9 +68,8 @@ struct OpenResult {
     Unreadable,  // the save file could not be read at all: the record is a new CV
   };
   Status status = Status::NoFile;
-  // Unreadable: the name the save file was moved to (in the same folder); empty when it could
-  // not be moved.
-  std::string kept_as;
+  // Unreadable: the moving aside of the save file.
+  SlotChange set_aside;
 };
 
 class SlotStore {
@@ -90,7 +104,8 @@ class SlotStore {
   // CV (so nothing of the CV open before survives, whatever the file lacks), then filled by Load.
   // A save file that exists but cannot be read at all (too large, a failed read) is moved aside
   // to "<save file>.damaged" (or ".damaged2" ... when that name is taken) before anything can
-  // overwrite it. CV_Tamplate, CVchoise and SaveChang are not touched.
+  // overwrite it: in order with the queued writes (a later save of the slot comes after it), its
+  // outcome in `set_aside`. CV_Tamplate, CVchoise and SaveChang are not touched.
   OpenResult Open(CvRecord& cv, const AppState& state, const PhotoLoader& load_photo);
 
   // Rewrites only the keys of section "ProfilePicture" in the existing save file; every other
@@ -120,6 +135,11 @@ class SlotStore {
   // the journal was written, the change is completed at the next start).
   bool copy_slot_files(int from, int to);
   bool remove_slot_files(int slot);
+  // The same, carried out in order with the queued writes, off the calling thread where the
+  // FileSystem writes there (a copy made after a save of `from` copies what that save wrote).
+  // The files they change wait for them meanwhile (see FileSystem::run_in_order).
+  SlotChange copy_slot_files_in_order(int from, int to);
+  SlotChange remove_slot_files_in_order(int slot);
 
   // At start-up, before anything reads the slots: completes a copy or deletion that an ended
   // process left written down in the journal, and removes staged files of one that it left
@@ -144,6 +164,12 @@ class SlotStore {
   static std::optional<std::vector<Step>> parse_journal(std::string_view text);
   void remove_staged_files();
   std::string free_damaged_name(const std::string& save_file_name) const;
+  // The three file names of a slot (and their staged copies, and the journal): what a copy into
+  // it or a delete of it may change.
+  std::vector<std::string> change_paths(int slot) const;
+  // Runs `change` on a store of this folder over the FileSystem that writes, in order.
+  SlotChange in_order(std::vector<std::string> changes,
+                      std::function<void(SlotStore& store, SlotChangeOutcome& out)> change);
   // Load's work on the text of a save file.
   void apply_save_text(const std::string& text, CvRecord& cv, int slot,
                        const PhotoLoader& load_photo);

@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace resumaro {
 
@@ -67,6 +68,15 @@ class FileSystem {
   // Waits until every write handed on has ended (nothing to wait for when writes are done at
   // once).
   virtual void wait_for_writes() {}
+  // Runs `task` on the FileSystem that does the writing, after every write handed on before it
+  // and before every one handed on after it. `changes` names the files it may change or
+  // remove: until it has ended, exists() and reads of them wait for it. A task may run on
+  // another thread: it owns what it uses and hands its outcome back itself. Here, at once.
+  virtual void run_in_order(std::vector<std::string> changes,
+                            std::function<void(FileSystem& disk)> task) {
+    (void)changes;
+    task(*this);
+  }
 
   // The whole file; nullopt when it is missing, not a regular file, unreadable or larger than
   // `max_bytes`.

@@ -26,6 +26,19 @@ void QueuedFileSystem::run() {
     working_ = true;
     lock.unlock();
 
+    if (job.task) {
+      job.task(disk_);
+      job.task = nullptr;
+      lock.lock();
+      for (const std::string& path : job.changes) {
+        auto latest = latest_.find(path);
+        if (latest != latest_.end() && latest->second.ticket == job.ticket) latest_.erase(latest);
+      }
+      working_ = false;
+      lock.unlock();
+      ended_.notify_all();
+      continue;
+    }
     bool ok = false;
     if (job.data) {
       ok = disk_.write_atomic(job.path, *job.data);
@@ -56,13 +69,22 @@ bool QueuedFileSystem::queue(Job job) {
   return true;
 }
 
+void QueuedFileSystem::run_in_order(std::vector<std::string> changes,
+                                    std::function<void(FileSystem& disk)> task) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Job job{next_ticket_++, frame_, {}, nullptr, {}, std::move(task), std::move(changes)};
+  for (const std::string& path : job.changes) latest_[path] = {job.ticket, nullptr, true};
+  queue_.push_back(std::move(job));
+  wake_.notify_one();
+}
+
 bool QueuedFileSystem::write_atomic(const std::string& path, std::string_view data) {
-  return queue({0, 0, path, std::make_shared<const std::string>(data), {}});
+  return queue({0, 0, path, std::make_shared<const std::string>(data), {}, {}, {}});
 }
 
 bool QueuedFileSystem::write_atomic_made(const std::string& path,
                                          std::function<std::optional<std::string>()> make) {
-  return queue({0, 0, path, nullptr, std::move(make)});
+  return queue({0, 0, path, nullptr, std::move(make), {}, {}});
 }
 
 void QueuedFileSystem::wait_for_path(std::unique_lock<std::mutex>& lock, const std::string& path) {
@@ -71,8 +93,10 @@ void QueuedFileSystem::wait_for_path(std::unique_lock<std::mutex>& lock, const s
 
 bool QueuedFileSystem::exists(const std::string& path) {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (latest_.contains(path)) return true;
+    std::unique_lock<std::mutex> lock(mutex_);
+    auto latest = latest_.find(path);
+    if (latest != latest_.end() && !latest->second.task) return true;
+    if (latest != latest_.end()) wait_for_path(lock, path);
   }
   return disk_.exists(path);
 }
@@ -82,7 +106,7 @@ FileRead QueuedFileSystem::read_file(const std::string& path, size_t max_bytes) 
     std::unique_lock<std::mutex> lock(mutex_);
     auto latest = latest_.find(path);
     if (latest != latest_.end() && !latest->second.data) {
-      wait_for_path(lock, path);  // its bytes are being made: read them once written
+      wait_for_path(lock, path);  // its bytes are being made (or changed): read them once written
     } else if (latest != latest_.end()) {
       const std::string& data = *latest->second.data;
       if (data.size() > max_bytes) return {FileRead::Status::TooLarge, {}};

@@ -10,6 +10,9 @@
 //    (write_atomic_made) is waited for before its path is read;
 //  - copy(), rename() and remove() first wait until every queued write has ended, then run on
 //    the calling thread: they never overtake a queued write;
+//  - run_in_order() queues a task like a write: the writer runs it with the wrapped FileSystem
+//    between the writes queued before and after it. exists() and read_file() of the files it
+//    names wait for it; it reports no outcome here (it hands back its own);
 //  - the destructor (and drain()) carries out every queued write before it returns: nothing
 //    queued is lost when the app ends.
 // Calls other than from the writer are meant for one thread (the frame loop).
@@ -57,6 +60,8 @@ class QueuedFileSystem final : public FileSystem {
   bool rename(const std::string& from, const std::string& to) override;
   bool write_pending(const std::string& path) override;
   void wait_for_writes() override { drain(); }
+  void run_in_order(std::vector<std::string> changes,
+                    std::function<void(FileSystem& disk)> task) override;
 
   // The number of the frame now running: a write queued in it reports no earlier than the next.
   void begin_frame(uint64_t frame) { frame_ = frame; }
@@ -71,7 +76,9 @@ class QueuedFileSystem final : public FileSystem {
     uint64_t frame;
     std::string path;
     std::shared_ptr<const std::string> data;                // known bytes, or
-    std::function<std::optional<std::string>()> make;      // bytes made on the writer
+    std::function<std::optional<std::string>()> make;      // bytes made on the writer, or
+    std::function<void(FileSystem&)> task;                  // a task (path unused)
+    std::vector<std::string> changes;                       // the files the task may change
   };
   struct Ended {
     uint64_t frame;
@@ -90,11 +97,12 @@ class QueuedFileSystem final : public FileSystem {
   std::deque<Job> queue_;
   bool working_ = false;  // the writer is carrying out a job taken off the queue
   bool stop_ = false;
-  // Per path: the last queued write's ticket and bytes (null when made on the writer), until it
-  // has ended.
+  // Per path: the last queued write's (or task's) ticket and bytes (null when made on the
+  // writer or changed by a task), until it has ended.
   struct Latest {
     uint64_t ticket;
     std::shared_ptr<const std::string> data;
+    bool task = false;  // whether the file will be there is known once the task has run
   };
   std::map<std::string, Latest> latest_;
   std::map<std::string, uint64_t> newest_;  // per path: the ticket of its last queued write

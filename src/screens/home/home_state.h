@@ -3,10 +3,14 @@
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "document/slot_files.h"
 #include "platform/graphics.h"
+#include "platform/image_decode.h"
 
 namespace resumaro {
 
@@ -38,7 +42,6 @@ inline constexpr float kDragFadePerUnit = 0.005f;
 inline constexpr float kHintX = 360, kHintY = 1230;
 inline constexpr char kHintText[] = "Drag & drop to copy CV";
 inline constexpr FontId kLabelFont = FontId::Colibri30;
-inline constexpr char kCopyFailedText[] = "Could not copy the CV.";
 
 constexpr const SlotGeometry& slot_geometry(int slot) { return kSlotGeometry[slot - 1]; }
 
@@ -62,18 +65,47 @@ constexpr RectF delete_area(int slot) {
                kDeleteSize};
 }
 
+// A slot thumbnail being decoded where the files are written (in order after a write of it):
+// `levels` is set there, then `done`; empty levels when it did not decode.
+struct ThumbnailDecode {
+  std::atomic<bool> done{false};
+  std::atomic<bool> wanted{true};  // false once the screen is gone: the decode is skipped
+  ImageLevels levels;
+  uint64_t started_frame = 0;  // frame loop only
+};
+
 // One slot as the screen shows it.
 struct SlotView {
   int icon = 0;           // 1: shown as holding a CV (save file and thumbnail exist)
   ImagePtr spriteCV;      // its picture; may be shared with another slot after a copy
+  // Its picture while still decoded (shown as busy); shared with a slot copied from it.
+  std::shared_ptr<ThumbnailDecode> loading;
   std::string IconName;   // its name label
   float CVx = 0, CVy = 0;                      // where the picture is dragged to
   float movePixelsCVx = 0, movePixelsCVy = 0;  // its home position
   bool saved = false;     // a save file exists: the delete control is shown
 };
 
+// A change of slot files under way off the frame loop: while it runs the slot it changes shows as
+// busy and no slot takes a press, a drop or a delete.
+struct SlotChangeRun {
+  enum class Kind {
+    None,
+    Copy,      // `from` into `slot`
+    Delete,    // `slot`
+    SetAside,  // `slot`'s unreadable save file moved aside as it opens
+  };
+  Kind kind = Kind::None;
+  int from = 0, slot = 0;
+  SlotChange outcome;
+  uint64_t started_frame = 0;
+  int old_template = 0;  // Copy: `slot`'s template entry before (0: unknown), put back on failure
+};
+
 struct HomeState {
   std::array<SlotView, kSlotCount> slots;
+  SlotChangeRun change;
+  int busy_frames = 0;  // frames something was shown as busy: the busy marks' animation
   int Sclick = 0;     // slot whose opening the current press arms
   int Dclick = 0;     // slot whose deletion the current press arms
   int move = 0;       // slot on whose control the current press began (the drag source)
@@ -83,6 +115,9 @@ struct HomeState {
 
   SlotView& slot(int n) { return slots[size_t(n - 1)]; }
   const SlotView& slot(int n) const { return slots[size_t(n - 1)]; }
+  bool busy() const { return change.kind != SlotChangeRun::Kind::None; }
+  // Whether slot n shows the busy mark: its picture decoded or its files changed.
+  bool slot_busy(int n) const { return slot(n).loading || (busy() && change.slot == n); }
   bool any_cv() const {
     for (const SlotView& s : slots)
       if (s.icon == 1) return true;

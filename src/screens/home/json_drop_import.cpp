@@ -5,6 +5,7 @@
 #include "platform/file_drop.h"
 #include "platform/utf8_text.h"
 #include "screens/home/slot_board.h"
+#include "screens/home/slot_changes.h"
 
 namespace resumaro {
 
@@ -14,8 +15,6 @@ std::string file_name(const std::string& path) {
   size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
-
-constexpr float kVeilAlpha = 0.55f;
 
 }  // namespace
 
@@ -45,7 +44,8 @@ void JsonDropImport::on_reply(const ReplyRecord& reply) {
 
 void JsonDropImport::dropped(const std::string& path) {
   // One document at a time: a drop while one is read or asked about is ignored.
-  if (path.empty() || ctx_.json_import.busy() || question_ != 0) return;
+  // So is one while a slot is copied or deleted.
+  if (path.empty() || ctx_.json_import.busy() || question_ != 0 || home_->busy()) return;
   if (first_free_slot(ctx_.slots) == 0) {
     ctx_.dialogs.message(kSlotsFullText);
     return;
@@ -99,19 +99,14 @@ void JsonDropImport::written_done(JsonImportWritten written) {
 void JsonDropImport::on_draw(Canvas& canvas) {
   if (!ctx_.json_import.busy()) return;
   // A veil over the slots, and three squares lit in turn while the file is read.
-  canvas.fill_rect(RectF{0, 0, 720, 1280}, kBlack, kVeilAlpha);
+  canvas.fill_rect(RectF{0, 0, 720, 1280}, kBlack, kBusyVeilAlpha);
   TextStyle text;
   text.font = kLabelFont;
   text.color = kWhite;
   text.align = Align::Center;
   canvas.draw_text(360, 560, ctx_.json_import.writing() ? "Importing the CV ..." : "Reading the CV ...",
                    text);
-  constexpr float kSize = 28, kGap = 22;
-  const float x0 = 360 - (3 * kSize + 2 * kGap) / 2;
-  const int lit = (busy_frames_ / 8) % 3;
-  for (int i = 0; i < 3; ++i)
-    canvas.fill_rect(RectF{x0 + float(i) * (kSize + kGap), 630, kSize, kSize},
-                     i == lit ? kWhite : rgb(0x8A8F98));
+  draw_busy_squares(canvas, 360, 630, 28, 22, busy_frames_);
 }
 
 }  // namespace resumaro

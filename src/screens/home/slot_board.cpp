@@ -2,18 +2,20 @@
 
 #include <algorithm>
 
+#include "screens/home/slot_changes.h"
+
 namespace resumaro {
 
 void load_slot_view(AppContext& ctx, int slot, SlotView& v) {
   v.saved = ctx.slots.has_save(slot);
   v.icon = 0;
   v.spriteCV.reset();
+  v.loading.reset();
   v.IconName.clear();
   if (v.saved && ctx.slots.has_icon(slot)) {
-    // A thumbnail that cannot be loaded leaves the slot shown, with its label and no picture.
-    // One still being written (a save just before) is read once it is whole.
-    if (ctx.files.write_pending(ctx.slots.icon_path(slot))) ctx.files.wait_for_writes();
-    v.spriteCV = ctx.gfx.load_image_file(ctx.slots.icon_path(slot));
+    // The picture is decoded off the frame loop; one that cannot be leaves the slot shown, with
+    // its label and no picture.
+    start_thumbnail_decode(ctx, slot, v);
     v.icon = 1;
     v.IconName = ctx.slots.read_name(slot).value_or(ctx.cv.P_Name);
   }
@@ -38,10 +40,19 @@ void SlotBoard::on_create() {
   }
 }
 
+void SlotBoard::on_destroy() { drop_thumbnail_decodes(*home_); }
+
 void SlotBoard::on_step() {
+  HomeState& h = *home_;
+  deliver_thumbnails(ctx_, h);
+  finish_slot_change(ctx_, h);
+  for (int n = 1; n <= kSlotCount; ++n)
+    if (h.slot_busy(n)) {
+      ++h.busy_frames;
+      break;
+    }
   // A press whose touch vanished without a release of its own (taken by a dialog that opened
   // meanwhile) must not leave a picture hanging in the air.
-  HomeState& h = *home_;
   if (!h.isClicked) return;
   const auto& touches = ctx_.engine.touches();
   bool held = std::any_of(touches.begin(), touches.end(), [&](const Touch& t) { return t.id == h.finger; });
@@ -58,7 +69,11 @@ void SlotBoard::on_draw(Canvas& canvas) {
   constexpr float kLabelRoom = 330;
   for (int n = 1; n <= kSlotCount; ++n) {
     const SlotView& v = h.slot(n);
-    if (v.icon != 1) continue;
+    // A copy's target shows as busy before it shows the CV.
+    if (v.icon != 1) {
+      if (h.slot_busy(n)) draw_slot_busy(canvas, n, h.busy_frames);
+      continue;
+    }
     if (v.spriteCV) {
       ImageDraw how;
       how.x = v.movePixelsCVx;
@@ -66,6 +81,7 @@ void SlotBoard::on_draw(Canvas& canvas) {
       how.xscale = how.yscale = kPictureScale;
       canvas.draw_image(*v.spriteCV, how);
     }
+    if (h.slot_busy(n)) draw_slot_busy(canvas, n, h.busy_frames);
     const SlotGeometry& g = slot_geometry(n);
     float width = canvas.text_width(kLabelFont, v.IconName);
     label.scale = width > kLabelRoom ? kLabelRoom / width : 1;
@@ -102,27 +118,11 @@ void SlotBoard::on_release_anywhere(const Touch& t) {
   // The drop is judged by where the finger was lifted, not by where the picture is.
   for (int target = 1; target <= kSlotCount; ++target) {
     if (!in_drop_rect(target, t.x, t.y)) continue;
-    if (is_slot(source) && source != target && h.slot(source).icon == 1 && h.slot(target).icon == 0)
-      copy_slot(source, target);
+    if (is_slot(source) && source != target && h.slot(source).icon == 1 &&
+        h.slot(target).icon == 0 && !h.busy())
+      start_copy(ctx_, h, source, target);
   }
   end_press();
-}
-
-void SlotBoard::copy_slot(int from, int to) {
-  HomeState& h = *home_;
-  // A copy is made whole or not at all; one that failed leaves the target as it was.
-  if (!ctx_.slots.copy_slot_files(from, to)) {
-    h.slot(to).saved = ctx_.slots.has_save(to);
-    ctx_.dialogs.message(kCopyFailedText);
-    return;
-  }
-  ctx_.template_map.copy(from, to, ctx_.state);
-  SlotView& target = h.slot(to);
-  const SlotView& source = h.slot(from);
-  target.spriteCV = source.spriteCV;  // shared: it stays while either slot shows it
-  target.IconName = source.IconName;
-  target.icon = 1;
-  target.saved = ctx_.slots.has_save(to);
 }
 
 }  // namespace resumaro

@@ -1,6 +1,6 @@
 // The slot board of the home screen: loads the slots when the screen starts, draws their
-// pictures, names and the hint, and handles every release on the screen (the drop that copies a
-// slot, and the reset of the press).
+// pictures (or busy marks), names and the hint, handles every release on the screen (the drop that
+// copies a slot, and the reset of the press), and takes in the work done off the frame loop.
 #pragma once
 
 #include <memory>
@@ -12,7 +12,8 @@
 namespace resumaro {
 
 // Slot n's view as its files give it: shown when both its save file and its thumbnail exist, the
-// label from the save file (the in-memory P_Name when the key is missing). The drag state is left.
+// label from the save file (the in-memory P_Name when the key is missing), the picture decoded
+// off the frame loop (shown as busy until then). The drag state is left.
 void load_slot_view(AppContext& ctx, int slot, SlotView& view);
 
 class SlotBoard final : public Component {
@@ -23,6 +24,7 @@ class SlotBoard final : public Component {
   }
 
   void on_create() override;
+  void on_destroy() override;
   void on_step() override;
   void on_draw(Canvas& canvas) override;
   // Runs after the release handlers of the slot and delete controls of the same release.
@@ -32,7 +34,6 @@ class SlotBoard final : public Component {
 
  private:
   void end_press();
-  void copy_slot(int from, int to);
 
   AppContext& ctx_;
   std::shared_ptr<HomeState> home_;

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "screens/home/slot_changes.h"
+
 namespace resumaro {
 
 void SlotControl::on_press(const Touch& t) {
   HomeState& h = *home_;
+  if (h.busy()) return;  // no slot takes a press while slot files are changed
   h.Sclick = slot_;
   h.move = slot_;
   h.isClicked = 1;
@@ -67,11 +70,6 @@ void SlotControl::on_release(const Touch&) {
   if (home_->Sclick == slot_) open();
 }
 
-std::string SlotControl::unreadable_text(const std::string& kept_as) {
-  if (kept_as.empty()) return "This CV could not be read.";
-  return "This CV could not be read; it was kept as " + kept_as + ".";
-}
-
 void SlotControl::open() {
   AppState& st = ctx_.state;
   st.CVchoise = slot_;
@@ -87,10 +85,13 @@ void SlotControl::open() {
       ctx_.nav.slide_to(ScreenId::Rm_Tamplate, Slide::fromleft);
       return;
     }
-    // The file is gone or set aside: the slot starts a new CV, as an empty one does.
-    if (opened.status == OpenResult::Status::Unreadable)
-      ctx_.dialogs.message(unreadable_text(opened.kept_as));
+    // Set aside first (the slot shows as busy meanwhile), then said, then a new CV.
+    if (opened.status == OpenResult::Status::Unreadable) {
+      wait_for_set_aside(ctx_, *home_, slot_, std::move(opened.set_aside));
+      return;
+    }
   }
+  // The file is gone: the slot starts a new CV, as an empty one does.
   New(ctx_.cv, st);
   ctx_.nav.slide_to(ScreenId::Choise_Tamplate, Slide::fromleft);
 }

@@ -30,9 +30,6 @@ class SlotControl final : public Component {
   std::string name() const { return "goto_CV0" + std::to_string(slot_); }
   // Opacity of the dragged copy this frame; 0 when none is drawn.
   float drag_alpha() const;
-  // The message shown when a save file cannot be read at all; `kept_as` is the name it was
-  // moved to (empty: it could not be moved).
-  static std::string unreadable_text(const std::string& kept_as);
 
  private:
   bool dragged(float& dx, float& dy) const;

@@ -1,12 +1,16 @@
 #include "screens/home/slot_delete_control.h"
 
+#include "screens/home/slot_changes.h"
+
 namespace resumaro {
 
 std::string SlotDeleteControl::question_text(int slot) {
   return "Delete CV-" + std::to_string(slot) + ", Are you sure ?";
 }
 
-void SlotDeleteControl::on_press(const Touch&) { home_->Dclick = slot_; }
+void SlotDeleteControl::on_press(const Touch&) {
+  if (!home_->busy()) home_->Dclick = slot_;
+}
 
 void SlotDeleteControl::on_release(const Touch&) {
   HomeState& h = *home_;
@@ -23,17 +27,8 @@ void SlotDeleteControl::on_reply(const ReplyRecord& reply) {
   AppState& st = ctx_.state;
   if (st.msg < 0 || reply.get(kReplyId) != std::to_string(st.msg)) return;
   if (reply.get(kReplyStatus) != kReplyYes) return;
-  if (is_slot(st.cv)) delete_slot(st.cv);
+  if (is_slot(st.cv) && !home_->busy()) start_delete(ctx_, *home_, st.cv);
   st.cv = 0;
-}
-
-void SlotDeleteControl::delete_slot(int slot) {
-  // Failed deletions are not reported. The slot template map keeps the slot's entry.
-  ctx_.slots.remove_slot_files(slot);
-  SlotView& v = home_->slot(slot);
-  v.icon = 0;
-  v.spriteCV.reset();  // a picture shared with a copy stays with the other slot
-  v.saved = ctx_.slots.has_save(slot);
 }
 
 void SlotDeleteControl::on_draw(Canvas& canvas) {

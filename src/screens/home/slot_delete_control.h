@@ -1,6 +1,7 @@
 // One slot's delete control: a tap asks "Delete CV-n, Are you sure ?" when the slot has a save
-// file; the answer Yes removes the slot's three files and its picture. The first of the four
-// controls receives the answer on behalf of all of them.
+// file; the answer Yes removes the slot's three files (off the frame loop, the slot shown as busy)
+// and then its picture. The first of the four controls receives the answer on behalf of all of
+// them.
 #pragma once
 
 #include <memory>
@@ -33,8 +34,6 @@ class SlotDeleteControl final : public Component {
   static std::string question_text(int slot);
 
  private:
-  void delete_slot(int slot);
-
   AppContext& ctx_;
   std::shared_ptr<HomeState> home_;
   int slot_;

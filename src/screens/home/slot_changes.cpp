@@ -1,0 +1,159 @@
+#include "screens/home/slot_changes.h"
+
+#include <utility>
+
+#include "screens/home/slot_board.h"
+
+namespace resumaro {
+
+namespace {
+
+// Pixels handed to the device per frame for a thumbnail (one thumbnail's levels are about 4 MB).
+constexpr size_t kThumbnailUploadBytes = size_t(8) << 20;
+
+bool started_before_this_frame(AppContext& ctx, uint64_t started_frame) {
+  return ctx.engine.frame_count() > started_frame;
+}
+
+}  // namespace
+
+void start_thumbnail_decode(AppContext& ctx, int slot, SlotView& view) {
+  auto job = std::make_shared<ThumbnailDecode>();
+  job->started_frame = ctx.engine.frame_count();
+  view.loading = job;
+  const std::string path = ctx.slots.icon_path(slot);
+  const int max_side = ctx.gfx.max_image_side();
+  // In order: a thumbnail still being written (a save just before) is read once it is whole.
+  ctx.files.run_in_order({}, [job, path, max_side](FileSystem& disk) {
+    if (job->wanted.load(std::memory_order_relaxed)) {
+      FileRead read = disk.read_file(path, kMaxImageFileBytes);
+      if (read.status == FileRead::Status::Ok) {
+        DecodedRegion decoded =
+            decode_region(read.data, whole_picture_within(kDisplayPhotoShortSide, max_side));
+        if (decoded.ok()) job->levels = make_levels(decoded, max_side);
+      }
+    }
+    job->done.store(true, std::memory_order_release);
+  });
+}
+
+void deliver_thumbnails(AppContext& ctx, HomeState& home) {
+  for (int n = 1; n <= kSlotCount; ++n) {
+    std::shared_ptr<ThumbnailDecode> job = home.slot(n).loading;
+    if (!job || !job->done.load(std::memory_order_acquire) ||
+        !started_before_this_frame(ctx, job->started_frame))
+      continue;
+    // A thumbnail that does not decode leaves its slot shown without a picture.
+    ImagePtr picture;
+    if (!job->levels.levels.empty()) {
+      std::unique_ptr<ImageBuild> build =
+          ctx.gfx.build_image_from_levels(std::move(job->levels), ctx.slots.icon_path(n));
+      while (!build->step(kThumbnailUploadBytes)) {
+      }
+      picture = build->image();
+    }
+    for (SlotView& v : home.slots)
+      if (v.loading == job) {
+        v.spriteCV = picture;
+        v.loading.reset();
+      }
+    return;  // one a frame
+  }
+}
+
+void drop_thumbnail_decodes(HomeState& home) {
+  for (SlotView& v : home.slots)
+    if (v.loading) v.loading->wanted.store(false, std::memory_order_relaxed);
+}
+
+void start_copy(AppContext& ctx, HomeState& home, int from, int to) {
+  SlotChangeRun& run = home.change;
+  run = SlotChangeRun{SlotChangeRun::Kind::Copy, from, to, {}, ctx.engine.frame_count(), 0};
+  AppState before;
+  if (ctx.template_map.read_on_open(to, before)) run.old_template = before.CV_Tamplate;
+  run.outcome = ctx.slots.copy_slot_files_in_order(from, to);
+  // The map's write is queued after the copy: quitting now loses neither.
+  ctx.template_map.copy(from, to, ctx.state);
+}
+
+void start_delete(AppContext& ctx, HomeState& home, int slot) {
+  // Failed deletions are not reported. The slot template map keeps the slot's entry.
+  home.change = SlotChangeRun{SlotChangeRun::Kind::Delete, 0, slot,
+                              ctx.slots.remove_slot_files_in_order(slot),
+                              ctx.engine.frame_count(), 0};
+}
+
+void wait_for_set_aside(AppContext& ctx, HomeState& home, int slot, SlotChange set_aside) {
+  home.change = SlotChangeRun{SlotChangeRun::Kind::SetAside, 0, slot, std::move(set_aside),
+                              ctx.engine.frame_count(), 0};
+}
+
+std::string unreadable_text(const std::string& kept_as) {
+  if (kept_as.empty()) return "This CV could not be read.";
+  return "This CV could not be read; it was kept as " + kept_as + ".";
+}
+
+void finish_slot_change(AppContext& ctx, HomeState& home) {
+  SlotChangeRun& run = home.change;
+  if (run.kind == SlotChangeRun::Kind::None || !run.outcome->ready() ||
+      !started_before_this_frame(ctx, run.started_frame))
+    return;
+  const SlotChangeRun done = std::exchange(run, SlotChangeRun{});
+  SlotView& target = home.slot(done.slot);
+  switch (done.kind) {
+    case SlotChangeRun::Kind::Copy:
+      target.saved = ctx.slots.has_save(done.slot);
+      if (!done.outcome->ok) {
+        // A copy is made whole or not at all: the target keeps its files, and its entry.
+        if (done.old_template > 0) {
+          AppState back;
+          back.CVchoise = done.slot;
+          back.CV_Tamplate = done.old_template;
+          ctx.template_map.write_open_slot(back);
+        }
+        ctx.dialogs.message(kCopyFailedText);
+        return;
+      }
+      {
+        const SlotView& source = home.slot(done.from);
+        target.spriteCV = source.spriteCV;  // shared: it stays while either slot shows it
+        target.loading = source.loading;
+        target.IconName = source.IconName;
+        target.icon = 1;
+      }
+      return;
+    case SlotChangeRun::Kind::Delete:
+      target.icon = 0;
+      target.spriteCV.reset();  // a picture shared with a copy stays with the other slot
+      target.loading.reset();
+      target.saved = ctx.slots.has_save(done.slot);
+      return;
+    case SlotChangeRun::Kind::SetAside:
+      // The file is set aside (or could not be): the slot starts a new CV, as an empty one does.
+      ctx.dialogs.message(unreadable_text(done.outcome->kept_as));
+      New(ctx.cv, ctx.state);
+      ctx.nav.slide_to(ScreenId::Choise_Tamplate, Slide::fromleft);
+      return;
+    case SlotChangeRun::Kind::None:
+      return;
+  }
+}
+
+void draw_busy_squares(Canvas& canvas, float centre_x, float top, float size, float gap,
+                       int busy_frames) {
+  const float x0 = centre_x - (3 * size + 2 * gap) / 2;
+  const int lit = (busy_frames / 8) % 3;
+  for (int i = 0; i < 3; ++i)
+    canvas.fill_rect(RectF{x0 + float(i) * (size + gap), top, size, size},
+                     i == lit ? kWhite : rgb(0x8A8F98));
+}
+
+void draw_slot_busy(Canvas& canvas, int slot, int busy_frames) {
+  const SlotGeometry& g = slot_geometry(slot);
+  canvas.fill_rect(RectF{g.home_x, g.home_y, kPictureWidth, kPictureHeight}, kBlack, kBusyVeilAlpha);
+  constexpr float kSize = 20, kGap = 16;
+  draw_busy_squares(canvas, g.home_x + kPictureWidth / 2, g.home_y + (kPictureHeight - kSize) / 2,
+                    kSize, kGap, busy_frames);
+}
+
+}  // namespace resumaro
