@@ -123,6 +123,11 @@ void finish_slot_change(AppContext& ctx, HomeState& home) {
       }
       return;
     case SlotChangeRun::Kind::Delete:
+      // Not reported when it failed: the slot then shows what its files still hold.
+      if (!done.outcome->ok) {
+        load_slot_view(ctx, done.slot, target);
+        return;
+      }
       target.icon = 0;
       target.spriteCV.reset();  // a picture shared with a copy stays with the other slot
       target.loading.reset();
