@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -571,6 +573,32 @@ TEST_F(SlotFiles, CopyAndRemoveTheFilesOfASlot) {
   after.erase("CV2icon.png");
   EXPECT_TRUE(after == before);
   EXPECT_EQ(store.read_name(2), "slot 1");
+}
+
+// Behind the background writer a copy and a delete run in order with the writes: a copy right
+// after a save of its source copies what was saved, and reads of the changed slot wait for the
+// change, so they see it at once.
+TEST_F(SlotFiles, InOrderCopyAndDeleteComeAfterTheQueuedWritesAndReadsSeeThem) {
+  DiskFileSystem slow([](WriteStep step, const std::string&) {
+    if (step == WriteStep::Sync) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return FaultAction::Proceed;
+  });
+  QueuedFileSystem queued(slow);
+  SlotStore behind(folder.path(), queued);
+  CvRecord cv;
+  cv.P_Name = "saved last";
+  ASSERT_TRUE(behind.Save(cv, state));
+  SlotChange copied = behind.copy_slot_files_in_order(1, 2);
+  EXPECT_TRUE(behind.has_save(2));
+  EXPECT_TRUE(copied->ready());
+  EXPECT_TRUE(copied->ok);
+  EXPECT_EQ(behind.read_name(2), "saved last");
+  SlotChange removed = behind.remove_slot_files_in_order(2);
+  EXPECT_FALSE(behind.has_save(2));
+  EXPECT_TRUE(removed->ready() && removed->ok);
+  queued.drain();
+  EXPECT_EQ(read_bytes(store.save_path(1)), write_save_text(cv));
+  EXPECT_FALSE(fs::exists(store.save_path(2)));
 }
 
 // ---- the file seam ----
