@@ -256,6 +256,14 @@ int main(int argc, char** argv) {
     return store.save_path(2);
   };
   Graphics& gfx = host().graphics();
+  // How long `work` takes on the frame thread with a store of `folder` writing straight to disk.
+  auto on_store = [](const std::string& folder, const std::function<void(SlotStore&)>& work) {
+    DiskFileSystem disk;
+    SlotStore store(folder, disk);
+    Clock::time_point t = Clock::now();
+    work(store);
+    return ms_since(t);
+  };
   auto sync_save = [&](const std::string& folder, bool with_icon) {
     DiskFileSystem disk;
     SlotStore store(folder, disk);
@@ -346,11 +354,9 @@ int main(int argc, char** argv) {
          return r.home_entry;
        },
        [&] {
-         DiskFileSystem disk;
-         SlotStore store(fresh_full(4), disk);
-         Clock::time_point t = Clock::now();
-         for (int n = 1; n <= kSlotCount; ++n) ImagePtr image = gfx.load_image_file(store.icon_path(n));
-         return ms_since(t);
+         return on_store(fresh_full(4), [&](SlotStore& s) {
+           for (int n = 1; n <= kSlotCount; ++n) ImagePtr image = gfx.load_image_file(s.icon_path(n));
+         });
        }},
       {"home copy by drag and drop (12 MP photo)",
        [&] {
@@ -360,13 +366,7 @@ int main(int argc, char** argv) {
          for (int i = 0; i < 10; ++i) r.frame();
          return r.longest;
        },
-       [&] {
-         DiskFileSystem disk;
-         SlotStore store(fresh_full(3), disk);
-         Clock::time_point t = Clock::now();
-         store.copy_slot_files(1, 4);
-         return ms_since(t);
-       }},
+       [&] { return on_store(fresh_full(3), [](SlotStore& s) { s.copy_slot_files(1, 4); }); }},
       {"home delete (Yes until the slot shows empty)",
        [&] {
          Run r(fresh_full(4));
@@ -382,13 +382,7 @@ int main(int argc, char** argv) {
          for (int i = 0; i < 10; ++i) r.frame();
          return r.longest;
        },
-       [&] {
-         DiskFileSystem disk;
-         SlotStore store(fresh_full(4), disk);
-         Clock::time_point t = Clock::now();
-         store.remove_slot_files(4);
-         return ms_since(t);
-       }},
+       [&] { return on_store(fresh_full(4), [](SlotStore& s) { s.remove_slot_files(4); }); }},
       {"open a damaged save file (moved aside)",
        [&] {
          std::string folder = fresh_full(4);

@@ -34,6 +34,18 @@ inline Bitmap quadrants(int w, int h) {
   return b;
 }
 
+// One colour all over, opaque.
+inline Bitmap solid_picture(int w, int h, Color c) {
+  Bitmap b{w, h, std::vector<uint8_t>(size_t(w) * size_t(h) * 4)};
+  for (size_t i = 0; i < b.rgba.size(); i += 4) {
+    b.rgba[i] = c.r;
+    b.rgba[i + 1] = c.g;
+    b.rgba[i + 2] = c.b;
+    b.rgba[i + 3] = 255;
+  }
+  return b;
+}
+
 // A photo-like picture: smooth shading and soft rings, no two quadrants or mirror images alike.
 inline Bitmap photo_like(int w, int h) {
   Bitmap b{w, h, std::vector<uint8_t>(size_t(w) * size_t(h) * 4, 255)};

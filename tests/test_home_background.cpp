@@ -14,6 +14,7 @@
 
 #include "app_driver.h"
 #include "file_helpers.h"
+#include "image_fixtures.h"
 #include "platform/png_writer.h"
 #include "screens/home/home_state.h"
 #include "screens/home/slot_board.h"
@@ -29,17 +30,7 @@ float cy(int n) { return slot_geometry(n).home_y + kPictureHeight / 2; }
 float quiet_x(int n) { return slot_geometry(n).home_x + 40; }
 float quiet_y(int n) { return slot_geometry(n).home_y + 300; }
 
-Bitmap solid(Color c) {
-  Bitmap b{kThumbnailWidth, kThumbnailHeight, {}};
-  b.rgba.resize(size_t(b.width) * size_t(b.height) * 4);
-  for (size_t i = 0; i < b.rgba.size(); i += 4) {
-    b.rgba[i] = c.r;
-    b.rgba[i + 1] = c.g;
-    b.rgba[i + 2] = c.b;
-    b.rgba[i + 3] = 255;
-  }
-  return b;
-}
+Bitmap solid(Color c) { return solid_picture(kThumbnailWidth, kThumbnailHeight, c); }
 
 int brightness(const std::array<uint8_t, 4>& px) { return px[0] + px[1] + px[2]; }
 bool near(const std::array<uint8_t, 4>& px, Color c) {
@@ -282,8 +273,9 @@ TEST_F(HomeBackground, FailedChangesSayWhatTheySaidAndKeepTheFiles) {
 }
 
 // Entering the home screen while a slot's thumbnail is still being written (a save just before):
-// the slot shows its label over a busy mark, then the picture as last written.
-TEST_F(HomeBackground, ThumbnailsShowABusyMarkUntilDecodedAndShowTheLastWrittenPicture) {
+// the slot shows its label over a blank sheet with the busy squares, then the picture as last
+// written.
+TEST_F(HomeBackground, ThumbnailsShowABlankSheetUntilDecodedAndThenTheLastWrittenPicture) {
   make(1, "Ada", rgb(0xC03030), 3);
   start();
   close_gate();
@@ -296,10 +288,11 @@ TEST_F(HomeBackground, ThumbnailsShowABusyMarkUntilDecodedAndShowTheLastWrittenP
   EXPECT_EQ(home().slot(1).icon, 1);
   EXPECT_EQ(home().slot(1).IconName, "Ada");
   EXPECT_FALSE(home().slot(1).spriteCV);
+  // A blank sheet where the picture goes, the busy squares in its middle.
   auto px = d->pixel(int(quiet_x(1)), int(quiet_y(1)));
-  EXPECT_FALSE(near(px, rgb(0xC03030)));
-  EXPECT_FALSE(near(px, rgb(0x3050C0)));
-  EXPECT_LT(brightness(px), 3 * 140);  // veiled
+  EXPECT_TRUE(near(px, kWhite));
+  auto middle = d->pixel(int(cx(1)), int(cy(1)));
+  EXPECT_TRUE(near(middle, rgb(0x8A8F98)) || near(middle, rgb(0xDADDE3)));
   open_gate();
   settle();
   d->run();

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app_driver.h"
+#include "image_fixtures.h"
 #include "platform/png_writer.h"
 #include "screens/home/home_state.h"
 #include "screens/home/share_controls.h"
@@ -36,17 +37,6 @@ std::optional<std::string> read_bytes(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-Bitmap solid(int w, int h, Color c) {
-  Bitmap b{w, h, std::vector<uint8_t>(size_t(w) * size_t(h) * 4)};
-  for (size_t i = 0; i < b.rgba.size(); i += 4) {
-    b.rgba[i] = c.r;
-    b.rgba[i + 1] = c.g;
-    b.rgba[i + 2] = c.b;
-    b.rgba[i + 3] = 255;
-  }
-  return b;
-}
-
 bool near(const std::array<uint8_t, 4>& px, Color c, int tolerance = 4) {
   return std::abs(px[0] - c.r) <= tolerance && std::abs(px[1] - c.g) <= tolerance &&
          std::abs(px[2] - c.b) <= tolerance;
@@ -69,10 +59,10 @@ class HomeScreen : public ::testing::Test {
     }
     if (s.icon) {
       ASSERT_TRUE(
-          write_png(solid(kThumbnailWidth, kThumbnailHeight, s.color), store().icon_path(s.slot)));
+          write_png(solid_picture(kThumbnailWidth, kThumbnailHeight, s.color), store().icon_path(s.slot)));
     }
     if (s.photo) {
-      ASSERT_TRUE(write_png(solid(40, 30, rgb(0x30C030)), store().photo_path(s.slot)));
+      ASSERT_TRUE(write_png(solid_picture(40, 30, rgb(0x30C030)), store().photo_path(s.slot)));
     }
     if (s.tamplate) {
       TemplateMap map(dir(), fs);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app_driver.h"
+#include "image_fixtures.h"
 #include "recording_canvas.h"
 #include "render/page_images.h"
 #include "render/page_renderer.h"
@@ -328,14 +329,7 @@ class PhotoEdges : public ::testing::TestWithParam<EdgeCase> {
 TEST_P(PhotoEdges, FirstAndLastRowsAndColumnsInsideAndNoneOutside) {
   const auto [tamplate, side] = GetParam();
   constexpr Color kPhoto{20, 90, 200};
-  Bitmap b{side, side, std::vector<uint8_t>(size_t(side) * size_t(side) * 4)};
-  for (size_t i = 0; i < b.rgba.size(); i += 4) {
-    b.rgba[i] = kPhoto.r;
-    b.rgba[i + 1] = kPhoto.g;
-    b.rgba[i + 2] = kPhoto.b;
-    b.rgba[i + 3] = 255;
-  }
-  ImagePtr photo = g.image_from_bitmap(b, "square");
+  ImagePtr photo = g.image_from_bitmap(testing::solid_picture(side, side, kPhoto), "square");
   ASSERT_TRUE(photo);
   ImagePtr page = g.create_target(2480, 3508);
   ASSERT_TRUE(page);

@@ -105,7 +105,7 @@ struct SlotChangeRun {
 struct HomeState {
   std::array<SlotView, kSlotCount> slots;
   SlotChangeRun change;
-  int busy_frames = 0;  // frames something was shown as busy: the busy marks' animation
+  int busy_frames = 0;  // frames something was waited for: the busy marks' motion
   int Sclick = 0;     // slot whose opening the current press arms
   int Dclick = 0;     // slot whose deletion the current press arms
   int move = 0;       // slot on whose control the current press began (the drag source)
@@ -116,8 +116,10 @@ struct HomeState {
   SlotView& slot(int n) { return slots[size_t(n - 1)]; }
   const SlotView& slot(int n) const { return slots[size_t(n - 1)]; }
   bool busy() const { return change.kind != SlotChangeRun::Kind::None; }
-  // Whether slot n shows the busy mark: its picture decoded or its files changed.
+  // Whether slot n waits for work off the frame loop: its picture decoded or its files changed.
   bool slot_busy(int n) const { return slot(n).loading || (busy() && change.slot == n); }
+  // The slot a copy under way goes into; 0: none.
+  int copy_target() const { return change.kind == SlotChangeRun::Kind::Copy ? change.slot : 0; }
   bool any_cv() const {
     for (const SlotView& s : slots)
       if (s.icon == 1) return true;

@@ -46,11 +46,9 @@ void SlotBoard::on_step() {
   HomeState& h = *home_;
   deliver_thumbnails(ctx_, h);
   finish_slot_change(ctx_, h);
-  for (int n = 1; n <= kSlotCount; ++n)
-    if (h.slot_busy(n)) {
-      ++h.busy_frames;
-      break;
-    }
+  bool waiting = false;
+  for (int n = 1; n <= kSlotCount; ++n) waiting = waiting || h.slot_busy(n);
+  h.busy_frames = waiting ? h.busy_frames + 1 : 0;
   // A press whose touch vanished without a release of its own (taken by a dialog that opened
   // meanwhile) must not leave a picture hanging in the air.
   if (!h.isClicked) return;
@@ -67,21 +65,25 @@ void SlotBoard::on_draw(Canvas& canvas) {
   label.align = Align::Center;
   // A long name is shrunk to fit between the neighbouring labels.
   constexpr float kLabelRoom = 330;
+  const bool marks = h.busy_frames >= std::max(1, ctx_.config.frame_rate / kBusyMarkDelayDivisor);
   for (int n = 1; n <= kSlotCount; ++n) {
-    const SlotView& v = h.slot(n);
-    // A copy's target shows as busy before it shows the CV.
+    // A copy's target shows the source's picture and name from the drop on, as it will after.
+    const SlotView& v = h.copy_target() == n ? h.slot(h.change.from) : h.slot(n);
     if (v.icon != 1) {
-      if (h.slot_busy(n)) draw_slot_busy(canvas, n, h.busy_frames);
+      if (marks && h.slot_busy(n)) draw_slot_busy(canvas, n, h.busy_frames);
       continue;
     }
-    if (v.spriteCV) {
+    if (v.loading) {
+      draw_slot_loading(canvas, n, marks, h.busy_frames);
+    } else if (v.spriteCV) {
+      const SlotGeometry& g = slot_geometry(n);
       ImageDraw how;
-      how.x = v.movePixelsCVx;
-      how.y = v.movePixelsCVy;
+      how.x = g.home_x;
+      how.y = g.home_y;
       how.xscale = how.yscale = kPictureScale;
       canvas.draw_image(*v.spriteCV, how);
     }
-    if (h.slot_busy(n)) draw_slot_busy(canvas, n, h.busy_frames);
+    if (marks && h.busy() && h.change.slot == n) draw_slot_busy(canvas, n, h.busy_frames);
     const SlotGeometry& g = slot_geometry(n);
     float width = canvas.text_width(kLabelFont, v.IconName);
     label.scale = width > kLabelRoom ? kLabelRoom / width : 1;

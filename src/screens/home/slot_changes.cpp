@@ -145,20 +145,34 @@ void finish_slot_change(AppContext& ctx, HomeState& home) {
 }
 
 void draw_busy_squares(Canvas& canvas, float centre_x, float top, float size, float gap,
-                       int busy_frames) {
+                       int busy_frames, Color lit_color, Color unlit_color) {
   const float x0 = centre_x - (3 * size + 2 * gap) / 2;
   const int lit = (busy_frames / 8) % 3;
   for (int i = 0; i < 3; ++i)
     canvas.fill_rect(RectF{x0 + float(i) * (size + gap), top, size, size},
-                     i == lit ? kWhite : rgb(0x8A8F98));
+                     i == lit ? lit_color : unlit_color);
 }
+
+namespace {
+constexpr float kSlotSquare = 20, kSlotSquareGap = 16;
+}  // namespace
 
 void draw_slot_busy(Canvas& canvas, int slot, int busy_frames) {
   const SlotGeometry& g = slot_geometry(slot);
   canvas.fill_rect(RectF{g.home_x, g.home_y, kPictureWidth, kPictureHeight}, kBlack, kBusyVeilAlpha);
-  constexpr float kSize = 20, kGap = 16;
-  draw_busy_squares(canvas, g.home_x + kPictureWidth / 2, g.home_y + (kPictureHeight - kSize) / 2,
-                    kSize, kGap, busy_frames);
+  draw_busy_squares(canvas, g.home_x + kPictureWidth / 2,
+                    g.home_y + (kPictureHeight - kSlotSquare) / 2, kSlotSquare, kSlotSquareGap,
+                    busy_frames);
+}
+
+void draw_slot_loading(Canvas& canvas, int slot, bool with_squares, int busy_frames) {
+  const SlotGeometry& g = slot_geometry(slot);
+  canvas.fill_rect(RectF{g.home_x, g.home_y, kPictureWidth, kPictureHeight}, kWhite);
+  if (!with_squares) return;
+  // On the white sheet the lit square is the darker one.
+  draw_busy_squares(canvas, g.home_x + kPictureWidth / 2,
+                    g.home_y + (kPictureHeight - kSlotSquare) / 2, kSlotSquare, kSlotSquareGap,
+                    busy_frames, kBusyUnlit, rgb(0xDADDE3));
 }
 
 }  // namespace resumaro

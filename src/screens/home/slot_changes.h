@@ -34,11 +34,18 @@ std::string unreadable_text(const std::string& kept_as);
 inline constexpr char kCopyFailedText[] = "Could not copy the CV.";
 
 // The home screen's busy marks: a veil, and three squares (`size` wide, `gap` apart, centred on
-// `centre_x`) lit in turn as the frames count on.
+// `centre_x`) lit in turn as the frames count on (`lit` and `unlit` their colours).
 inline constexpr float kBusyVeilAlpha = 0.55f;
+inline constexpr Color kBusyLit = kWhite, kBusyUnlit = rgb(0x8A8F98);
 void draw_busy_squares(Canvas& canvas, float centre_x, float top, float size, float gap,
-                       int busy_frames);
-// The busy mark over slot n's picture.
+                       int busy_frames, Color lit = kBusyLit, Color unlit = kBusyUnlit);
+// Work that ends within this share of a second shows no busy mark: a copy or a thumbnail that
+// takes a frame or two on a fast device does not flash a veil.
+inline constexpr int kBusyMarkDelayDivisor = 10;
+// The busy mark over slot n's picture (its files being changed).
 void draw_slot_busy(Canvas& canvas, int slot, int busy_frames);
+// A slot's picture still being decoded: a blank sheet where it goes, with the squares once
+// `with_squares`.
+void draw_slot_loading(Canvas& canvas, int slot, bool with_squares, int busy_frames);
 
 }  // namespace resumaro
