@@ -15,7 +15,8 @@
 // Each is run several times; the median of the longest frames is printed, and beside it the same
 // work done on the frame thread as it was before it moved to the workers (decoding the photo
 // there; writing the save file, the map and the thumbnail with fsync there). Nothing here fails.
-// Usage: resumaro_bench_frames [runs]; with RESUMARO_BENCH_TRACE=1 it prints every frame over 15 ms.
+// Usage: resumaro_bench_frames [runs]; with RESUMARO_BENCH_TRACE=N it prints every frame over
+// N ms, with RESUMARO_BENCH_ONLY=text it runs only the cases whose name holds the text.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -202,7 +203,8 @@ struct Run {
     float x1 = b.home_x + kPictureWidth / 2, y1 = b.home_y + kPictureHeight / 2;
     frame({touch(InputEvent::Kind::Down, x0, y0)});
     for (int i = 1; i <= 10; ++i)
-      frame({touch(InputEvent::Kind::Move, x0 + (x1 - x0) * float(i) / 10, y0 + (y1 - y0) * float(i) / 10)});
+      frame({touch(InputEvent::Kind::Move, x0 + (x1 - x0) * float(i) / 10,
+                   y0 + (y1 - y0) * float(i) / 10)});
     frame({touch(InputEvent::Kind::Up, x1, y1)});
   }
   void open_preview_and_wait() {
@@ -223,7 +225,6 @@ double median(std::vector<double> v) {
 int main(int argc, char** argv) {
   using namespace resumaro;
   const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
-  // RESUMARO_BENCH_ONLY=text runs only the cases whose name holds it.
   const char* only = getenv("RESUMARO_BENCH_ONLY");
   std::printf("Making the 4000 x 3000 photo ...\n");
   char photo_dir[] = "/tmp/resumaro-bench-photo-XXXXXX";
@@ -355,7 +356,8 @@ int main(int argc, char** argv) {
        },
        [&] {
          return on_store(fresh_full(4), [&](SlotStore& s) {
-           for (int n = 1; n <= kSlotCount; ++n) ImagePtr image = gfx.load_image_file(s.icon_path(n));
+           for (int n = 1; n <= kSlotCount; ++n)
+             ImagePtr image = gfx.load_image_file(s.icon_path(n));
          });
        }},
       {"home copy by drag and drop (12 MP photo)",

@@ -58,13 +58,14 @@ class HomeBackground : public ::testing::Test {
 
   // The app on the home screen; from here on its writes are not waited for after each frame.
   void start() {
-    d = std::make_unique<AppDriver>(60, dir.path(), [this](WriteStep step, const std::string& target) {
-      if (target.find("gate") != std::string::npos && step == WriteStep::Open)
-        while (gate_closed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      if (step == WriteStep::Sync && delay_ms > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms.load()));
-      return fault ? fault(step, target) : FaultAction::Proceed;
-    });
+    d = std::make_unique<AppDriver>(
+        60, dir.path(), [this](WriteStep step, const std::string& target) {
+          if (target.find("gate") != std::string::npos && step == WriteStep::Open)
+            while (gate_closed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          if (step == WriteStep::Sync && delay_ms > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms.load()));
+          return fault ? fault(step, target) : FaultAction::Proceed;
+        });
     d->to_home();
     settle();
     d->finish_writes_each_frame = false;
@@ -98,7 +99,8 @@ class HomeBackground : public ::testing::Test {
     d->press(cx(from), cy(from));
     d->run();
     for (int i = 1; i <= 6; ++i) {
-      d->move(cx(from) + (cx(to) - cx(from)) * float(i) / 6, cy(from) + (cy(to) - cy(from)) * float(i) / 6);
+      d->move(cx(from) + (cx(to) - cx(from)) * float(i) / 6,
+              cy(from) + (cy(to) - cy(from)) * float(i) / 6);
       d->run();
     }
     d->release(cx(to), cy(to));
@@ -235,10 +237,7 @@ TEST_F(HomeBackground, FailedChangesSayWhatTheySaidAndKeepTheFiles) {
          EXPECT_TRUE(t.home().slot(2).spriteCV);
        }},
       {"setting aside an unreadable save file", ".damaged",
-       [](HomeBackground& t) {
-         t.d->tap(cx(3), cy(3));
-       },
-       "This CV could not be read.",
+       [](HomeBackground& t) { t.d->tap(cx(3), cy(3)); }, "This CV could not be read.",
        [](HomeBackground& t) {
          EXPECT_TRUE(fs::exists(t.path("CV3save.sav")));
          EXPECT_EQ(t.d->state().CVchoise, 3);

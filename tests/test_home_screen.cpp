@@ -58,8 +58,8 @@ class HomeScreen : public ::testing::Test {
       ASSERT_TRUE(store().Save(cv, st));
     }
     if (s.icon) {
-      ASSERT_TRUE(
-          write_png(solid_picture(kThumbnailWidth, kThumbnailHeight, s.color), store().icon_path(s.slot)));
+      ASSERT_TRUE(write_png(solid_picture(kThumbnailWidth, kThumbnailHeight, s.color),
+                            store().icon_path(s.slot)));
     }
     if (s.photo) {
       ASSERT_TRUE(write_png(solid_picture(40, 30, rgb(0x30C030)), store().photo_path(s.slot)));

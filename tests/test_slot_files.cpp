@@ -22,10 +22,10 @@
 
 #include "document/save_schema.h"
 #include "document/slot_files.h"
-#include "platform/queued_file_system.h"
+#include "file_helpers.h"
 #include "platform/ini.h"
 #include "platform/png_writer.h"
-#include "file_helpers.h"
+#include "platform/queued_file_system.h"
 
 namespace resumaro {
 namespace {

@@ -241,15 +241,16 @@ std::vector<std::string> SlotStore::change_paths(int slot) const {
   return paths;
 }
 
-SlotChange SlotStore::in_order(std::vector<std::string> changes,
-                               std::function<void(SlotStore& store, SlotChangeOutcome& out)> change) {
+SlotChange SlotStore::in_order(
+    std::vector<std::string> changes,
+    std::function<void(SlotStore& store, SlotChangeOutcome& out)> change) {
   auto out = std::make_shared<SlotChangeOutcome>();
-  fs_.run_in_order(std::move(changes), [folder = folder_, out, change = std::move(change)](
-                                           FileSystem& disk) {
-    SlotStore store(folder, disk);
-    change(store, *out);
-    out->done.store(true, std::memory_order_release);
-  });
+  fs_.run_in_order(std::move(changes),
+                   [folder = folder_, out, change = std::move(change)](FileSystem& disk) {
+                     SlotStore store(folder, disk);
+                     change(store, *out);
+                     out->done.store(true, std::memory_order_release);
+                   });
   return out;
 }
 

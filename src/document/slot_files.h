@@ -18,8 +18,8 @@
 
 #include <atomic>
 #include <cstddef>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>

@@ -76,7 +76,7 @@ class QueuedFileSystem final : public FileSystem {
     uint64_t frame;
     std::string path;
     std::shared_ptr<const std::string> data;                // known bytes, or
-    std::function<std::optional<std::string>()> make;      // bytes made on the writer, or
+    std::function<std::optional<std::string>()> make;       // bytes made on the writer, or
     std::function<void(FileSystem&)> task;                  // a task (path unused)
     std::vector<std::string> changes;                       // the files the task may change
   };

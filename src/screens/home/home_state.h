@@ -71,7 +71,10 @@ struct ThumbnailDecode {
   std::atomic<bool> done{false};
   std::atomic<bool> wanted{true};  // false once the screen is gone: the decode is skipped
   ImageLevels levels;
-  uint64_t started_frame = 0;  // frame loop only
+  // Frame loop only:
+  uint64_t started_frame = 0;
+  bool uploaded = false;  // `levels` went to the device as `picture` (null: did not decode)
+  ImagePtr picture;
 };
 
 // One slot as the screen shows it.

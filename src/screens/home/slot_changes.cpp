@@ -8,9 +8,6 @@ namespace resumaro {
 
 namespace {
 
-// Pixels handed to the device per frame for a thumbnail (one thumbnail's levels are about 4 MB).
-constexpr size_t kThumbnailUploadBytes = size_t(8) << 20;
-
 bool started_before_this_frame(AppContext& ctx, uint64_t started_frame) {
   return ctx.engine.frame_count() > started_frame;
 }
@@ -38,27 +35,34 @@ void start_thumbnail_decode(AppContext& ctx, int slot, SlotView& view) {
 }
 
 void deliver_thumbnails(AppContext& ctx, HomeState& home) {
-  for (int n = 1; n <= kSlotCount; ++n) {
-    std::shared_ptr<ThumbnailDecode> job = home.slot(n).loading;
-    if (!job || !job->done.load(std::memory_order_acquire) ||
-        !started_before_this_frame(ctx, job->started_frame))
-      continue;
-    // A thumbnail that does not decode leaves its slot shown without a picture.
-    ImagePtr picture;
-    if (!job->levels.levels.empty()) {
-      std::unique_ptr<ImageBuild> build =
-          ctx.gfx.build_image_from_levels(std::move(job->levels), ctx.slots.icon_path(n));
-      while (!build->step(kThumbnailUploadBytes)) {
-      }
-      picture = build->image();
-    }
-    for (SlotView& v : home.slots)
-      if (v.loading == job) {
-        v.spriteCV = picture;
-        v.loading.reset();
-      }
-    return;  // one a frame
+  // All together once the last is decoded (pictures popping in one by one look like a flicker),
+  // each handed to the device in a frame of its own.
+  bool any = false;
+  for (const SlotView& v : home.slots) {
+    if (!v.loading) continue;
+    if (!v.loading->done.load(std::memory_order_acquire) ||
+        !started_before_this_frame(ctx, v.loading->started_frame))
+      return;
+    any = true;
   }
+  if (!any) return;
+  for (int n = 1; n <= kSlotCount; ++n) {
+    if (!home.slot(n).loading || home.slot(n).loading->uploaded) continue;
+    ThumbnailDecode& job = *home.slot(n).loading;
+    job.uploaded = true;
+    // A thumbnail that does not decode leaves its slot shown without a picture.
+    if (!job.levels.levels.empty())
+      job.picture = ctx.gfx.image_from_levels(job.levels, ctx.slots.icon_path(n));
+    job.levels = {};
+    break;
+  }
+  for (const SlotView& v : home.slots)
+    if (v.loading && !v.loading->uploaded) return;
+  for (SlotView& v : home.slots)
+    if (v.loading) {
+      v.spriteCV = v.loading->picture;
+      v.loading.reset();
+    }
 }
 
 void drop_thumbnail_decodes(HomeState& home) {
@@ -78,14 +82,14 @@ void start_copy(AppContext& ctx, HomeState& home, int from, int to) {
 
 void start_delete(AppContext& ctx, HomeState& home, int slot) {
   // Failed deletions are not reported. The slot template map keeps the slot's entry.
-  home.change = SlotChangeRun{SlotChangeRun::Kind::Delete, 0, slot,
-                              ctx.slots.remove_slot_files_in_order(slot),
-                              ctx.engine.frame_count(), 0};
+  home.change = SlotChangeRun{
+      SlotChangeRun::Kind::Delete, 0, slot, ctx.slots.remove_slot_files_in_order(slot),
+      ctx.engine.frame_count(),    0};
 }
 
 void wait_for_set_aside(AppContext& ctx, HomeState& home, int slot, SlotChange set_aside) {
   home.change = SlotChangeRun{SlotChangeRun::Kind::SetAside, 0, slot, std::move(set_aside),
-                              ctx.engine.frame_count(), 0};
+                              ctx.engine.frame_count(),      0};
 }
 
 std::string unreadable_text(const std::string& kept_as) {
@@ -159,7 +163,8 @@ constexpr float kSlotSquare = 20, kSlotSquareGap = 16;
 
 void draw_slot_busy(Canvas& canvas, int slot, int busy_frames) {
   const SlotGeometry& g = slot_geometry(slot);
-  canvas.fill_rect(RectF{g.home_x, g.home_y, kPictureWidth, kPictureHeight}, kBlack, kBusyVeilAlpha);
+  canvas.fill_rect(RectF{g.home_x, g.home_y, kPictureWidth, kPictureHeight}, kBlack,
+                   kBusyVeilAlpha);
   draw_busy_squares(canvas, g.home_x + kPictureWidth / 2,
                     g.home_y + (kPictureHeight - kSlotSquare) / 2, kSlotSquare, kSlotSquareGap,
                     busy_frames);

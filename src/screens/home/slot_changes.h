@@ -12,7 +12,8 @@ namespace resumaro {
 
 // Starts decoding slot n's thumbnail into `view` (which shows as busy until it is in place).
 void start_thumbnail_decode(AppContext& ctx, int slot, SlotView& view);
-// Once a frame: puts at most one finished thumbnail in place, in every slot that waits for it.
+// Once a frame: once every thumbnail decode has finished, hands one to the device; once all are
+// there, puts them in place together, each in every slot that waits for it.
 void deliver_thumbnails(AppContext& ctx, HomeState& home);
 // The screen is going: decodes not begun yet are skipped.
 void drop_thumbnail_decodes(HomeState& home);
