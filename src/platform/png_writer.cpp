@@ -23,7 +23,7 @@ namespace {
 
 // Rows per band: small enough that many bands keep every thread busy, large enough that the
 // dictionary restart at each band costs little (a few hundred bytes of a page's file).
-constexpr int kBandRows = 64;
+constexpr int kBandRows = 32;
 
 struct Layout {
   int width = 0, height = 0;
@@ -118,8 +118,9 @@ bool deflate_band(Worker& w, const Layout& l, int b, int chunk, int level, Band&
   return ok;
 }
 
-// Beyond eight threads the page's deflate gains little and each one holds more memory.
-constexpr int kMaxThreads = 8;
+// Up to fourteen threads: a page of mostly flat colour still gains from more (about 8 -> 6 ms on
+// 15 cores, with the bands below); each holds about half a megabyte.
+constexpr int kMaxThreads = 14;
 
 int thread_count(const PngOptions& o, int bands) {
   int n = o.threads > 0 ? o.threads : std::min(usable_cores(), kMaxThreads);
