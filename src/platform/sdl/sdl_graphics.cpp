@@ -155,7 +155,39 @@ SdlGraphics::~SdlGraphics() {
   }
 }
 
+namespace {
+
+// SDL fills a few of its tables on first use, without a lock and in more than one step: the
+// processor's features (which pick the vector or the plain routines) and the choice of blitter.
+// A thread of ours that met one half filled would draw with other routines, whose rounding
+// differs by a level here and there (seen as a page a few hundred pixels off once in some
+// hundred runs). Filled here, before any of our threads can draw.
+void fill_sdl_tables() {
+  SDL_HasSSE2();
+  SDL_SIMDGetAlignment();
+  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, 3, 3, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* same = SDL_CreateRGBSurfaceWithFormat(0, 3, 3, 32, SDL_PIXELFORMAT_RGBA32);
+  if (from && to && same) {
+    SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_BLEND);
+    SDL_BlitSurface(from, nullptr, to, nullptr);
+    SDL_SetSurfaceColorMod(from, 10, 20, 30);
+    SDL_BlitSurface(from, nullptr, to, nullptr);
+    SDL_SetSurfaceBlendMode(same, SDL_BLENDMODE_BLEND);
+    SDL_BlitSurface(same, nullptr, to, nullptr);
+    SDL_Rect whole{0, 0, 3, 3}, part{0, 0, 2, 2};
+    SDL_SoftStretchLinear(to, &part, same, &whole);
+    SDL_FillRect(to, nullptr, 0);
+  }
+  SDL_FreeSurface(from);
+  SDL_FreeSurface(to);
+  SDL_FreeSurface(same);
+}
+
+}  // namespace
+
 bool SdlGraphics::init(const GraphicsOptions& options, std::string& error) {
+  fill_sdl_tables();
   SDL_RendererInfo info;
   software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   if (!TTF_WasInit() && TTF_Init() != 0) {
