@@ -67,15 +67,23 @@ class Owner {
  public:
   Owner(std::string text, size_t part, bool silent = false)
       : text_(std::move(text)), part_(part), silent_(silent) {
-    d_ = XOpenDisplay(server().name().c_str());
+    for (int tries = 0; tries < 50 && !d_; ++tries) {
+      if (tries > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      d_ = XOpenDisplay(server().name().c_str());
+    }
     if (!d_) return;
     w_ = XCreateSimpleWindow(d_, DefaultRootWindow(d_), 0, 0, 1, 1, 0, 0, 0);
     clipboard_ = XInternAtom(d_, "CLIPBOARD", False);
     utf8_ = XInternAtom(d_, "UTF8_STRING", False);
     incr_ = XInternAtom(d_, "INCR", False);
-    XSetSelectionOwner(d_, clipboard_, w_, CurrentTime);
-    XSync(d_, False);
-    owned_ = XGetSelectionOwner(d_, clipboard_) == w_;
+    // Asked again for a while: the server may still be taking down the last case's owner (its
+    // connection closed, its selection not yet let go) on a busy machine.
+    for (int tries = 0; tries < 100 && !owned_; ++tries) {
+      if (tries > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      XSetSelectionOwner(d_, clipboard_, w_, CurrentTime);
+      XSync(d_, False);
+      owned_ = XGetSelectionOwner(d_, clipboard_) == w_;
+    }
     // From here on only the thread uses the connection.
     thread_ = std::thread([this] { serve(); });
   }
