@@ -254,23 +254,26 @@ SlotChange SlotStore::in_order(
   return out;
 }
 
+namespace {
+
+// A change refused before it starts: ended, not ok.
+SlotChange refused_change() {
+  auto refused = std::make_shared<SlotChangeOutcome>();
+  refused->done = true;
+  return refused;
+}
+
+}  // namespace
+
 SlotChange SlotStore::copy_slot_files_in_order(int from, int to) {
-  if (!is_slot(from) || !is_slot(to) || from == to) {
-    auto refused = std::make_shared<SlotChangeOutcome>();
-    refused->done = true;
-    return refused;
-  }
+  if (!is_slot(from) || !is_slot(to) || from == to) return refused_change();
   return in_order(change_paths(to), [from, to](SlotStore& store, SlotChangeOutcome& out) {
     out.ok = store.copy_slot_files(from, to);
   });
 }
 
 SlotChange SlotStore::remove_slot_files_in_order(int slot) {
-  if (!is_slot(slot)) {
-    auto refused = std::make_shared<SlotChangeOutcome>();
-    refused->done = true;
-    return refused;
-  }
+  if (!is_slot(slot)) return refused_change();
   return in_order(change_paths(slot), [slot](SlotStore& store, SlotChangeOutcome& out) {
     out.ok = store.remove_slot_files(slot);
   });

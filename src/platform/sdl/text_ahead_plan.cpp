@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
 #include <unordered_set>
 
 #include "platform/font_table.h"
+#include "platform/utf8_text.h"
 
 namespace resumaro {
 
@@ -26,15 +28,14 @@ struct FontPart {
 double cost_of(const std::vector<TextAheadItem>& all, const std::vector<int>& items) {
   if (items.empty()) return 0;
   // Distinct code points, each keyed by its UTF-8 bytes.
-  std::unordered_set<uint32_t> glyphs;
+  std::unordered_set<std::string_view> glyphs;
   size_t bytes = 0;
   for (int i : items) {
-    const std::string& t = all[size_t(i)].text;
+    const std::string_view t = all[size_t(i)].text;
     bytes += t.size();
-    for (size_t k = 0; k < t.size();) {
-      uint32_t key = uint8_t(t[k++]);
-      while (k < t.size() && (uint8_t(t[k]) & 0xC0) == 0x80) key = (key << 8) | uint8_t(t[k++]);
-      glyphs.insert(key);
+    for (size_t k = 0, next = 0; k < t.size(); k = next) {
+      next = next_boundary(t, k);
+      glyphs.insert(t.substr(k, next - k));
     }
   }
   const double px = font_spec(all[size_t(items[0])].font).pixel_size;

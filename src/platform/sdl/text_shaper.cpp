@@ -115,7 +115,7 @@ struct SharedFont {
   std::once_flag opened;
   // The first copy: null when the file cannot be opened. Metrics, set on opening, are the same
   // in every copy and read without a lock.
-  TTF_Font* font = nullptr;
+  TTF_Font* font() const { return copies[0].font; }
   std::string path;       // the file it was opened from
   bool embolden = false;  // bold drawn by thickening the regular outlines
   int index = 0, pixel_size = 0;
@@ -201,7 +201,7 @@ class SharedFonts {
   size_t open_count() {
     std::lock_guard lock(map_);
     return size_t(std::count_if(fonts_.begin(), fonts_.end(),
-                                [](const auto& kv) { return kv.second->font != nullptr; }));
+                                [](const auto& kv) { return kv.second->font() != nullptr; }));
   }
 
   static uint64_t font_key(size_t row, bool bold, int px) {
@@ -226,7 +226,7 @@ class SharedFonts {
     slot.index = face.index;
     slot.pixel_size = px;
     slot.script = face.script;
-    slot.font = slot.copies[0].font = font;
+    slot.copies[0].font = font;
     slot.count.store(1, std::memory_order_release);
   }
 
@@ -260,7 +260,7 @@ struct TextShaper::Impl {
     auto [it, fresh] = mine.try_emplace(SharedFonts::font_key(row, bold, px), nullptr);
     if (!fresh) return it->second;
     SharedFont& f = fonts->get(row, bold, px);
-    if (!f.font) {
+    if (!f.font()) {
       // A missing fallback face leaves the chain; the main face was checked at start-up.
       if (row != 0) row_broken[row] = true;
       return nullptr;
@@ -296,9 +296,9 @@ struct TextShaper::Impl {
   // are set when it opens: they are read without its lock.)
   float colour_scale(SharedFont* colour, bool bold, int px) {
     SharedFont* main = font(0, bold, px);
-    int a = colour ? TTF_FontAscent(colour->font) : 0;
+    int a = colour ? TTF_FontAscent(colour->font()) : 0;
     if (!main || a <= 0) return 1;
-    return float(TTF_FontAscent(main->font)) / float(a);
+    return float(TTF_FontAscent(main->font())) / float(a);
   }
 
   void set_direction(TTF_Font* f, bool rtl) {
@@ -475,7 +475,7 @@ std::mutex& font_library_mutex() {
 int TextShaper::line_height(FontId font) {
   const FontSpec& spec = font_spec(font);
   SharedFont* f = impl_->font(0, spec.face == Typeface::Bold, spec.pixel_size);
-  return f ? TTF_FontHeight(f->font) : spec.pixel_size;
+  return f ? TTF_FontHeight(f->font()) : spec.pixel_size;
 }
 
 TextShaper::RunFont TextShaper::run_font(FontId font, int face) {
@@ -496,7 +496,7 @@ TextShaper::RunFont TextShaper::run_font(FontId font, int face) {
 int TextShaper::ascent(FontId font) {
   const FontSpec& spec = font_spec(font);
   SharedFont* f = impl_->font(0, spec.face == Typeface::Bold, spec.pixel_size);
-  return f ? TTF_FontAscent(f->font) : spec.pixel_size;
+  return f ? TTF_FontAscent(f->font()) : spec.pixel_size;
 }
 
 int TextShaper::face_for(FontId font, char32_t cp) {
@@ -540,7 +540,7 @@ SDL_Surface* TextShaper::render(FontId id, std::string_view text, Color color, i
       s = TTF_RenderUTF8_Blended(use.font(), run.text.c_str(), fg);
     }
     if (!s) continue;
-    int ascent = TTF_FontAscent(f->font);
+    int ascent = TTF_FontAscent(f->font());
     if (kFontChain[run.face].colour) {
       float k = impl_->colour_scale(f, bold, px);
       int w = std::max(1, run.width), h = std::max(1, int(std::lround(float(s->h) * k)));
@@ -564,8 +564,8 @@ SDL_Surface* TextShaper::render(FontId id, std::string_view text, Color color, i
   }
 
   SharedFont* main = impl_->font(0, bold, px);
-  int main_ascent = main ? TTF_FontAscent(main->font) : 0;
-  int baseline = main_ascent, bottom = main ? TTF_FontHeight(main->font) : 0;
+  int main_ascent = main ? TTF_FontAscent(main->font()) : 0;
+  int baseline = main_ascent, bottom = main ? TTF_FontHeight(main->font()) : 0;
   for (const Piece& p : pieces) baseline = std::max(baseline, p.ascent);
   for (const Piece& p : pieces) bottom = std::max(bottom, baseline - p.ascent + p.surface->h);
   int width = std::max(1, line.width);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "screens/app_context.h"
+#include "screens/busy_squares.h"
 #include "screens/home/home_state.h"
 
 namespace resumaro {
@@ -34,12 +35,8 @@ void finish_slot_change(AppContext& ctx, HomeState& home);
 std::string unreadable_text(const std::string& kept_as);
 inline constexpr char kCopyFailedText[] = "Could not copy the CV.";
 
-// The home screen's busy marks: a veil, and three squares (`size` wide, `gap` apart, centred on
-// `centre_x`) lit in turn as the frames count on (`lit` and `unlit` their colours).
+// The home screen's busy marks: a veil over the busy squares (screens/busy_squares.h).
 inline constexpr float kBusyVeilAlpha = 0.55f;
-inline constexpr Color kBusyLit = kWhite, kBusyUnlit = rgb(0x8A8F98);
-void draw_busy_squares(Canvas& canvas, float centre_x, float top, float size, float gap,
-                       int busy_frames, Color lit = kBusyLit, Color unlit = kBusyUnlit);
 // Work that ends within this share of a second shows no busy mark: a copy or a thumbnail that
 // takes a frame or two on a fast device does not flash a veil.
 inline constexpr int kBusyMarkDelayDivisor = 10;

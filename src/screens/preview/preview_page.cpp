@@ -6,6 +6,7 @@
 #include "render/page_downscale.h"
 #include "render/page_images.h"
 #include "render/photo_placement.h"
+#include "screens/busy_squares.h"
 
 namespace resumaro {
 
@@ -121,11 +122,8 @@ void PreviewPage::draw_busy(Canvas& canvas) const {
   // Plain paper with three squares lit in turn, where the page will stand.
   canvas.fill_rect(RectF{0, 0, kPageWidth, kPageHeight}, kBusyPaper);
   constexpr float kSize = 110, kGap = 80;
-  const float x0 = kPageWidth / 2 - (3 * kSize + 2 * kGap) / 2, y = kPageHeight / 2 - kSize / 2;
-  const int lit = (busy_frames_ / 8) % 3;
-  for (int i = 0; i < 3; ++i)
-    canvas.fill_rect(RectF{x0 + float(i) * (kSize + kGap), y, kSize, kSize},
-                     i == lit ? kBusyDotLit : kBusyDot);
+  draw_busy_squares(canvas, kPageWidth / 2, kPageHeight / 2 - kSize / 2, kSize, kGap, busy_frames_,
+                    kBusyDotLit, kBusyDot);
 }
 
 void PreviewPage::on_draw(Canvas& canvas) {
