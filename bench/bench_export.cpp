@@ -28,7 +28,7 @@
 
 #include "app/app.h"
 #include "bench_app.h"
-#include "platform/png_writer.h"
+#include "platform/png_file.h"
 #include "platform/sdl/sdl_host.h"
 #include "render/photo_placement.h"
 #include "render/sample_cv.h"

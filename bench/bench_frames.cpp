@@ -29,7 +29,7 @@
 
 #include "app/app.h"
 #include "bench_app.h"
-#include "platform/png_writer.h"
+#include "platform/png_file.h"
 #include "render/sample_cv.h"
 #include "screens/home/home_state.h"
 #include "screens/home/slot_board.h"

@@ -20,7 +20,7 @@
 
 #include "app/app.h"
 #include "bench_app.h"
-#include "platform/png_writer.h"
+#include "platform/png_file.h"
 #include "platform/sdl/sdl_host.h"
 #include "screens/photo/crop_state.h"
 #include "screens/photo/photo_import.h"

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_writer.h"
+#include "platform/png_file.h"
 #include "platform/sdl/sdl_graphics.h"
 
 namespace {

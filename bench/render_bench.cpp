@@ -29,11 +29,12 @@
 #include <string>
 #include <vector>
 
+#include "base/cores.h"
 #include "document/slot_files.h"
-#include "page_graphics.h"
 #include "document/template_map.h"
+#include "page_graphics.h"
 #include "platform/file_system.h"
-#include "platform/png_writer.h"
+#include "platform/png_file.h"
 #include "platform/sdl/sdl_graphics.h"
 #include "render/page_images.h"
 #include "render/page_renderer.h"

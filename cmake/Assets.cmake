@@ -10,7 +10,7 @@ find_file(RESUMARO_ICON_FONT MaterialIcons-Regular.ttf
 find_file(RESUMARO_ICON_FONT2 materialdesignicons-webfont.ttf
   PATHS /usr/share/fonts/truetype/materialdesignicons-webfont REQUIRED)
 
-# The fallback faces of the font chain (src/platform/font_chain.h), copied under their own names.
+# The fallback faces of the font chain (src/text/font_chain.h), copied under their own names.
 set(RESUMARO_CHAIN_FONTS
   NotoColorEmoji.ttf
   NotoSans-Bold.ttf
@@ -76,7 +76,7 @@ endforeach()
 
 # The SVGs the app loads as pixel packs: those the asset table lists as SVG art (other SVGs, such
 # as the window icon, are copied only). Editing the table configures the build again.
-set(RESUMARO_ASSET_TABLE ${CMAKE_SOURCE_DIR}/src/platform/asset_table.h)
+set(RESUMARO_ASSET_TABLE ${CMAKE_SOURCE_DIR}/src/base/asset_table.h)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${RESUMARO_ASSET_TABLE})
 file(STRINGS ${RESUMARO_ASSET_TABLE} svg_rows REGEX "AssetKind::Svg, \"[^\"]+\\.svg\"")
 set(RESUMARO_PACKED_SVGS)

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "platform/image_decode.h"
+#include "imaging/image_decode.h"
 
 using namespace resumaro;
 

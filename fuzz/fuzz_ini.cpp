@@ -9,11 +9,11 @@
 #include <type_traits>
 #include <variant>
 
-#include "fuzz_check.h"
 #include "document/save_schema.h"
 #include "document/slot_files.h"
+#include "fuzz_check.h"
 #include "memory_file_system.h"
-#include "platform/ini.h"
+#include "storage/ini.h"
 
 namespace {
 

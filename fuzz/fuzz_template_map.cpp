@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz_check.h"
 #include "document/template_map.h"
+#include "fuzz_check.h"
 #include "memory_file_system.h"
-#include "platform/protected_map.h"
+#include "storage/protected_map.h"
 
 using namespace resumaro;
 

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "app/app.h"
-#include "platform/file_system.h"
 #include "platform/desktop/desktop_shared_storage.h"
+#include "platform/file_system.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/startup_notice.h"
+#include "storage/window_settings.h"
 
 namespace {
 
@@ -78,6 +79,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "resumaro: %s\n", error.c_str());
       return 1;
   }
+  // The window's size is remembered in the settings file of the storage folder.
+  resumaro::DiskFileSystem settings_files;
+  resumaro::WindowSettingsFile window_memory(settings_files, storage);
+  options.window_memory = &window_memory;
   auto host = resumaro::create_sdl_host(options, error);
   if (!host) {
     std::fprintf(stderr, "resumaro: %s\n", error.c_str());

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "imaging/png_writer.h"
 #include "platform/graphics.h"
-#include "platform/png_writer.h"
 
 namespace resumaro::testing {
 

@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/asset_table.h"
-#include "platform/font_table.h"
+#include "base/asset_table.h"
 #include "platform/graphics.h"
-#include "platform/text_wrap.h"
 #include "render/page_images.h"
+#include "text/font_table.h"
+#include "text/text_wrap.h"
 
 namespace resumaro::testing {
 

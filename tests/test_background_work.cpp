@@ -14,11 +14,11 @@
 #include "export_helpers.h"
 #include "file_helpers.h"
 #include "image_fixtures.h"
-#include "platform/ini.h"
-#include "platform/png_writer.h"
+#include "imaging/png_writer.h"
 #include "screens/editor/editor_menu.h"
 #include "screens/home/home_state.h"
 #include "screens/preview/preview_page.h"
+#include "storage/ini.h"
 
 namespace resumaro::testing {
 namespace {

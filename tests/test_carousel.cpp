@@ -9,7 +9,7 @@
 
 #include "app/transition.h"
 #include "app_driver.h"
-#include "platform/image_header.h"
+#include "imaging/image_header.h"
 #include "screens/chooser/carousel_chevron.h"
 #include "screens/chooser/carousel_strip.h"
 #include "screens/chooser/swipe_sensor.h"

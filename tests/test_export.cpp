@@ -12,10 +12,10 @@
 
 #include "export_helpers.h"
 #include "file_helpers.h"
-#include "tool_runner.h"
-#include "platform/ini.h"
 #include "render/photo_placement.h"
 #include "screens/preview/export_name.h"
+#include "storage/ini.h"
+#include "tool_runner.h"
 
 namespace resumaro::testing {
 namespace {

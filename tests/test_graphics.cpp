@@ -8,9 +8,9 @@
 #include <fstream>
 
 #include "app_driver.h"
-#include "platform/image_decode.h"
-#include "platform/image_header.h"
-#include "platform/png_writer.h"
+#include "imaging/image_decode.h"
+#include "imaging/image_header.h"
+#include "imaging/png_writer.h"
 #include "platform/sdl/image_library.h"
 
 namespace resumaro::testing {

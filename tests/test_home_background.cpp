@@ -15,7 +15,7 @@
 #include "app_driver.h"
 #include "file_helpers.h"
 #include "image_fixtures.h"
-#include "platform/png_writer.h"
+#include "platform/png_file.h"
 #include "screens/home/home_state.h"
 #include "screens/home/slot_board.h"
 

@@ -11,7 +11,7 @@
 
 #include "app_driver.h"
 #include "image_fixtures.h"
-#include "platform/png_writer.h"
+#include "platform/png_file.h"
 #include "screens/home/home_state.h"
 #include "screens/home/share_controls.h"
 #include "screens/home/slot_board.h"

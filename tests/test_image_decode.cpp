@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "image_fixtures.h"
-#include "platform/image_decode.h"
+#include "imaging/image_decode.h"
 
 namespace resumaro::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "image_fixtures.h"
-#include "platform/image_decode.h"
+#include "imaging/image_decode.h"
 
 namespace resumaro {
 namespace {

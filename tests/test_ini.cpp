@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ini.h"
+#include "storage/ini.h"
 
 namespace resumaro {
 namespace {

@@ -18,9 +18,9 @@
 #include "document/slot_files.h"
 #include "file_helpers.h"
 #include "image_fixtures.h"
+#include "imaging/image_decode.h"
+#include "imaging/png_writer.h"
 #include "platform/file_system.h"
-#include "platform/image_decode.h"
-#include "platform/png_writer.h"
 #include "render/sample_cv.h"
 
 namespace resumaro {

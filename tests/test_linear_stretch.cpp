@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app_driver.h"
-#include "platform/linear_stretch.h"
+#include "imaging/linear_stretch.h"
 #include "platform/sdl/sdl_graphics.h"
 
 namespace resumaro {

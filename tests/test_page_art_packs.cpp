@@ -10,11 +10,11 @@
 #include <string>
 
 #include "app_driver.h"
+#include "base/asset_table.h"
 #include "file_helpers.h"
-#include "recording_canvas.h"
-#include "platform/asset_table.h"
-#include "platform/pixel_pack.h"
+#include "imaging/pixel_pack.h"
 #include "platform/sdl/sdl_graphics.h"
+#include "recording_canvas.h"
 #include "render/page_images.h"
 #include "render/page_renderer.h"
 #include "render/photo_placement.h"

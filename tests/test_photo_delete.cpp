@@ -13,14 +13,14 @@
 #include "export_helpers.h"
 #include "file_helpers.h"
 #include "image_fixtures.h"
-#include "platform/image_decode.h"
-#include "platform/ini.h"
-#include "platform/png_writer.h"
+#include "imaging/image_decode.h"
+#include "imaging/png_writer.h"
 #include "render/photo_placement.h"
 #include "screens/editor/editor_menu.h"
 #include "screens/home/home_state.h"
 #include "screens/photo/crop_state.h"
 #include "screens/photo/photo_controls.h"
+#include "storage/ini.h"
 
 namespace resumaro::testing {
 namespace {

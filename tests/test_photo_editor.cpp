@@ -10,11 +10,11 @@
 #include "app_driver.h"
 #include "file_helpers.h"
 #include "image_fixtures.h"
-#include "platform/image_decode.h"
-#include "platform/ini.h"
+#include "imaging/image_decode.h"
 #include "render/pic_layer.h"
 #include "screens/photo/crop_state.h"
 #include "screens/photo/photo_controls.h"
+#include "storage/ini.h"
 
 namespace resumaro::testing {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "file_helpers.h"
-#include "platform/png_writer.h"
+#include "platform/png_file.h"
 
 namespace resumaro {
 namespace {

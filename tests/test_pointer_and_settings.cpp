@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "app_driver.h"
-#include "platform/window_settings.h"
 #include "screens/chooser/carousel_chevron.h"
 #include "screens/home/home_state.h"
 #include "screens/home/share_controls.h"
+#include "storage/window_settings.h"
 
 namespace resumaro::testing {
 namespace {

@@ -14,7 +14,7 @@
 #include "document/slot_files.h"
 #include "document/template_map.h"
 #include "platform/file_system.h"
-#include "platform/png_writer.h"
+#include "platform/png_file.h"
 #include "platform/sdl/sdl_graphics.h"
 #include "recording_canvas.h"
 #include "render/page_images.h"

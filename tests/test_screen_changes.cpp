@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app_driver.h"
-#include "platform/png_writer.h"
+#include "platform/png_file.h"
 #include "screens/home/home_state.h"
 
 namespace resumaro::testing {

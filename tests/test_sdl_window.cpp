@@ -103,7 +103,6 @@ Host& window_host() {
     shared_host();  // SDL started first with the dummy drivers
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     HostOptions options;
-    options.remember_window = false;
     std::string error;
     auto h = create_sdl_host(options, error);
     EXPECT_TRUE(h) << error;

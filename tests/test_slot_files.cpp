@@ -23,9 +23,9 @@
 #include "document/save_schema.h"
 #include "document/slot_files.h"
 #include "file_helpers.h"
-#include "platform/ini.h"
-#include "platform/png_writer.h"
+#include "imaging/png_writer.h"
 #include "platform/queued_file_system.h"
+#include "storage/ini.h"
 
 namespace resumaro {
 namespace {

@@ -13,8 +13,8 @@
 
 #include "document/slot_files.h"
 #include "document/template_map.h"
-#include "platform/protected_map.h"
 #include "file_helpers.h"
+#include "storage/protected_map.h"
 
 namespace resumaro {
 namespace {

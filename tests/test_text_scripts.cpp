@@ -6,9 +6,9 @@
 #include <algorithm>
 
 #include "app_driver.h"
-#include "platform/font_chain.h"
 #include "platform/sdl/sdl_graphics.h"
 #include "platform/sdl/text_shaper.h"
+#include "text/font_chain.h"
 
 namespace resumaro::testing {
 namespace {

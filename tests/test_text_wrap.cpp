@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_wrap.h"
+#include "text/text_wrap.h"
 
 namespace resumaro {
 namespace {

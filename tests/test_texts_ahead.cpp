@@ -14,11 +14,11 @@
 
 #include "app_driver.h"
 #include "platform/sdl/sdl_graphics.h"
-#include "platform/sdl/text_ahead_plan.h"
 #include "render/page_images.h"
 #include "render/page_renderer.h"
 #include "render/sample_cv.h"
 #include "render/text_layer.h"
+#include "text/text_ahead_plan.h"
 
 namespace resumaro {
 namespace {

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "export_helpers.h"
-#include "platform/png_writer.h"
+#include "imaging/png_writer.h"
 
 namespace resumaro::testing {
 namespace {

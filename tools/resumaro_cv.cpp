@@ -14,11 +14,11 @@
 #include "document/template_map.h"
 #include "platform/file_system.h"
 #include "platform/sdl/sdl_graphics.h"
-#include "platform/utf8_text.h"
 #include "render/page_downscale.h"
 #include "render/page_images.h"
 #include "render/page_renderer.h"
 #include "screens/photo/crop_state.h"
+#include "text/utf8_text.h"
 #include "tool_args.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/asset_table.h"
-#include "platform/pixel_pack.h"
+#include "base/asset_table.h"
+#include "imaging/pixel_pack.h"
 #include "platform/sdl/sdl_graphics.h"
 
 namespace {
@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
   const ImageSpec* spec = nullptr;
   for (const ImageSpec& s : kImageTable)
     if (s.kind == AssetKind::Svg && name == s.file) spec = &s;
-  if (!spec) return fail(name + " is no SVG of the asset table (platform/asset_table.h)");
+  if (!spec) return fail(name + " is no SVG of the asset table (base/asset_table.h)");
 
   Bitmap drawn = rasterise_svg_file(in, spec->width, spec->height);
   if (drawn.width != spec->width || drawn.height != spec->height)

@@ -16,7 +16,7 @@
 #include "document/template_map.h"
 #include "platform/file_system.h"
 #include "platform/pdf/pdf_page.h"
-#include "platform/png_writer.h"
+#include "platform/png_file.h"
 #include "platform/sdl/sdl_graphics.h"
 #include "render/page_downscale.h"
 #include "render/page_images.h"

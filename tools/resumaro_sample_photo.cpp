@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/pixel_pack.h"
+#include "imaging/pixel_pack.h"
 #include "render/sample_cv.h"
 
 int main(int argc, char** argv) {

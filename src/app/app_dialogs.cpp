@@ -4,8 +4,8 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/text_wrap.h"
-#include "platform/utf8_text.h"
+#include "text/text_wrap.h"
+#include "text/utf8_text.h"
 
 namespace resumaro {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "document/typed_period.h"
-#include "platform/utf8_text.h"
+#include "text/utf8_text.h"
 
 namespace resumaro {
 namespace {

@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "document/photo_shrink.h"
-#include "platform/image_decode.h"
-#include "platform/image_header.h"
-#include "platform/png_writer.h"
+#include "imaging/image_decode.h"
+#include "imaging/image_header.h"
+#include "imaging/png_writer.h"
 
 namespace resumaro {
 namespace {

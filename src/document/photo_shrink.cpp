@@ -4,9 +4,9 @@
 #include <cmath>
 #include <span>
 
-#include "platform/image_decode.h"
-#include "platform/jpeg_writer.h"
-#include "platform/png_writer.h"
+#include "imaging/image_decode.h"
+#include "imaging/jpeg_writer.h"
+#include "imaging/png_writer.h"
 
 namespace resumaro {
 

@@ -9,7 +9,7 @@
 #include <variant>
 
 #include "document/cv_record.h"
-#include "platform/ini.h"
+#include "storage/ini.h"
 
 namespace resumaro {
 

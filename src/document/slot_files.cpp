@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "document/save_schema.h"
-#include "platform/ini.h"
-#include "platform/png_writer.h"
+#include "imaging/png_writer.h"
+#include "storage/ini.h"
 
 namespace resumaro {
 

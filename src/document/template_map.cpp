@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "document/slot_files.h"
-#include "platform/protected_map.h"
+#include "storage/protected_map.h"
 
 namespace resumaro {
 

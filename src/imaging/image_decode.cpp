@@ -1,4 +1,4 @@
-#include "platform/image_decode.h"
+#include "imaging/image_decode.h"
 
 #include <libexif/exif-data.h>
 #include <png.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "platform/image_header.h"
+#include "imaging/image_header.h"
 
 namespace resumaro {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/graphics.h"
+#include "base/bitmap.h"
 
 namespace resumaro {
 

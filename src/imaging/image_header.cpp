@@ -1,4 +1,4 @@
-#include "platform/image_header.h"
+#include "imaging/image_header.h"
 
 #include <cstdint>
 

@@ -12,8 +12,8 @@
 #include <csetjmp>
 #include <cstring>
 
-#include "platform/image_decode.h"
-#include "platform/image_header.h"
+#include "imaging/image_decode.h"
+#include "imaging/image_header.h"
 
 namespace resumaro {
 

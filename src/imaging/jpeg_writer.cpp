@@ -1,4 +1,4 @@
-#include "platform/jpeg_writer.h"
+#include "imaging/jpeg_writer.h"
 
 #include <turbojpeg.h>
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/graphics.h"
+#include "base/bitmap.h"
 
 namespace resumaro {
 

@@ -1,4 +1,4 @@
-#include "platform/linear_stretch.h"
+#include "imaging/linear_stretch.h"
 
 #include <algorithm>
 #include <atomic>
@@ -12,7 +12,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/png_writer.h"  // usable_cores
+#include "base/cores.h"
 
 namespace resumaro {
 

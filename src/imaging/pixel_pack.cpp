@@ -1,4 +1,4 @@
-#include "platform/pixel_pack.h"
+#include "imaging/pixel_pack.h"
 
 #include <libdeflate.h>
 
@@ -8,7 +8,7 @@
 #include <memory>
 #include <thread>
 
-#include "platform/png_writer.h"
+#include "base/cores.h"
 
 namespace resumaro {
 

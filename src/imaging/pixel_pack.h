@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/graphics.h"
+#include "base/bitmap.h"
 
 namespace resumaro {
 

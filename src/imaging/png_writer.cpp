@@ -1,7 +1,6 @@
-#include "platform/png_writer.h"
+#include "imaging/png_writer.h"
 
 #include <libdeflate.h>
-#include <sched.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -15,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/file_system.h"
+#include "base/cores.h"
 
 namespace resumaro {
 
@@ -288,20 +287,7 @@ bool bitmap_is_whole(const Bitmap& bitmap) {
          bitmap.rgba.size() == size_t(bitmap.width) * size_t(bitmap.height) * 4;
 }
 
-bool write_file(const std::string& bytes, const std::string& path) {
-  if (bytes.empty()) return false;
-  // A temporary file of its own, synced and renamed over the target.
-  DiskFileSystem disk;
-  return disk.write_atomic(path, bytes);
-}
-
 }  // namespace
-
-int usable_cores() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-  return int(std::max(1u, std::thread::hardware_concurrency()));
-}
 
 std::string encode_png(const RgbaView& pixels, const PngOptions& options) {
   return encode_view(pixels, options);
@@ -312,21 +298,13 @@ std::string encode_png(const Bitmap& bitmap, const PngOptions& options) {
   return encode_view(view_of(bitmap), options);
 }
 
-bool write_png(const RgbaView& pixels, const std::string& path, const PngOptions& options) {
-  return write_file(encode_view(pixels, options), path);
-}
-
-bool write_png(const Bitmap& bitmap, const std::string& path, const PngOptions& options) {
-  return write_file(encode_png(bitmap, options), path);
-}
-
-bool write_png_rows(int width, int height, const PngRowSource& row, const std::string& path,
-                    const PngOptions& options) {
-  if (!fits(width, height)) return false;
+std::string encode_png_rows(int width, int height, const PngRowSource& row,
+                            const PngOptions& options) {
+  if (!fits(width, height)) return {};
   Layout l{width, height, options.drop_alpha};
   std::vector<Band> bands(size_t(l.bands()));
-  if (!deflate_rows(row, l, options, bands)) return false;
-  return write_file(container(l, options, bands), path);
+  if (!deflate_rows(row, l, options, bands)) return {};
+  return container(l, options, bands);
 }
 
 }  // namespace resumaro

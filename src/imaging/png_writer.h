@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/graphics.h"
+#include "base/bitmap.h"
 
 namespace resumaro {
 
@@ -18,25 +18,16 @@ struct PngOptions {
   int threads = 0;          // deflate threads; 0: every core this process may run on
 };
 
-// Writes `bitmap` to `path` (through a temporary file renamed over it, so an existing file is
-// either kept or replaced whole). Returns false, leaving no partial file, on any failure.
-bool write_png(const Bitmap& bitmap, const std::string& path, const PngOptions& options = {});
-// The same for pixels held elsewhere (a drawing surface), read in place.
-bool write_png(const RgbaView& pixels, const std::string& path, const PngOptions& options = {});
-
-// The same for a picture handed over one row at a time, top to bottom: `row(y)` returns the RGBA
-// pixels of row y (width * 4 bytes), valid until the next call, or null to fail the write. Lets a
-// caller stream a page from a render target in bands instead of holding all of it. `row` is
-// called only on the calling thread, in order; the deflating runs on other threads meanwhile.
+// A picture handed over one row at a time, top to bottom: `row(y)` returns the RGBA pixels of
+// row y (width * 4 bytes), valid until the next call, or null to fail the encoding. Lets a caller
+// stream a page from a render target in bands instead of holding all of it. `row` is called only
+// on the calling thread, in order; the deflating runs on other threads meanwhile.
 using PngRowSource = std::function<const uint8_t*(int y)>;
-bool write_png_rows(int width, int height, const PngRowSource& row, const std::string& path,
-                    const PngOptions& options = {});
 
 // Encodes into memory; empty on failure.
 std::string encode_png(const Bitmap& bitmap, const PngOptions& options = {});
 std::string encode_png(const RgbaView& pixels, const PngOptions& options = {});
-
-// Cores this process may run on (its CPU affinity), at least 1.
-int usable_cores();
+std::string encode_png_rows(int width, int height, const PngRowSource& row,
+                            const PngOptions& options = {});
 
 }  // namespace resumaro

@@ -16,77 +16,12 @@
 #include <string_view>
 #include <vector>
 
+#include "base/bitmap.h"
+#include "base/color.h"
+#include "base/font_id.h"
+#include "base/rect.h"
+
 namespace resumaro {
-
-// 24-bit RGB colour.
-struct Color {
-  uint8_t r = 0, g = 0, b = 0;
-  friend bool operator==(const Color&, const Color&) = default;
-};
-inline constexpr Color kWhite{255, 255, 255};
-inline constexpr Color kBlack{0, 0, 0};
-constexpr Color rgb(uint32_t hex) {
-  return Color{uint8_t(hex >> 16), uint8_t(hex >> 8), uint8_t(hex)};
-}
-
-struct RectF {
-  float x = 0, y = 0, w = 0, h = 0;
-  bool contains(float px, float py) const { return px >= x && py >= y && px < x + w && py < y + h; }
-  friend bool operator==(const RectF&, const RectF&) = default;
-};
-struct RectI {
-  int x = 0, y = 0, w = 0, h = 0;
-  friend bool operator==(const RectI&, const RectI&) = default;
-};
-
-// Every font asset the app uses. The typeface and pixel size of each is one table in
-// platform/font_table.h.
-enum class FontId : uint8_t {
-  font_23,
-  font_26,
-  font_26_B,
-  font_30,
-  font_30_B,
-  font_36,
-  font_36_B,
-  font_39,
-  font_39_B,
-  font_40_B,
-  font_50_B,
-  font_60,
-  font_60_B,
-  font_80_B,
-  font_100_B,
-  Colibri30,
-  hacon_bold,
-  hacen_20,
-  kCount
-};
-
-enum class Align : uint8_t { Left, Center, Right };
-
-// A CPU-side RGBA picture, rows top to bottom, 4 bytes per pixel in R, G, B, A order.
-struct Bitmap {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> rgba;
-  uint8_t* at(int x, int y) { return &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4]; }
-  const uint8_t* at(int x, int y) const {
-    return &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
-  }
-};
-
-// RGBA pixels in memory seen without a copy: row y starts `pitch` bytes after row y - 1.
-struct RgbaView {
-  const uint8_t* pixels = nullptr;
-  size_t pitch = 0;
-  int width = 0;
-  int height = 0;
-  const uint8_t* row(int y) const { return pixels + size_t(y) * pitch; }
-};
-inline RgbaView view_of(const Bitmap& b) {
-  return RgbaView{b.rgba.data(), size_t(b.width) * 4, b.width, b.height};
-}
 
 // An image held by the graphics service (a texture, a render target or a test stand-in).
 class Image {

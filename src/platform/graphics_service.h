@@ -21,9 +21,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/asset_table.h"
+#include "base/asset_table.h"
+#include "imaging/image_decode.h"
 #include "platform/graphics.h"
-#include "platform/image_decode.h"
 
 namespace resumaro {
 

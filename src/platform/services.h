@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/asset_table.h"
+#include "base/asset_table.h"
 #include "platform/graphics.h"
 
 namespace resumaro {

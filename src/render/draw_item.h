@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/asset_table.h"
 #include "document/cv_record.h"
-#include "platform/asset_table.h"
 #include "platform/graphics.h"
 
 namespace resumaro {

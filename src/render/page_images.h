@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/asset_table.h"
+#include "base/asset_table.h"
 #include "platform/graphics_service.h"
 
 namespace resumaro {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/pixel_pack.h"
+#include "imaging/pixel_pack.h"
 #include "render/photo_placement.h"
 
 namespace resumaro {

@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/font_table.h"
-#include "platform/text_wrap.h"
 #include "render/template_layouts.h"
 #include "render/template_number.h"
 #include "render/text_fit.h"
+#include "text/font_table.h"
+#include "text/text_wrap.h"
 
 namespace resumaro {
 

@@ -1,4 +1,4 @@
-#include "platform/ini.h"
+#include "storage/ini.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,8 +1,8 @@
-#include "platform/protected_map.h"
+#include "storage/protected_map.h"
 
 #include <array>
 
-#include "platform/ini.h"
+#include "storage/ini.h"
 
 namespace resumaro {
 

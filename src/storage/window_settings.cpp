@@ -1,6 +1,6 @@
-#include "platform/window_settings.h"
+#include "storage/window_settings.h"
 
-#include "platform/ini.h"
+#include "storage/ini.h"
 
 namespace resumaro {
 

@@ -11,17 +11,14 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/file_system.h"
+#include "platform/window_memory.h"
 
 namespace resumaro {
 
 inline constexpr char kSettingsFile[] = "settings.ini";
-
-struct WindowSettings {
-  int width = 0, height = 0;  // the window's size when last not maximised, in points
-  bool maximized = false;
-};
 
 // What the file in `storage_dir` says; nullopt when it is missing or holds no usable size (a
 // hand-edited "width=-3" or "height=1e9" counts as none).
@@ -30,5 +27,22 @@ std::optional<WindowSettings> read_window_settings(FileSystem& files, const std:
 // Writes the window's keys into the file, keeping the rest of it. False when it cannot be written.
 bool write_window_settings(FileSystem& files, const std::string& storage_dir,
                            const WindowSettings& settings);
+
+// The window's size kept in that file, for the host.
+class WindowSettingsFile final : public WindowMemory {
+ public:
+  WindowSettingsFile(FileSystem& files, std::string storage_dir)
+      : files_(files), storage_dir_(std::move(storage_dir)) {}
+  std::optional<WindowSettings> read() override {
+    return read_window_settings(files_, storage_dir_);
+  }
+  void write(const WindowSettings& settings) override {
+    write_window_settings(files_, storage_dir_, settings);
+  }
+
+ private:
+  FileSystem& files_;
+  std::string storage_dir_;
+};
 
 }  // namespace resumaro

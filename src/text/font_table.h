@@ -3,7 +3,9 @@
 // on the 300 dpi page; the UI fonts of the editor pages are sized for the 720-unit canvas.
 #pragma once
 
-#include "platform/graphics.h"
+#include <iterator>
+
+#include "base/font_id.h"
 
 namespace resumaro {
 

@@ -1,12 +1,12 @@
-#include "platform/sdl/text_ahead_plan.h"
+#include "text/text_ahead_plan.h"
 
 #include <algorithm>
 #include <map>
 #include <string_view>
 #include <unordered_set>
 
-#include "platform/font_table.h"
-#include "platform/utf8_text.h"
+#include "text/font_table.h"
+#include "text/utf8_text.h"
 
 namespace resumaro {
 

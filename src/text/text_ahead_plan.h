@@ -5,11 +5,18 @@
 // is split, over threads that each draw it with a copy of their own.
 #pragma once
 
+#include <string>
 #include <vector>
 
-#include "platform/sdl/sdl_graphics.h"
+#include "base/font_id.h"
 
 namespace resumaro {
+
+// An item of texts laid out ahead: the font it is drawn in (before any fitting) and its text.
+struct TextAheadItem {
+  FontId font{};
+  std::string text;
+};
 
 // The items one thread lays out, in their order; `copy` of `font` is the copy it draws that
 // font with (0: the first, which every other thread draws with too).

@@ -1,4 +1,4 @@
-#include "platform/text_wrap.h"
+#include "text/text_wrap.h"
 
 namespace resumaro {
 

@@ -19,13 +19,13 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/asset_table.h"
-#include "platform/font_chain.h"
+#include "base/asset_table.h"
 #include "platform/pdf/pdf_art.h"
 #include "platform/pdf/pdf_pixels.h"
 #include "platform/sdl/sdl_graphics.h"
 #include "platform/sdl/text_shaper.h"
-#include "platform/text_wrap.h"
+#include "text/font_chain.h"
+#include "text/text_wrap.h"
 
 namespace resumaro {
 

@@ -9,13 +9,13 @@
 #include <iterator>
 #include <thread>
 
-#include "platform/font_table.h"
-#include "platform/image_decode.h"
-#include "platform/linear_stretch.h"
-#include "platform/png_writer.h"
+#include "base/cores.h"
+#include "imaging/image_decode.h"
+#include "imaging/linear_stretch.h"
 #include "platform/sdl/image_library.h"
 #include "platform/sdl/sdl_graphics_impl.h"
-#include "platform/text_wrap.h"
+#include "text/font_table.h"
+#include "text/text_wrap.h"
 
 namespace resumaro {
 

@@ -10,6 +10,7 @@
 
 #include "platform/graphics_service.h"
 #include "platform/page_source.h"
+#include "text/text_ahead_plan.h"
 
 namespace resumaro {
 
@@ -26,12 +27,6 @@ struct GraphicsOptions {
   // Every text is drawn once (one page, then the end): no text is kept as a texture after it is
   // drawn, so the page's texts never take memory all at once.
   bool texts_drawn_once = false;
-};
-
-// An item of texts laid out ahead: the font it is drawn in (before any fitting) and its text.
-struct TextAheadItem {
-  FontId font{};
-  std::string text;
 };
 
 // Graphics whose screen may be a picture in memory that the CPU reads in place, and which give a

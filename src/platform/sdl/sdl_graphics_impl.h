@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "imaging/pixel_pack.h"
 #include "platform/graphics_service.h"
-#include "platform/pixel_pack.h"
 #include "platform/sdl/sdl_graphics.h"
 #include "platform/sdl/text_shaper.h"
 

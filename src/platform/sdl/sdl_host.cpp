@@ -20,8 +20,7 @@
 #include "platform/sdl/image_library.h"
 #include "platform/sdl/sdl_graphics_impl.h"
 #include "platform/sdl/window_layout.h"
-#include "platform/utf8_text.h"
-#include "platform/window_settings.h"
+#include "text/utf8_text.h"
 
 namespace resumaro {
 
@@ -127,7 +126,7 @@ KeyCode key_code(const SDL_Keysym& k) {
 class SdlHost final : public Host {
  public:
   ~SdlHost() override {
-    if (window_ && remember_window_) save_window_size();
+    if (window_ && window_memory_) save_window_size();
     audio_.reset();
     graphics_.reset();
     for (SDL_Texture* t : halves_)
@@ -179,7 +178,7 @@ class SdlHost final : public Host {
     if (!audio_started_)
       std::fprintf(stderr, "resumaro: no audio (%s); running silent\n", SDL_GetError());
     headless_ = options.headless;
-    remember_window_ = options.remember_window;
+    window_memory_ = options.window_memory;
     if (headless_) {
       surface_ = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32,
                                                 SDL_PIXELFORMAT_RGBA32);
@@ -399,9 +398,8 @@ class SdlHost final : public Host {
   bool open_window(std::string& error) {
     std::optional<WindowSize> remembered;
     bool maximized = false;
-    DiskFileSystem files;
-    if (remember_window_) {
-      if (auto s = read_window_settings(files, storage_dir())) {
+    if (window_memory_) {
+      if (auto s = window_memory_->read()) {
         remembered = WindowSize{s->width, s->height};
         maximized = s->maximized;
       }
@@ -490,10 +488,8 @@ class SdlHost final : public Host {
   }
 
   void save_window_size() {
-    DiskFileSystem files;
     bool maximized = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0;
-    write_window_settings(files, storage_dir(),
-                          WindowSettings{normal_size_.w, normal_size_.h, maximized});
+    window_memory_->write(WindowSettings{normal_size_.w, normal_size_.h, maximized});
   }
 
   void toggle_fullscreen() {
@@ -642,7 +638,7 @@ class SdlHost final : public Host {
   }
 
   bool headless_ = false;
-  bool remember_window_ = true;
+  WindowMemory* window_memory_ = nullptr;
   bool video_started_ = false, audio_started_ = false;
   WindowSize normal_size_{}, previous_normal_{};
   std::array<SDL_Texture*, 3> halves_{};

@@ -11,6 +11,7 @@
 #include "platform/photo_picker.h"
 #include "platform/reply.h"
 #include "platform/services.h"
+#include "platform/window_memory.h"
 
 namespace resumaro {
 
@@ -18,9 +19,9 @@ struct HostOptions {
   bool headless = false;  // no window: SDL's dummy drivers and the software renderer
   int frame_rate = 60;
   std::string asset_dir;  // empty: default_asset_dir()
-  // Read the window's size from the storage folder's settings at start and write it back when
-  // the host ends (off for tests, which must not touch the user's folder).
-  bool remember_window = true;
+  // Where the window's size is read at start and written back when the host ends; null: not
+  // remembered (tests, which must not touch the user's folder). Outlives the host.
+  WindowMemory* window_memory = nullptr;
 };
 
 class Host {

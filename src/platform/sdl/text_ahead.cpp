@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "platform/png_writer.h"
+#include "base/cores.h"
 #include "platform/sdl/sdl_graphics_impl.h"
-#include "platform/sdl/text_ahead_plan.h"
-#include "platform/text_wrap.h"
+#include "text/text_ahead_plan.h"
+#include "text/text_wrap.h"
 
 namespace resumaro {
 

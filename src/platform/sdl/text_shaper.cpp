@@ -11,8 +11,8 @@
 #include <fstream>
 #include <unordered_map>
 
-#include "platform/font_chain.h"
-#include "platform/font_table.h"
+#include "text/font_chain.h"
+#include "text/font_table.h"
 
 namespace resumaro {
 

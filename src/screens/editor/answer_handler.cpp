@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/text_wrap.h"
+#include "text/text_wrap.h"
 
 namespace resumaro {
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "document/slot_files.h"
+#include "imaging/image_decode.h"
 #include "platform/graphics.h"
-#include "platform/image_decode.h"
 
 namespace resumaro {
 

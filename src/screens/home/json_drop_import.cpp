@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/file_drop.h"
-#include "platform/utf8_text.h"
 #include "screens/home/slot_board.h"
 #include "screens/home/slot_changes.h"
+#include "text/utf8_text.h"
 
 namespace resumaro {
 

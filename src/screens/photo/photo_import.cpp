@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "platform/png_writer.h"
+#include "platform/png_file.h"
 
 namespace resumaro {
 

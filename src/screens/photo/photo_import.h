@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/image_decode.h"
+#include "imaging/image_decode.h"
 
 namespace resumaro {
 

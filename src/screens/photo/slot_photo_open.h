@@ -15,8 +15,8 @@
 #include <thread>
 
 #include "document/cv_record.h"
+#include "imaging/image_decode.h"
 #include "platform/graphics_service.h"
-#include "platform/image_decode.h"
 
 namespace resumaro {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/png_writer.h"
-#include "platform/text_wrap.h"
+#include "platform/png_file.h"
 #include "platform/write_together.h"
 #include "screens/preview/export_name.h"
 #include "screens/preview/preview_page.h"
+#include "text/text_wrap.h"
 
 namespace resumaro {
 

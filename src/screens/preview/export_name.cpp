@@ -3,7 +3,7 @@
 #include <climits>
 #include <optional>
 
-#include "platform/ini.h"
+#include "storage/ini.h"
 
 namespace resumaro {
 

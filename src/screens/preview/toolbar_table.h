@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <iterator>
 
-#include "platform/asset_table.h"
+#include "base/asset_table.h"
 #include "platform/graphics.h"
 #include "screens/preview/preview_state.h"
 
