@@ -1,0 +1,106 @@
+// SdlGraphics: texts measured, rendered into cached textures (or taken from the texts laid out
+// ahead) and drawn line by line.
+
+#include <algorithm>
+
+#include "platform/sdl/sdl_graphics_impl.h"
+#include "text/font_table.h"
+#include "text/text_wrap.h"
+
+namespace resumaro {
+
+const SdlGraphics::CachedText* SdlGraphics::text_texture(FontId font, std::string_view line,
+                                                         Color color) {
+  TextKey key{font, std::string(line), color};
+  auto it = text_cache_.find(key);
+  if (it != text_cache_.end()) {
+    lru_.splice(lru_.begin(), lru_, it->second.second);
+    return &it->second.first;
+  }
+  auto ahead = ahead_lines_.find(key);
+  if (ahead != ahead_lines_.end()) {
+    auto [s, top] = ahead->second;
+    ahead_lines_.erase(ahead);
+    return cache_text(std::move(key), s, top);
+  }
+  int top = 0;
+  SDL_Surface* s = shaper_->render(font, key.text, color, top);
+  if (!s) return nullptr;
+  return cache_text(std::move(key), s, top);
+}
+
+void SdlGraphics::forget_text(const TextKey& key) {
+  auto it = text_cache_.find(key);
+  if (it == text_cache_.end()) return;
+  SDL_DestroyTexture(it->second.first.texture);  // the renderer first draws what used it
+  lru_.erase(it->second.second);
+  text_cache_.erase(it);
+}
+
+const SdlGraphics::CachedText* SdlGraphics::cache_text(TextKey key, SDL_Surface* s, int top) {
+  CachedText entry{SDL_CreateTextureFromSurface(renderer_, s), s->w, s->h, top};
+  SDL_FreeSurface(s);
+  if (!entry.texture) return nullptr;
+  SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+  if (text_cache_.size() >= kMaxCachedTexts) {
+    auto last = text_cache_.find(lru_.back());
+    SDL_DestroyTexture(last->second.first.texture);
+    text_cache_.erase(last);
+    lru_.pop_back();
+  }
+  lru_.push_front(key);
+  auto [pos, ok] = text_cache_.emplace(std::move(key), std::make_pair(entry, lru_.begin()));
+  return &pos->second.first;
+}
+
+void SdlGraphics::draw_line_of_text(float x, float y, std::string_view line,
+                                    const TextStyle& style) {
+  if (line.empty()) return;
+  const CachedText* t = text_texture(style.font, line, style.color);
+  if (!t) return;
+  // Aligned by the measured width, which is the width of the drawn line.
+  float w = text_width(style.font, line) * style.scale, h = float(t->h) * style.scale;
+  if (style.align == Align::Center) x -= w / 2;
+  if (style.align == Align::Right) x -= w;
+  SDL_FRect dst{tx(x), ty(y + float(t->top) * style.scale), float(t->w) * style.scale * sx_,
+                h * sy_};
+  SDL_SetTextureAlphaMod(t->texture, Uint8(std::clamp(style.alpha, 0.f, 1.f) * 255.f + 0.5f));
+  SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
+  if (texts_once_) forget_text(TextKey{style.font, std::string(line), style.color});
+}
+
+void SdlGraphics::draw_text(float x, float y, std::string_view text, const TextStyle& style) {
+  join_texts_ahead();
+  if (text.empty()) return;
+  if (style.wrap_width <= 0) {
+    draw_line_of_text(x, y, text, style);
+    return;
+  }
+  float scale = style.scale;
+  auto lines = wrap_lines(text, style.wrap_width,
+                          [&](std::string_view s) { return text_width(style.font, s); });
+  for (size_t i = 0; i < lines.size(); ++i)
+    draw_line_of_text(x, y + float(i) * style.line_pitch * scale, lines[i], style);
+}
+
+float SdlGraphics::text_width(FontId font, std::string_view text) {
+  join_texts_ahead();
+  if (text.empty()) return 0;
+  // Layouts measure the same texts every frame (wrapping, width fallbacks): remember them.
+  TextKey key{font, std::string(text), Color{}};
+  auto it = width_cache_.find(key);
+  if (it != width_cache_.end()) return it->second;
+  // The same runs as drawn: what is measured is what is drawn.
+  float w = float(shaper_->width(font, key.text));
+  if (width_cache_.size() >= kMaxCachedWidths) width_cache_.clear();
+  width_cache_.emplace(std::move(key), w);
+  return w;
+}
+
+float SdlGraphics::line_height(FontId font) {
+  join_texts_ahead();
+  return float(shaper_->line_height(font));
+}
+
+}  // namespace resumaro
