@@ -86,6 +86,8 @@ int main(int argc, char** argv) {
   auto host = resumaro::create_sdl_host(options, error);
   if (!host) {
     std::fprintf(stderr, "resumaro: %s\n", error.c_str());
+    // A broken install (a missing font family, a missing file) is said on screen as well.
+    resumaro::show_startup_notice("Resumaro cannot start: " + error);
     return 1;
   }
   resumaro::AppConfig config;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app_driver.h"
+#include "platform/desktop/program_layout.h"
 
 namespace resumaro::testing {
 namespace {
@@ -48,6 +49,8 @@ TEST(AppBinary, MissingAssetEndsWithOneMessageNamingTheFile) {
   fs::path assets = fs::path(RESUMARO_APP_BINARY).parent_path() / "assets";
   fs::copy(assets, app_dir / "assets", fs::copy_options::recursive);
   fs::remove(app_dir / "assets" / "images" / "pen.px");
+  // Laid out as the build folder: its marker says where the assets are.
+  std::ofstream(app_dir / kBuildTreeMarker) << ".\n";
   RunResult r = run("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_DATA_HOME=" + dir.path() +
                     " timeout 20 " + (app_dir / "resumaro").string());
   EXPECT_EQ(r.status, 1);

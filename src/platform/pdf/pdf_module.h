@@ -11,7 +11,7 @@ namespace resumaro {
 class PdfPage;
 class PageSource;
 
-// The module's file name, looked for beside the executable first.
+// The module's file name, in the program's module folder (platform/desktop/program_layout.h).
 inline constexpr const char* kPdfModuleFile = "resumaro-pdf.so";
 // Its entry point: create_pdf_page() inside the module; the caller owns the page it returns.
 inline constexpr const char* kPdfModuleEntry = "resumaro_pdf_module_create_page";

@@ -16,12 +16,14 @@
 #include <map>
 #include <mutex>
 #include <numbers>
+#include <optional>
 #include <tuple>
 #include <vector>
 
 #include "base/asset_table.h"
 #include "platform/pdf/pdf_art.h"
 #include "platform/pdf/pdf_pixels.h"
+#include "platform/sdl/font_files.h"
 #include "platform/sdl/sdl_graphics.h"
 #include "platform/sdl/text_shaper.h"
 #include "text/font_chain.h"
@@ -532,16 +534,18 @@ class PdfCanvas final : public Canvas, public PdfPage {
     const Glyph& glyph = spec.glyphs[frame];
     // As the strip is drawn: the icon font at 85 % of the cell, glyph centred in the cell.
     const double px = spec.height * 85 / 100;
-    std::string path = default_asset_dir() + (glyph.font == IconFont::MaterialDesignIcons
-                                                  ? "/fonts/icons2.ttf"
-                                                  : "/fonts/icons.ttf");
-    cairo_font_face_t* face = cairo_face(path, 0, FT_LOAD_NO_HINTING);
+    std::string unused;
+    std::optional<FontFile> file =
+        find_font_file(default_asset_dir(), icon_font_file(glyph.font), 0, unused);
+    const std::string path = file ? file->path : std::string();
+    const int face_index = file ? file->index : 0;
+    cairo_font_face_t* face = file ? cairo_face(path, face_index, FT_LOAD_NO_HINTING) : nullptr;
     const Bitmap& pixels = frame_pixels(image, frame);
     // The outline's exact box, from a face of our own (cairo's is cairo's to size).
     FT_BBox box{};
     unsigned index = 0;
     bool outline = false;
-    if (FT_Face ft = face ? open_face(path, 0) : nullptr) {
+    if (FT_Face ft = face ? open_face(path, face_index) : nullptr) {
       index = FT_Get_Char_Index(ft, FT_ULong(glyph.code));
       outline = index != 0 && FT_Set_Pixel_Sizes(ft, 0, FT_UInt(px)) == 0 &&
                 FT_Load_Glyph(ft, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&

@@ -1,14 +1,13 @@
 // create_pdf_page() for programs that load the PDF writer only when they write a PDF: the module
-// (platform/pdf/pdf_module.h) is looked for beside the executable, then where the build made
-// it, loaded on first use and kept loaded (its pages' code lives there).
-#include <SDL.h>
+// (platform/pdf/pdf_module.h) is looked for where the program's layout puts it (beside the
+// build's programs, or in the install tree's module folder), loaded on first use and kept
+// loaded (its pages' code lives there).
 #include <dlfcn.h>
 
-#include <cctype>
 #include <mutex>
 #include <string>
-#include <vector>
 
+#include "platform/desktop/program_layout.h"
 #include "platform/pdf/pdf_module.h"
 #include "platform/pdf/pdf_page.h"
 
@@ -23,32 +22,19 @@ struct Module {
 
 Module load_module() {
   Module m;
-  std::vector<std::string> places;
-  if (char* base = SDL_GetBasePath()) {
-    places.push_back(std::string(base) + kPdfModuleFile);
-    SDL_free(base);
+  // Beside the programs in the build folder, in lib/resumaro/ (or the like) when installed.
+  const std::string path = program_layout().module_dir + "/" + kPdfModuleFile;
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    const char* why = dlerror();
+    m.error = "cannot load the PDF writer " + path + ": " + (why ? why : "unknown error");
+    return m;
   }
-#ifdef RESUMARO_PDF_MODULE_PATH
-  places.push_back(RESUMARO_PDF_MODULE_PATH);
-#endif
-  for (const std::string& path : places) {
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-      // A module that is there but does not load says why; a missing one lets the next be tried.
-      const char* why = dlerror();
-      if (m.error.empty() || SDL_strstr(why ? why : "", "No such file") == nullptr)
-        m.error = "cannot load the PDF writer " + path + ": " + (why ? why : "unknown error");
-      continue;
-    }
-    m.create = reinterpret_cast<PdfModuleCreate>(dlsym(handle, kPdfModuleEntry));
-    if (m.create) {
-      m.error.clear();
-      return m;
-    }
+  m.create = reinterpret_cast<PdfModuleCreate>(dlsym(handle, kPdfModuleEntry));
+  if (!m.create) {
     m.error = "the PDF writer " + path + " lacks its entry point";
     dlclose(handle);
   }
-  if (m.error.empty()) m.error = std::string("no PDF writer ") + kPdfModuleFile + " found";
   return m;
 }
 

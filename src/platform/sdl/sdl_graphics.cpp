@@ -9,11 +9,14 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <thread>
 
 #include "base/cores.h"
 #include "imaging/image_decode.h"
 #include "imaging/linear_stretch.h"
+#include "platform/desktop/program_layout.h"
+#include "platform/sdl/font_files.h"
 #include "platform/sdl/image_library.h"
 #include "platform/sdl/sdl_graphics_impl.h"
 #include "text/font_table.h"
@@ -41,9 +44,6 @@ std::string read_file_capped(const std::string& path, size_t cap, bool& too_big)
   std::string bytes(size_t(size), '\0');
   in.read(bytes.data(), size);
   return in ? bytes : std::string{};
-}
-const char* icon_font_file(IconFont font) {
-  return font == IconFont::MaterialDesignIcons ? "fonts/icons2.ttf" : "fonts/icons.ttf";
 }
 
 // The file an image asset loads: an SVG's build-time pixel pack, or the SVG itself when asked.
@@ -81,16 +81,17 @@ SDL_Surface* render_glyph_strip(const ImageSpec& spec, const std::string& dir, s
   };
   for (int i = 0; i < spec.frames; ++i) {
     const Glyph& glyph = spec.glyphs[i];
-    std::string font_path = dir + "/" + icon_font_file(glyph.font);
     TTF_Font*& font = opened[size_t(glyph.font)];
+    std::optional<FontFile> file;
     if (!font) {
+      file = find_font_file(dir, icon_font_file(glyph.font), 0, error);
       std::lock_guard lock(font_library_mutex());
-      font = TTF_OpenFont(font_path.c_str(), cell * 85 / 100);
+      if (file) font = TTF_OpenFontIndex(file->path.c_str(), cell * 85 / 100, file->index);
     }
     if (!font) {
       close_fonts();
       SDL_FreeSurface(surface);
-      error = "cannot load icon font " + font_path;
+      if (file) error = "cannot load icon font " + file->path;
       return nullptr;
     }
     SDL_Surface* g = TTF_RenderGlyph32_Blended(font, Uint32(glyph.code), SDL_Color{255, 255, 255, 255});
@@ -203,7 +204,12 @@ bool SdlGraphics::init(const GraphicsOptions& options, std::string& error) {
     if (options.only_page_assets && !page_asset) continue;
     std::vector<std::string> files;
     if (spec.kind == AssetKind::GlyphStrip) {
-      for (int i = 0; i < spec.frames; ++i) files.push_back(dir + "/" + icon_font_file(spec.glyphs[i].font));
+      for (int i = 0; i < spec.frames; ++i) {
+        std::optional<FontFile> font =
+            find_font_file(dir, icon_font_file(spec.glyphs[i].font), 0, error);
+        if (!font) return false;
+        files.push_back(font->path);
+      }
     } else {
       files.push_back(image_file(spec, dir, art_from_svg_));
     }
@@ -420,14 +426,6 @@ Bitmap rasterise_svg_file(const std::string& path, int width, int height) {
   return out;
 }
 
-std::string default_asset_dir() {
-  if (char* base = SDL_GetBasePath()) {
-    std::string dir = std::string(base) + "assets";
-    SDL_free(base);
-    std::ifstream probe(dir + "/fonts/regular.ttf");
-    if (probe) return dir;
-  }
-  return RESUMARO_DEFAULT_ASSET_DIR;
-}
+std::string default_asset_dir() { return program_layout().data_dir; }
 
 }  // namespace resumaro

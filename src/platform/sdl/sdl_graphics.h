@@ -70,7 +70,8 @@ std::unique_ptr<SurfaceGraphics> create_surface_graphics(const GraphicsOptions& 
 // build-time pixel packs are made with this.
 Bitmap rasterise_svg_file(const std::string& path, int width, int height);
 
-// Default asset folder: next to the executable ("assets/"), falling back to the build's folder.
+// The asset folder of the running program: the build's, or the installed one
+// (platform/desktop/program_layout.h).
 std::string default_asset_dir();
 
 }  // namespace resumaro

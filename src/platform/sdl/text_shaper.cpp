@@ -9,8 +9,10 @@
 #include <atomic>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <unordered_map>
 
+#include "platform/sdl/font_files.h"
 #include "text/font_chain.h"
 #include "text/font_table.h"
 
@@ -211,19 +213,21 @@ class SharedFonts {
  private:
   void open(SharedFont& slot, size_t row, bool bold, int px) {
     const ChainFace& face = kFontChain[row];
-    std::string path = dir_ + "/fonts/" + (bold && face.bold ? face.bold : face.regular);
+    std::string unused;
+    std::optional<FontFile> file =
+        find_font_file(dir_, bold && face.bold ? face.bold : face.regular, face.index, unused);
     bool embolden = bold && !face.bold && !face.colour;
-    TTF_Font* font = open_font(path, px, face.index, face.script, embolden);
+    TTF_Font* font = file ? open_font(file->path, px, file->index, face.script, embolden) : nullptr;
     if (!font && bold && face.bold) {
       // No bold file: the regular one, emboldened.
-      path = dir_ + "/fonts/" + face.regular;
+      file = find_font_file(dir_, face.regular, face.index, unused);
       embolden = true;
-      font = open_font(path, px, face.index, face.script, embolden);
+      font = file ? open_font(file->path, px, file->index, face.script, embolden) : nullptr;
     }
     if (!font) return;
-    slot.path = std::move(path);
+    slot.path = std::move(file->path);
     slot.embolden = embolden;
-    slot.index = face.index;
+    slot.index = file->index;
     slot.pixel_size = px;
     slot.script = face.script;
     slot.copies[0].font = font;
@@ -449,11 +453,12 @@ bool TextShaper::init(std::string& error) {
   }
   // The main family must be there; every other face of the chain may be missing.
   std::lock_guard lock(font_library_mutex());
-  for (const char* file : {kFontChain[0].regular, kFontChain[0].bold}) {
-    std::string path = impl_->fonts->dir() + "/fonts/" + file;
-    TTF_Font* probe = TTF_OpenFont(path.c_str(), 12);
+  for (const char* name : {kFontChain[0].regular, kFontChain[0].bold}) {
+    std::optional<FontFile> file = find_font_file(impl_->fonts->dir(), name, 0, error);
+    if (!file) return false;
+    TTF_Font* probe = TTF_OpenFontIndex(file->path.c_str(), 12, file->index);
     if (!probe) {
-      error = "cannot load font file " + path + ": " + TTF_GetError();
+      error = "cannot load font file " + file->path + ": " + TTF_GetError();
       return false;
     }
     TTF_CloseFont(probe);
@@ -486,7 +491,7 @@ TextShaper::RunFont TextShaper::run_font(FontId font, int face) {
   SharedFont* f = impl_->font(size_t(face), bold, spec.pixel_size);
   if (!f) return out;
   out.path = f->path;
-  out.index = kFontChain[face].index;
+  out.index = f->index;
   out.pixel_size = spec.pixel_size;
   out.embolden = f->embolden;
   out.script = kFontChain[face].script;
