@@ -47,6 +47,46 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"zero_width_puts_each_word_alone", "a b c", 0, {"a", "b", "c"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// One unit of width per code point, so the widths below count characters.
+float code_points(std::string_view s) {
+  float n = 0;
+  for (char c : s) n += (uint8_t(c) & 0xC0) != 0x80;
+  return n;
+}
+
+class WrapScripts : public ::testing::TestWithParam<WrapCase> {};
+
+TEST_P(WrapScripts, BreaksAsAReaderExpects) {
+  const WrapCase& c = GetParam();
+  EXPECT_EQ(wrap_lines(c.text, c.width, code_points), c.lines);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WrapScripts,
+    ::testing::Values(
+        // Chinese fills each line to the width, one ideograph at a time; the full stop never
+        // starts a line, so the ideograph before it goes down with it.
+        WrapCase{"chinese_fills_lines", "我爱北京天安门", 3, {"我爱北", "京天安", "门"}},
+        WrapCase{"chinese_full_stop_stays", "你好世界。", 4, {"你好世", "界。"}},
+        // Japanese alike; the long-vowel mark never starts a line.
+        WrapCase{"japanese", "東京タワーに行きました", 4, {"東京タ", "ワーに行", "きました"}},
+        // Thai between its words, each whole.
+        WrapCase{"thai_two_words", "สวัสดีครับ", 7, {"สวัสดี", "ครับ"}},
+        WrapCase{"thai_sentence", "ผมชอบกินข้าว", 6, {"ผมชอบ", "กิน", "ข้าว"}},
+        // A space still breaks (and is dropped) between ideographs.
+        WrapCase{"space_between_han", "東京 大阪", 3, {"東京", "大阪"}},
+        // Latin and Chinese on one line: the Latin word is kept whole, the ideographs fill up.
+        WrapCase{"latin_then_chinese", "Hello 世界你好", 8, {"Hello 世界", "你好"}},
+        WrapCase{"chinese_then_latin", "東京Tokyo", 4, {"東京", "Tokyo"}},
+        // Spaced scripts break at spaces only, a long word whole on its own line.
+        WrapCase{"arabic_at_spaces", "محمد علي حسن", 8, {"محمد علي", "حسن"}},
+        WrapCase{"latin_long_word_whole", "see www.example.com/cv now", 6,
+                 {"see", "www.example.com/cv", "now"}},
+        WrapCase{"korean_at_spaces", "김민준 이서연", 4, {"김민준", "이서연"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
 // For single-spaced prose: the lines give back the text, each is within the width or one word,
 // and none could have taken the next line's first word.
 TEST(WrapLines, GreedyLinesReassembleTheText) {

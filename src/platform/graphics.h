@@ -65,8 +65,14 @@ struct ImageDraw {
 };
 
 // How one text is drawn. y is the top of the first line. With wrap_width > 0 the text is broken
-// at spaces into lines no wider than wrap_width (see text_wrap.h), line n at y + n * line_pitch,
-// each aligned about x. `scale` enlarges the glyphs (and the wrap width and pitch with them).
+// at spaces (and between the characters of scripts written without them) into lines no wider
+// than wrap_width (see text_wrap.h), line n at y + n * line_pitch, each aligned about x.
+// `scale` enlarges the glyphs (and the wrap width, room and pitch with them).
+//
+// A left-aligned text has the room from x to x + `room` (or, when room is 0, to x + wrap_width):
+// a line of a right-to-left paragraph (text_direction.h) starts on its own side, its right end
+// at the room's right end. Without a room it starts at x like any other. Centred and
+// right-aligned texts are placed alike in either direction.
 struct TextStyle {
   FontId font = FontId::font_36;
   Color color = kBlack;
@@ -75,7 +81,24 @@ struct TextStyle {
   float line_pitch = 0;
   float scale = 1;
   float alpha = 1;
+  float room = 0;
 };
+
+// The left end of a line `drawn_width` wide (in drawn units) that `style` draws at x, the
+// line's paragraph right to left or not. Every canvas places its lines by this.
+inline float line_left(float x, float drawn_width, const TextStyle& style, bool right_to_left) {
+  switch (style.align) {
+    case Align::Center:
+      return x - drawn_width / 2;
+    case Align::Right:
+      return x - drawn_width;
+    case Align::Left:
+      break;
+  }
+  const float room = style.room > 0 ? style.room : style.wrap_width;
+  if (right_to_left && room > 0) return x + room * style.scale - drawn_width;
+  return x;
+}
 
 class Canvas {
  public:

@@ -175,6 +175,7 @@ void Text::draw_text_item(Canvas& canvas, const DrawItem& item) const {
   if (item.percent_colour == PercentColour::WhiteAboveOne)
     style.color = level_of(cv_, item.level) > 1 ? kWhite : kBlack;
   style.align = item.align;
+  style.room = item.room.width;
   style.wrap_width = item.wrap_width;
   style.line_pitch = item.line_pitch;
   canvas.draw_text(item.x, item.y, *text, style);

@@ -27,6 +27,7 @@
 #include "platform/sdl/sdl_graphics.h"
 #include "platform/sdl/text_shaper.h"
 #include "text/font_chain.h"
+#include "text/text_direction.h"
 #include "text/text_wrap.h"
 
 namespace resumaro {
@@ -167,13 +168,14 @@ class PdfCanvas final : public Canvas, public PdfPage {
   void draw_text(float x, float y, std::string_view text, const TextStyle& style) override {
     if (text.empty()) return;
     if (style.wrap_width <= 0) {
-      draw_line_of_text(x, y, text, style);
+      draw_line_of_text(x, y, text, style, starts_right_to_left(text));
       return;
     }
-    auto lines = wrap_lines(text, style.wrap_width,
-                            [&](std::string_view s) { return text_width(style.font, s); });
+    auto lines = wrap_paragraphs(text, style.wrap_width,
+                                 [&](std::string_view s) { return text_width(style.font, s); });
     for (size_t i = 0; i < lines.size(); ++i)
-      draw_line_of_text(x, y + float(i) * style.line_pitch * style.scale, lines[i], style);
+      draw_line_of_text(x, y + float(i) * style.line_pitch * style.scale, lines[i].text, style,
+                        lines[i].right_to_left);
   }
 
   // The PNG's measure, so both break and align lines alike.
@@ -257,15 +259,15 @@ class PdfCanvas final : public Canvas, public PdfPage {
     return s.hb;
   }
 
-  void draw_line_of_text(float x, float y, std::string_view line, const TextStyle& style) {
+  void draw_line_of_text(float x, float y, std::string_view line, const TextStyle& style,
+                         bool right_to_left) {
     if (line.empty()) return;
     TextShaper& shaper = graphics_.text_shaper();
     ShapedLine shaped = shaper.shape(style.font, line);
     const double k = style.scale;
     // Aligned by the measured width, as the PNG is.
     double w = double(text_width(style.font, line)) * k;
-    if (style.align == Align::Center) x -= float(w / 2);
-    if (style.align == Align::Right) x -= float(w);
+    x = line_left(x, float(w), style, right_to_left);
     const double baseline = y + double(shaper.ascent(style.font)) * k;
     set_colour(cr_, style.color, style.alpha);
     for (const ShapedRun& run : shaped.runs) {

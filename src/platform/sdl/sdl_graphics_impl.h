@@ -181,7 +181,9 @@ class SdlGraphics final : public SurfaceGraphics {
   void join_texts_ahead();
   // Drops a line's texture (texts drawn once).
   void forget_text(const TextKey& key);
-  void draw_line_of_text(float x, float y, std::string_view line, const TextStyle& style);
+  // One line placed by line_left, its paragraph right to left or not.
+  void draw_line_of_text(float x, float y, std::string_view line, const TextStyle& style,
+                         bool right_to_left);
   // Narrows an untransformed copy to the part inside the current target; false if none is.
   bool clip_to_target(SDL_FRect& src, SDL_FRect& dst, float ax_scale, float ay_scale,
                       int flip) const;

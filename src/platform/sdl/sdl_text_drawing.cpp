@@ -5,6 +5,7 @@
 
 #include "platform/sdl/sdl_graphics_impl.h"
 #include "text/font_table.h"
+#include "text/text_direction.h"
 #include "text/text_wrap.h"
 
 namespace resumaro {
@@ -55,14 +56,13 @@ const SdlGraphics::CachedText* SdlGraphics::cache_text(TextKey key, SDL_Surface*
 }
 
 void SdlGraphics::draw_line_of_text(float x, float y, std::string_view line,
-                                    const TextStyle& style) {
+                                    const TextStyle& style, bool right_to_left) {
   if (line.empty()) return;
   const CachedText* t = text_texture(style.font, line, style.color);
   if (!t) return;
   // Aligned by the measured width, which is the width of the drawn line.
   float w = text_width(style.font, line) * style.scale, h = float(t->h) * style.scale;
-  if (style.align == Align::Center) x -= w / 2;
-  if (style.align == Align::Right) x -= w;
+  x = line_left(x, w, style, right_to_left);
   SDL_FRect dst{tx(x), ty(y + float(t->top) * style.scale), float(t->w) * style.scale * sx_,
                 h * sy_};
   SDL_SetTextureAlphaMod(t->texture, Uint8(std::clamp(style.alpha, 0.f, 1.f) * 255.f + 0.5f));
@@ -74,14 +74,15 @@ void SdlGraphics::draw_text(float x, float y, std::string_view text, const TextS
   join_texts_ahead();
   if (text.empty()) return;
   if (style.wrap_width <= 0) {
-    draw_line_of_text(x, y, text, style);
+    draw_line_of_text(x, y, text, style, starts_right_to_left(text));
     return;
   }
   float scale = style.scale;
-  auto lines = wrap_lines(text, style.wrap_width,
-                          [&](std::string_view s) { return text_width(style.font, s); });
+  auto lines = wrap_paragraphs(text, style.wrap_width,
+                               [&](std::string_view s) { return text_width(style.font, s); });
   for (size_t i = 0; i < lines.size(); ++i)
-    draw_line_of_text(x, y + float(i) * style.line_pitch * scale, lines[i], style);
+    draw_line_of_text(x, y + float(i) * style.line_pitch * scale, lines[i].text, style,
+                      lines[i].right_to_left);
 }
 
 float SdlGraphics::text_width(FontId font, std::string_view text) {
