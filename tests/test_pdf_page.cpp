@@ -25,6 +25,7 @@
 #include "render/page_renderer.h"
 #include "render/photo_placement.h"
 #include "render/sample_cv.h"
+#include "render/text_fit.h"
 
 namespace resumaro {
 namespace {
@@ -342,6 +343,78 @@ TEST_F(PdfPageTest, NamesInOtherScriptsExtractAsTyped) {
     std::string text = output_of("pdftotext " + quote(pdf) + " -");
     EXPECT_NE(text.find(c.name), std::string::npos) << text.substr(0, 200);
     EXPECT_NE(output_of("pdfinfo " + quote(pdf)).find(c.name), std::string::npos);
+  }
+}
+
+TEST_F(PdfPageTest, RightToLeftLinesStandWhereThePngPutsThem) {
+  REQUIRE_POPPLER();
+  // Left-aligned in a room, wrapped, cut: the PDF places every line where the PNG does, the
+  // Arabic against the room's right end.
+  const float x = 200, room = 1400;
+  struct Line {
+    std::string text;
+    float wrap = 0;
+    bool right_to_left;
+  };
+  const std::string arabic = "شارع الحمرا، بناية الأرز، الطابق الثالث";
+  const std::string cut = fit_with_ellipsis(*graphics_, FontId::font_60, arabic + "، بيروت", 1000);
+  ASSERT_TRUE(cut.ends_with(kEllipsis));
+  const Line lines[] = {{arabic, 0, true}, {"Hamra Street, Beirut", 0, false}, {cut, 0, true},
+                        {arabic, 700, true}};
+  auto draw = [&](Canvas& c) {
+    c.clear(kWhite);
+    for (size_t i = 0; i < std::size(lines); ++i) {
+      TextStyle s;
+      s.font = FontId::font_60;
+      s.room = lines[i].wrap > 0 ? 0 : room;
+      s.wrap_width = lines[i].wrap;
+      s.line_pitch = 100;
+      c.draw_text(x, 100 + float(i) * 300, lines[i].text, s);
+    }
+  };
+  draw(*graphics_);
+  RgbaView png = graphics_->pixels();
+  std::string error;
+  std::unique_ptr<PdfPage> page = create_pdf_page(*graphics_, "rtl", error);
+  ASSERT_NE(page, nullptr) << error;
+  draw(page->canvas());
+  std::optional<std::string> bytes = page->finish(error);
+  ASSERT_TRUE(bytes) << error;
+  std::string pdf = tmp_.path() + "rtl.pdf", ppm = tmp_.path() + "rtl";
+  std::ofstream(pdf, std::ios::binary) << *bytes;
+  ASSERT_EQ(std::system(("pdftoppm -r 300 -singlefile " + quote(pdf) + " " + quote(ppm)).c_str()),
+            0);
+  std::string raster = slurp(ppm + ".ppm");
+  int width = 0, height = 0, maxval = 0, consumed = 0;
+  ASSERT_EQ(std::sscanf(raster.c_str(), "P6 %d %d %d%n", &width, &height, &maxval, &consumed), 3);
+  const uint8_t* rgb = reinterpret_cast<const uint8_t*>(raster.data()) + consumed + 1;
+  // First and last inked column of the rows [top, top + 200).
+  auto span = [&](auto dark_at, int top) {
+    int lo = int(kPageWidth), hi = -1;
+    for (int y = top; y < top + 200; ++y)
+      for (int x = 0; x < int(kPageWidth); ++x)
+        if (dark_at(x, y)) {
+          lo = std::min(lo, x);
+          hi = std::max(hi, x);
+        }
+    return std::pair{lo, hi};
+  };
+  auto png_dark = [&](int px, int py) { return png.row(py)[size_t(px) * 4] < 128; };
+  auto pdf_dark = [&](int px, int py) { return rgb[(size_t(py) * size_t(width) + size_t(px)) * 3] < 128; };
+  for (size_t i = 0; i < std::size(lines); ++i) {
+    SCOPED_TRACE(lines[i].text);
+    int top = 80 + int(i) * 300;
+    auto [plo, phi] = span(png_dark, top);
+    auto [dlo, dhi] = span(pdf_dark, top);
+    EXPECT_NEAR(dlo, plo, 3);
+    EXPECT_NEAR(dhi, phi, 3);
+    float end = x + (lines[i].wrap > 0 ? lines[i].wrap : room);
+    if (lines[i].right_to_left) {
+      EXPECT_GE(phi, end - 20) << "against the right end";
+      EXPECT_LE(phi, end + 3);
+    } else {
+      EXPECT_LE(plo, x + 20);
+    }
   }
 }
 

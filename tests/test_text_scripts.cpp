@@ -8,6 +8,7 @@
 #include "app_driver.h"
 #include "platform/sdl/sdl_graphics.h"
 #include "platform/sdl/text_shaper.h"
+#include "render/text_fit.h"
 #include "text/font_chain.h"
 
 namespace resumaro::testing {
@@ -151,6 +152,99 @@ TEST_F(TextScripts, EveryNameIsDrawnWithinItsMeasuredWidthFromItsX) {
       EXPECT_GE(hi, left + w - 14);
     }
   }
+}
+
+// Ink columns of the band of rows [top, top + 60).
+std::pair<int, int> ink_of_row(Graphics& g, int top) { return ink_span(g.read_pixels(RectI{0, top, 720, 60})); }
+
+TEST_F(TextScripts, ARightToLeftParagraphStartsOnItsOwnSideOfItsRoom) {
+  const char* arabic = "شارع الحمرا";
+  TextStyle s;
+  s.font = FontId::font_23;
+  s.color = kWhite;
+  const float x = 100, room = 500;
+  const float w = g.text_width(s.font, arabic);
+  ASSERT_GT(w, 60);
+  ASSERT_LT(w, 300);
+
+  struct Case {
+    const char* name;
+    const char* text;
+    Align align;
+    float room;
+    float left;  // where the line's advance starts
+  };
+  const Case cases[] = {
+      // Left-aligned with a room: the Arabic ends at the room's right end, Latin starts at x.
+      {"arabic_in_room", arabic, Align::Left, room, x + room - w},
+      {"latin_in_room", "Hamra Street", Align::Left, room, x},
+      // No room known: it starts at x as before.
+      {"arabic_without_room", arabic, Align::Left, 0, x},
+      // Centred and right-aligned items place it as any text.
+      {"arabic_centred", arabic, Align::Center, room, x - w / 2},
+      {"arabic_right_aligned", arabic, Align::Right, room, x - w},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g.clear(kBlack);
+    s.align = c.align;
+    s.room = c.room;
+    float cx = c.align == Align::Left ? x : 400;
+    float left = c.align == Align::Left ? c.left : c.left - x + 400;
+    float cw = g.text_width(s.font, c.text);
+    g.draw_text(cx, 10, c.text, s);
+    auto [lo, hi] = ink_of_row(g, 0);
+    EXPECT_GE(lo, left - 3);
+    EXPECT_LE(lo, left + 12);
+    EXPECT_LE(hi, left + cw + 3);
+    EXPECT_GE(hi, left + cw - 14);
+  }
+
+  // Wrapped: every line of a right-to-left paragraph ends at the wrap width's right end (the
+  // room when none is given); a left-to-right paragraph of the same text starts at x.
+  g.clear(kBlack);
+  s.align = Align::Left;
+  s.room = 0;
+  s.wrap_width = w + 20;
+  s.line_pitch = 60;
+  g.draw_text(x, 10, std::string("Beirut\n") + arabic + " " + arabic, s);
+  auto [l0, h0] = ink_of_row(g, 0);
+  auto [l1, h1] = ink_of_row(g, 60);
+  auto [l2, h2] = ink_of_row(g, 120);
+  EXPECT_LE(l0, x + 12);
+  for (int hi : {h1, h2}) {
+    EXPECT_LE(hi, x + s.wrap_width + 3);
+    EXPECT_GE(hi, x + s.wrap_width - 14);
+  }
+  EXPECT_GT(l1, x + 15) << "the Arabic line is not pushed to the left";
+}
+
+TEST_F(TextScripts, ACutRightToLeftTextKeepsItsBeginningAndEndsOnTheLeft) {
+  // The cut keeps the logical beginning, which a right-to-left line draws at its right end; the
+  // ellipsis, written last, stands at the left end.
+  const std::string address = "شارع الحمرا، بناية الأرز، الطابق الثالث، بيروت";
+  TextStyle s;
+  s.font = FontId::font_23;
+  s.color = kWhite;
+  s.room = 300;
+  const float x = 100;
+  std::string cut = fit_with_ellipsis(g, s.font, address, s.room);
+  ASSERT_TRUE(cut.ends_with(kEllipsis)) << cut;
+  std::string kept = cut.substr(0, cut.size() - std::string(kEllipsis).size());
+  ASSERT_TRUE(address.starts_with(kept));
+  ASSERT_LT(kept.size(), address.size());
+
+  g.clear(kBlack);
+  g.draw_text(x, 10, cut, s);
+  g.draw_text(x, 110, kept, s);
+  auto [cut_lo, cut_hi] = ink_of_row(g, 0);
+  auto [kept_lo, kept_hi] = ink_of_row(g, 100);
+  EXPECT_NEAR(cut_hi, kept_hi, 2) << "the beginning stands at the right end, as without the cut";
+  EXPECT_LE(cut_hi, x + s.room + 3);
+  EXPECT_GE(cut_hi, x + s.room - 14);
+  float dots = g.text_width(s.font, kEllipsis);
+  EXPECT_LT(cut_lo, kept_lo - dots / 2) << "the ellipsis is at the left end";
+  EXPECT_GE(cut_lo, x - 3);
 }
 
 TEST_F(TextScripts, ColourEmojiKeepTheirColoursInBlackText) {
