@@ -6,6 +6,7 @@
 
 #include "platform/sdl/sdl_graphics.h"
 #include "platform/sdl/text_shaper.h"
+#include "text/text_wrap.h"
 
 namespace resumaro {
 namespace {
@@ -36,6 +37,26 @@ void MeasureLine(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(shaper.width(FontId::font_30, line));
 }
 BENCHMARK(MeasureLine)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// Wrapping a description at a column's width with the shaper's measure (lines already shaped
+// once, as on a page laid out again): 0 Latin prose, which breaks at spaces only; 1 Chinese,
+// between characters; 2 Thai, between the words its dictionary finds.
+void WrapParagraph(benchmark::State& state) {
+  static const char* kTexts[] = {
+      "Led the redesign of a booking app used in three languages by two million travellers, cut "
+      "support calls by a third and mentored four junior designers through their first year.",
+      "我是一名产品设计师，在北京和上海工作了十年，专注于移动应用的用户体验设计、设计系统的建立以及跨文"
+      "化团队的协作。我喜欢把复杂的问题变得简单明了。",
+      "ออกแบบระบบการจองสำหรับโรงแรมในกรุงเทพมหานครและเชียงใหม่ซึ่งมีผู้ใช้งานมากกว่าหนึ่งล้านคนต่อเดือน"};
+  TextShaper shaper(default_asset_dir());
+  std::string error;
+  if (!shaper.init(error)) state.SkipWithError(error.c_str());
+  const char* text = kTexts[state.range(0)];
+  auto measure = [&](std::string_view s) { return float(shaper.width(FontId::font_26, s)); };
+  wrap_lines(text, 950, measure);
+  for (auto _ : state) benchmark::DoNotOptimize(wrap_lines(text, 950, measure));
+}
+BENCHMARK(WrapParagraph)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace resumaro

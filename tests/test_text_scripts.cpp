@@ -219,6 +219,49 @@ TEST_F(TextScripts, ARightToLeftParagraphStartsOnItsOwnSideOfItsRoom) {
   EXPECT_GT(l1, x + 15) << "the Arabic line is not pushed to the left";
 }
 
+TEST_F(TextScripts, ALaterLineOfARightToLeftParagraphReadsFromTheRight) {
+  // An Arabic paragraph wrapped so that its second line starts with a Latin word: that line is
+  // still laid out right to left, the Latin word (read first) at its right end.
+  const std::string first = "شارع الحمرا، بيروت", second = "Google في دبي";
+  TextShaper shaper(default_asset_dir());
+  std::string error;
+  ASSERT_TRUE(shaper.init(error)) << error;
+  ShapedLine own = shaper.shape(FontId::font_23, second);
+  ShapedLine rtl = shaper.shape(FontId::font_23, second, BaseDirection::RightToLeft);
+  ASSERT_GE(rtl.runs.size(), 2u);
+  EXPECT_EQ(own.runs.front().text, "Google ");
+  EXPECT_EQ(rtl.runs.back().text, "Google");
+  EXPECT_EQ(base_direction(second, true), BaseDirection::RightToLeft);
+  EXPECT_EQ(base_direction(first, true), BaseDirection::Own);
+
+  TextStyle s;
+  s.font = FontId::font_23;
+  s.color = kWhite;
+  const float x = 100;
+  s.wrap_width = g.text_width(s.font, first) + 5;
+  ASSERT_LT(g.text_width(s.font, second), s.wrap_width);
+  s.line_pitch = 60;
+  g.clear(kBlack);
+  g.draw_text(x, 10, first + " " + second, s);
+  TextStyle alone = s;
+  alone.wrap_width = 0;
+  alone.align = Align::Right;
+  g.draw_text(x + s.wrap_width, 210, "Google", alone);
+  auto [g0, g1] = ink_of_row(g, 200);
+  ASSERT_GT(g1, g0);
+  Bitmap line = g.read_pixels(RectI{g0, 60, g1 - g0 + 1, 60});
+  Bitmap word = g.read_pixels(RectI{g0, 200, g1 - g0 + 1, 60});
+  int inked = 0, differ = 0;
+  for (int y = 0; y < line.height; ++y)
+    for (int px = 0; px < line.width; ++px) {
+      bool a = line.at(px, y)[0] > 100, b = word.at(px, y)[0] > 100;
+      inked += b;
+      differ += a != b;
+    }
+  ASSERT_GT(inked, 50);
+  EXPECT_LT(differ, inked / 10) << "the right end of the second line is the Latin word";
+}
+
 TEST_F(TextScripts, ACutRightToLeftTextKeepsItsBeginningAndEndsOnTheLeft) {
   // The cut keeps the logical beginning, which a right-to-left line draws at its right end; the
   // ellipsis, written last, stands at the left end.

@@ -263,7 +263,7 @@ class PdfCanvas final : public Canvas, public PdfPage {
                          bool right_to_left) {
     if (line.empty()) return;
     TextShaper& shaper = graphics_.text_shaper();
-    ShapedLine shaped = shaper.shape(style.font, line);
+    ShapedLine shaped = shaper.shape(style.font, line, base_direction(line, right_to_left));
     const double k = style.scale;
     // Aligned by the measured width, as the PNG is.
     double w = double(text_width(style.font, line)) * k;

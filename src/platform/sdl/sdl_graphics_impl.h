@@ -146,12 +146,15 @@ class SdlGraphics final : public SurfaceGraphics {
     FontId font;
     std::string text;
     Color color{};
+    BaseDirection base = BaseDirection::Own;
     bool operator==(const TextKey&) const = default;
   };
   struct TextKeyHash {
     size_t operator()(const TextKey& k) const {
-      return (std::hash<std::string>()(k.text) * 31 + size_t(k.font)) * 31 +
-             (size_t(k.color.r) << 16 | size_t(k.color.g) << 8 | k.color.b);
+      return ((std::hash<std::string>()(k.text) * 31 + size_t(k.font)) * 31 +
+              (size_t(k.color.r) << 16 | size_t(k.color.g) << 8 | k.color.b)) *
+                 3 +
+             size_t(k.base);
     }
   };
 
@@ -174,7 +177,8 @@ class SdlGraphics final : public SurfaceGraphics {
   ImagePtr texture_from_surface(SDL_Surface* surface, int frames, const std::string& name);
   // `opaque` (when given) says whether every pixel is.
   SDL_Texture* texture_from_bitmap(const Bitmap& bitmap, bool* opaque);
-  const CachedText* text_texture(FontId font, std::string_view line, Color color);
+  const CachedText* text_texture(FontId font, std::string_view line, Color color,
+                                 BaseDirection base = BaseDirection::Own);
   // Adds a rendered line to the text textures (taking the surface); null if no texture is made.
   const CachedText* cache_text(TextKey key, SDL_Surface* surface, int top);
   // Waits for the texts laid out ahead and takes what they measured and rendered.

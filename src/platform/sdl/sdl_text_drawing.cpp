@@ -11,8 +11,8 @@
 namespace resumaro {
 
 const SdlGraphics::CachedText* SdlGraphics::text_texture(FontId font, std::string_view line,
-                                                         Color color) {
-  TextKey key{font, std::string(line), color};
+                                                         Color color, BaseDirection base) {
+  TextKey key{font, std::string(line), color, base};
   auto it = text_cache_.find(key);
   if (it != text_cache_.end()) {
     lru_.splice(lru_.begin(), lru_, it->second.second);
@@ -25,7 +25,7 @@ const SdlGraphics::CachedText* SdlGraphics::text_texture(FontId font, std::strin
     return cache_text(std::move(key), s, top);
   }
   int top = 0;
-  SDL_Surface* s = shaper_->render(font, key.text, color, top);
+  SDL_Surface* s = shaper_->render(font, key.text, color, top, base);
   if (!s) return nullptr;
   return cache_text(std::move(key), s, top);
 }
@@ -58,7 +58,8 @@ const SdlGraphics::CachedText* SdlGraphics::cache_text(TextKey key, SDL_Surface*
 void SdlGraphics::draw_line_of_text(float x, float y, std::string_view line,
                                     const TextStyle& style, bool right_to_left) {
   if (line.empty()) return;
-  const CachedText* t = text_texture(style.font, line, style.color);
+  const BaseDirection base = base_direction(line, right_to_left);
+  const CachedText* t = text_texture(style.font, line, style.color, base);
   if (!t) return;
   // Aligned by the measured width, which is the width of the drawn line.
   float w = text_width(style.font, line) * style.scale, h = float(t->h) * style.scale;
@@ -67,7 +68,7 @@ void SdlGraphics::draw_line_of_text(float x, float y, std::string_view line,
                 h * sy_};
   SDL_SetTextureAlphaMod(t->texture, Uint8(std::clamp(style.alpha, 0.f, 1.f) * 255.f + 0.5f));
   SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
-  if (texts_once_) forget_text(TextKey{style.font, std::string(line), style.color});
+  if (texts_once_) forget_text(TextKey{style.font, std::string(line), style.color, base});
 }
 
 void SdlGraphics::draw_text(float x, float y, std::string_view text, const TextStyle& style) {

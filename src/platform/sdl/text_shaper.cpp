@@ -15,6 +15,7 @@
 #include "platform/sdl/font_files.h"
 #include "text/font_chain.h"
 #include "text/font_table.h"
+#include "text/text_direction.h"
 
 namespace resumaro {
 
@@ -327,19 +328,21 @@ struct TextShaper::Impl {
   static constexpr size_t kMaxShapedLines = 4096;
   std::unordered_map<std::string, ShapedLine> shaped;
 
-  const ShapedLine& shape(FontId id, std::string_view text) {
+  const ShapedLine& shape(FontId id, std::string_view text,
+                          BaseDirection base = BaseDirection::Own) {
     std::string key;
-    key.reserve(text.size() + 2);
+    key.reserve(text.size() + 3);
     key += char(uint8_t(size_t(id) & 0xFF));
     key += char(uint8_t(size_t(id) >> 8));
+    key += char(base);
     key += text;
     auto it = shaped.find(key);
     if (it != shaped.end()) return it->second;
     if (shaped.size() >= kMaxShapedLines) shaped.clear();
-    return shaped.emplace(std::move(key), shape_uncached(id, text)).first->second;
+    return shaped.emplace(std::move(key), shape_uncached(id, text, base)).first->second;
   }
 
-  ShapedLine shape_uncached(FontId id, std::string_view text) {
+  ShapedLine shape_uncached(FontId id, std::string_view text, BaseDirection base_direction) {
     ShapedLine line;
     if (text.empty()) return line;
     const FontSpec& spec = font_spec(id);
@@ -374,16 +377,19 @@ struct TextShaper::Impl {
     }
 
     // Embedding levels of the bidirectional algorithm; the paragraph direction follows the
-    // first strong character.
+    // first strong character unless it is given.
     std::vector<FriBidiLevel> levels(n, 0);
-    bool may_be_rtl = std::any_of(cps.begin(), cps.end(), [](char32_t c) { return c >= 0x590; });
+    bool may_be_rtl = base_direction == BaseDirection::RightToLeft ||
+                      std::any_of(cps.begin(), cps.end(), [](char32_t c) { return c >= 0x590; });
     if (may_be_rtl) {
       std::vector<FriBidiChar> chars(cps.begin(), cps.end());
       std::vector<FriBidiCharType> types(n);
       std::vector<FriBidiBracketType> brackets(n);
       fribidi_get_bidi_types(chars.data(), FriBidiStrIndex(n), types.data());
       fribidi_get_bracket_types(chars.data(), FriBidiStrIndex(n), types.data(), brackets.data());
-      FriBidiParType base = FRIBIDI_PAR_ON;
+      FriBidiParType base = base_direction == BaseDirection::RightToLeft   ? FRIBIDI_PAR_RTL
+                            : base_direction == BaseDirection::LeftToRight ? FRIBIDI_PAR_LTR
+                                                                           : FRIBIDI_PAR_ON;
       if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), FriBidiStrIndex(n),
                                               &base, levels.data()) == 0)
         std::fill(levels.begin(), levels.end(), FriBidiLevel(0));
@@ -438,6 +444,11 @@ struct TextShaper::Impl {
   }
 };
 
+BaseDirection base_direction(std::string_view line, bool paragraph_right_to_left) {
+  if (starts_right_to_left(line) == paragraph_right_to_left) return BaseDirection::Own;
+  return paragraph_right_to_left ? BaseDirection::RightToLeft : BaseDirection::LeftToRight;
+}
+
 TextShaper::TextShaper(std::string asset_dir)
     : impl_(std::make_unique<Impl>(std::make_shared<SharedFonts>(std::move(asset_dir)))) {}
 
@@ -466,8 +477,8 @@ bool TextShaper::init(std::string& error) {
   return true;
 }
 
-ShapedLine TextShaper::shape(FontId font, std::string_view line) {
-  return impl_->shape(font, line);
+ShapedLine TextShaper::shape(FontId font, std::string_view line, BaseDirection base) {
+  return impl_->shape(font, line, base);
 }
 
 int TextShaper::width(FontId font, std::string_view line) { return impl_->shape(font, line).width; }
@@ -518,9 +529,10 @@ void TextShaper::use_copy(FontId font, int copy) {
   impl_->copies[Impl::copy_key(spec.face == Typeface::Bold, spec.pixel_size)] = copy;
 }
 
-SDL_Surface* TextShaper::render(FontId id, std::string_view text, Color color, int& top) {
+SDL_Surface* TextShaper::render(FontId id, std::string_view text, Color color, int& top,
+                                BaseDirection base) {
   top = 0;
-  const ShapedLine& line = impl_->shape(id, text);
+  const ShapedLine& line = impl_->shape(id, text, base);
   if (line.runs.empty()) return nullptr;
   const FontSpec& spec = font_spec(id);
   bool bold = spec.face == Typeface::Bold;

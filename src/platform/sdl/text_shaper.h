@@ -28,6 +28,16 @@ struct ShapedRun {
   int width = 0;     // advance, pixels
 };
 
+// The direction a line is laid out in: its own (that of its first strong character), or that of
+// the paragraph it was wrapped from, which a later line of the paragraph may not show itself
+// (an Arabic paragraph's line that starts with a Latin word is still read from the right).
+enum class BaseDirection : uint8_t { Own, LeftToRight, RightToLeft };
+
+// How a line of a paragraph that runs right to left or not is laid out: in its own direction
+// when that is the paragraph's (the common case, shaped once for every use of the line), else in
+// the paragraph's.
+BaseDirection base_direction(std::string_view line, bool paragraph_right_to_left);
+
 struct ShapedLine {
   std::vector<ShapedRun> runs;  // left to right as drawn
   int width = 0;
@@ -58,14 +68,15 @@ class TextShaper {
   // font library if nobody has.
   bool init(std::string& error);
 
-  ShapedLine shape(FontId font, std::string_view line);
+  ShapedLine shape(FontId font, std::string_view line, BaseDirection base = BaseDirection::Own);
   int width(FontId font, std::string_view line);
   // Height of one line: the main face's, so line pitches do not change with the script.
   int line_height(FontId font);
   // The line drawn in `color` on a transparent surface (caller frees it); `top` receives the
   // offset of the surface's top from the line's top (negative when a face reaches higher than
   // the main one). Null for an empty line.
-  SDL_Surface* render(FontId font, std::string_view line, Color color, int& top);
+  SDL_Surface* render(FontId font, std::string_view line, Color color, int& top,
+                      BaseDirection base = BaseDirection::Own);
 
   // The font file a run of chain row `face` in `font` is drawn from, as opened for drawing: for
   // another renderer that must place the same glyphs (the PDF page).
