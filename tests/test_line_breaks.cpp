@@ -69,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BreaksBetweenCharacters, EveryThreadBreaksAlikeAtOnce) {
   // Each thread has its own iterator: breaking on several at once gives every one the answer
   // one thread alone gets.
-  const std::vector<std::string> texts = {"我爱北京天安门。", "ผมชอบกินข้าว", "東京タワーに行きました"};
+  const std::vector<std::string> texts = {"我爱北京天安门。", "ผมชอบกินข้าว",
+                                          "東京タワーに行きました"};
   std::vector<std::string> alone;
   for (const std::string& t : texts) alone.push_back(marked(t));
   std::vector<int> wrong(4, 0);
@@ -77,9 +78,10 @@ TEST(BreaksBetweenCharacters, EveryThreadBreaksAlikeAtOnce) {
   for (int k = 0; k < 4; ++k)
     threads.emplace_back([&, k] {
       for (int round = 0; round < 300; ++round)
-        for (size_t i = 0; i < texts.size(); ++i)
-          if (marked(texts[(i + size_t(k)) % texts.size()]) != alone[(i + size_t(k)) % texts.size()])
-            ++wrong[size_t(k)];
+        for (size_t i = 0; i < texts.size(); ++i) {
+          size_t t = (i + size_t(k)) % texts.size();
+          if (marked(texts[t]) != alone[t]) ++wrong[size_t(k)];
+        }
     });
   for (std::thread& t : threads) t.join();
   EXPECT_EQ(wrong, std::vector<int>(4, 0));
