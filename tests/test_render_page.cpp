@@ -142,6 +142,7 @@ TEST(Levels, FrameAndPercentageFollowTheLevelAndStayInRange) {
                  Case{-3, 0, "20%"}, Case{9, 4, "100%"}, Case{INT_MIN, 0, "20%"},
                  Case{INT_MAX, 4, "100%"}}) {
     CvRecord cv;
+    cv.S_Skill_1 = "Figma";
     cv.SK01 = c.level;
     RecordingCanvas canvas = draw(cv, 2);
     // SK01: indicator at (930, 1160), percentage at (1310, 1150).
@@ -166,6 +167,7 @@ TEST(Levels, FrameIsClampedToTheImagesFrames) {
   images.images[size_t(ImageAsset::blue_gray_box)] =
       std::make_shared<testing::FakeImage>("blue_gray_box", 100, 10, 3);
   CvRecord cv;
+  cv.S_Skill_1 = "Figma";
   cv.SK01 = 4;
   RecordingCanvas canvas;
   PageRenderer(cv, 1, images).draw(canvas);
@@ -176,6 +178,7 @@ TEST(Levels, FrameIsClampedToTheImagesFrames) {
 
 TEST(Levels, Template7PercentageIsWhiteAboveLevelOneAndBlackOtherwise) {
   CvRecord cv;
+  cv.S_Skill_1 = cv.S_Skill_2 = cv.S_Skill_3 = cv.S_Skill_4 = cv.S_Skill_5 = "Skill";
   cv.SK01 = 1;
   cv.SK02 = 2;
   cv.SK03 = 0;
@@ -238,7 +241,11 @@ TEST_P(WidthFallback, SwitchesOnlyWhenWiderThanTheLimit) {
   const FallbackCase& c = GetParam();
   CvRecord cv = sample_cv();
   cv.*c.field = "fallback probe";
-  RecordingCanvas canvas = draw(cv, c.tamplate, width_of("fallback probe", c.font, c.width));
+  // The other texts narrow enough that none of them grows and pushes the probe down.
+  RecordingCanvas canvas = draw(cv, c.tamplate, [&](FontId f, std::string_view s) {
+    if (f == c.font && s == "fallback probe") return c.width;
+    return float(s.size()) * float(font_spec(f).pixel_size) / 4;
+  });
   const TextCall* t = canvas.find_text("fallback probe");
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->style.font, c.drawn);
@@ -319,7 +326,8 @@ TEST(Wrapping, LongAchievementContinuesOnLinesOnePitchApartAtTheSameX) {
   const TextCall* t = canvas.find_text(cv.EX_Achievement_1);
   ASSERT_NE(t, nullptr);
   EXPECT_FLOAT_EQ(t->x, 936);
-  EXPECT_FLOAT_EQ(t->y, 1670);
+  // The entry's empty position and place close up: the achievement takes the entry's first line.
+  EXPECT_FLOAT_EQ(t->y, 1570);
   EXPECT_FLOAT_EQ(t->style.wrap_width, 1400);
   EXPECT_FLOAT_EQ(t->style.line_pitch, 40);
   EXPECT_EQ(t->style.align, Align::Left);
@@ -330,7 +338,7 @@ TEST(Wrapping, LongAchievementContinuesOnLinesOnePitchApartAtTheSameX) {
 
 TEST(Wrapping, Template10NameWrapsAt700With120Pitch) {
   CvRecord cv;
-  cv.P_Name = "Maximiliane Oberhausen";
+  cv.P_Name = "Maxima Oberhausen";
   RecordingCanvas canvas = draw(cv, 10);
   const TextCall* t = canvas.find_text(cv.P_Name);
   ASSERT_NE(t, nullptr);
@@ -340,7 +348,7 @@ TEST(Wrapping, Template10NameWrapsAt700With120Pitch) {
   EXPECT_FLOAT_EQ(t->style.wrap_width, 700);
   EXPECT_FLOAT_EQ(t->style.line_pitch, 120);
   ASSERT_EQ(t->lines.size(), 2u);
-  EXPECT_EQ(t->lines[0], "Maximiliane");
+  EXPECT_EQ(t->lines[0], "Maxima");
   EXPECT_EQ(t->lines[1], "Oberhausen");
 }
 
@@ -356,48 +364,35 @@ TEST(Fields, Template9GenderTextFollowsMale) {
     CvRecord cv;
     cv.male = c.male;
     RecordingCanvas canvas = draw(cv, 9);
+    // With the other details empty, the gender closes up to the section's first line.
     const TextCall* at = nullptr;
     for (const TextCall& t : canvas.texts)
-      if (t.x == 400 && t.y == 1380) at = &t;
-    EXPECT_NE(canvas.find_text("Gender : "), nullptr);
+      if (t.x == 400 && t.y == 1100) at = &t;
     if (!c.text) {
       EXPECT_EQ(at, nullptr) << "male " << c.male;
+      EXPECT_EQ(canvas.find_text("Gender : "), nullptr) << "male " << c.male;
       continue;
     }
     ASSERT_NE(at, nullptr) << "male " << c.male;
+    EXPECT_NE(canvas.find_text("Gender : "), nullptr);
     EXPECT_EQ(at->text, c.text);
     EXPECT_EQ(at->style.font, FontId::font_36);
     EXPECT_EQ(at->style.color, kWhite);
   }
 }
 
-TEST(Fields, Template6ReferenceLabelsAndSpacePrefixesDrawWithEmptyValues) {
+// A label or a prefix goes with its value: an empty phone leaves no "Phone :" behind.
+TEST(Fields, Template6ReferenceLabelsAndSpacePrefixesVanishWithTheirValues) {
   CvRecord cv = sample_cv();
   cv.R_Phone_1.clear();
   cv.R_Phone_2.clear();
   RecordingCanvas canvas = draw(cv, 6);
-  auto at = [&](float y, FontId font) -> const TextCall* {
-    for (const TextCall& t : canvas.texts)
-      if (t.x == 68 && t.y == y && t.style.font == font) return &t;
-    return nullptr;
-  };
   const std::string spaces(16, ' ');
-  struct Expect {
-    float y;
-    FontId font;
-    std::string text;
-  };
-  for (const Expect& e :
-       {Expect{3040, FontId::font_26_B, "Phone  : "}, Expect{3280, FontId::font_26_B, "Phone  :"},
-        Expect{3090, FontId::font_26_B, "Email    : "}, Expect{3330, FontId::font_26_B, "Email    :"},
-        Expect{3040, FontId::font_26, spaces}, Expect{3280, FontId::font_26, spaces},
-        Expect{3090, FontId::font_26, spaces + cv.R_Mail_1},
-        Expect{3330, FontId::font_26, spaces + cv.R_Mail_2}}) {
-    const TextCall* t = at(e.y, e.font);
-    ASSERT_NE(t, nullptr) << e.y;
-    EXPECT_EQ(t->text, e.text) << e.y;
-    EXPECT_EQ(t->style.color, kWhite);
-  }
+  for (const char* gone : {"Phone  : ", "Phone  :"}) EXPECT_EQ(canvas.find_text(gone), nullptr);
+  EXPECT_EQ(canvas.find_text(spaces), nullptr);
+  for (const std::string& kept : {std::string("Email    : "), std::string("Email    :"),
+                                  spaces + cv.R_Mail_1, spaces + cv.R_Mail_2})
+    EXPECT_NE(canvas.find_text(kept), nullptr) << kept;
 }
 
 TEST(Fields, Template8ShowsOnlyTheFirstReferenceWithoutItsMail) {
@@ -419,14 +414,15 @@ TEST(Fields, FieldTextsAreDrawnUnchanged) {
   EXPECT_NE(canvas.find_text("Birthday      \u200A\u200A :  1. 2. 1990 "), nullptr);
 }
 
-TEST(Fields, JoinedFieldsKeepTheirDashWhenEitherIsEmpty) {
+TEST(Fields, JoinedFieldsDrawOneSideAloneAndNothingWhenBothAreEmpty) {
   CvRecord cv;
   cv.ED_Degree_1 = "MSc";
   cv.EX_Position_1 = "Chef";
   RecordingCanvas canvas = draw(cv, 4);
-  EXPECT_NE(canvas.find_text("MSc - "), nullptr);
-  EXPECT_NE(canvas.find_text(" - Chef"), nullptr);
-  EXPECT_NE(canvas.find_text(" - "), nullptr);  // entry 2, both empty
+  EXPECT_NE(canvas.find_text("MSc"), nullptr);
+  EXPECT_NE(canvas.find_text("Chef"), nullptr);
+  for (const TextCall& t : canvas.texts)
+    EXPECT_EQ(t.text.find(" - "), std::string::npos) << t.text;
 }
 
 // ---- template numbers from outside ----

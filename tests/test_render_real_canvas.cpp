@@ -83,13 +83,14 @@ TEST(WrappedText, LinesStartAtTheSameXOnePitchApart) {
   g.set_target(page);
   g.clear(kWhite);
   text.draw(g);
-  Bitmap b = g.read_pixels(RectI{0, 1600, 2480, 300});
+  Bitmap b = g.read_pixels(RectI{0, 1500, 2480, 300});
   g.set_target(nullptr);
   ASSERT_EQ(b.width, 2480);
-  // Achievement lines of template 2: x 936, first top at 1670, 40 apart, at most 1400 wide.
+  // Achievement lines of template 2: x 936, 40 apart, at most 1400 wide; the entry's empty
+  // position and place close up, so the first line's top is at 1570.
   int lines = 0;
   for (int n = 0; n < 4; ++n) {
-    int top = 1670 + 40 * n - 1600;
+    int top = 1570 + 40 * n - 1500;
     int left = -1, right = -1;
     for (int y = top; y < top + 36 && y < b.height; ++y)
       for (int x = 900; x < 2480; ++x)
@@ -105,7 +106,7 @@ TEST(WrappedText, LinesStartAtTheSameXOnePitchApart) {
   EXPECT_GE(lines, 2);
   // nothing of it left of the column
   for (int y = 0; y < b.height; ++y)
-    for (int x = 0; x < 925; ++x) ASSERT_FALSE(ink(b, x, y)) << x << "," << y + 1600;
+    for (int x = 0; x < 925; ++x) ASSERT_FALSE(ink(b, x, y)) << x << "," << y + 1500;
 }
 
 }  // namespace

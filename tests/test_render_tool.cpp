@@ -17,7 +17,9 @@
 #include "platform/png_file.h"
 #include "platform/sdl/sdl_graphics.h"
 #include "recording_canvas.h"
+#include "render/fit_report.h"
 #include "render/page_images.h"
+
 #include "render/page_renderer.h"
 #include "render/photo_placement.h"
 #include "render/sample_cv.h"
@@ -169,11 +171,18 @@ TEST_F(SavedSlot, RendersTheSlotInItsMappedTemplateLikeTheRendererInProcess) {
   std::string out = tmp.path() + "page.png";
   ToolRun r = run_tool(args("--slot 2 --out " + quote(out)), tmp);
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "");
   expect_page_png(out);
 
   CvRecord expected = cv;
   Graphics& g = testing::shared_host().graphics();
+  // stderr holds the page's fit report, one line per field: the slot's CV has fields that
+  // template 3 does not show.
+  FitReport report = fit_report(g, expected, 3);
+  std::string lines;
+  for (const FitEntry& e : report.fitted) lines += describe(e) + "\n";
+  for (const std::string& h : report.hidden) lines += describe_hidden(h) + "\n";
+  EXPECT_FALSE(report.hidden.empty());
+  EXPECT_EQ(r.err, lines);
   set_fitted_photo(expected, g.load_image_file(data + "/CV2Profilpicture.png"));
   Bitmap tool = decoded(out);
   ASSERT_EQ(tool.width, 2480);

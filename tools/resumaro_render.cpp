@@ -21,6 +21,7 @@
 #include "render/page_downscale.h"
 #include "render/page_images.h"
 #include "render/page_photo.h"
+#include "render/fit_report.h"
 #include "render/page_renderer.h"
 #include "render/photo_placement.h"
 #include "render/sample_cv.h"
@@ -57,6 +58,10 @@ constexpr const char* kUsage =
     "                  the page's proportions), each pixel the average of the page pixels it\n"
     "                  covers; no dpi is recorded (the carousel's thumbnails)\n"
     "  --help          show this text\n"
+    "\n"
+    "Every text the page draws other than as typed (shrunk, cut, left out) and every typed\n"
+    "field the template does not show is printed on stderr, one line per field: its record\n"
+    "name, then what happened; the page is written all the same.\n"
     "\n"
     "Runs without a display. Exit status: 0 written; 2 on any failure (missing or unreadable\n"
     "input, a slot outside 1-4, a template outside 1-10, an output that cannot be written),\n"
@@ -194,8 +199,15 @@ int main(int argc, char** argv) {
   int tamplate = o.tamplate.value_or(1);
   DiskFileSystem fs;
   std::string warning;
+  std::optional<FitReport> report;
   auto done = [&] {
     if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
+    // What the page could not show as typed, one line per field; the page is written all the same.
+    if (report) {
+      for (const FitEntry& e : report->fitted) std::fprintf(stderr, "%s\n", describe(e).c_str());
+      for (const std::string& h : report->hidden)
+        std::fprintf(stderr, "%s\n", describe_hidden(h).c_str());
+    }
     return 0;
   };
   const bool png_out = !is_pdf_path(o.out);
@@ -235,12 +247,14 @@ int main(int argc, char** argv) {
     std::unique_ptr<PdfPage> page = create_pdf_page(*graphics, cv.P_Name, error);
     if (!page) fail(error);
     renderer.draw(page->canvas());
+    report = renderer.fit_report(page->canvas());
     std::optional<std::string> pdf = page->finish(error);
     if (!pdf) fail(error);
     if (!fs.write_atomic(o.out, *pdf)) fail("cannot write " + o.out);
     return done();
   }
   renderer.draw(*graphics);
+  report = renderer.fit_report(*graphics);
   RgbaView pixels = graphics->pixels();
   if (pixels.width != width) fail("cannot read the drawn page");
   PngOptions png;

@@ -14,9 +14,9 @@ namespace resumaro {
 enum class ItemKind : uint8_t {
   Label,           // a fixed text, spaces included
   Field,           // one record field's text, unchanged; empty draws nothing
-  PrefixedField,   // fixed text then a field's text; the fixed text draws even when the field is
-                   // empty
-  JoinedFields,    // field, " - ", field; the " - " draws even when both are empty
+  PrefixedField,   // fixed text then a field's text; nothing when the field is empty
+  JoinedFields,    // field, " - ", field; one side alone when the other is empty, nothing when
+                   // both are
   GenderText,      // "Male" / "Female" from `male`, nothing for any other value
   LevelPercent,    // level x 20 + 20 followed by "%"
   LevelIndicator,  // frame = level of a five-frame indicator image
@@ -39,12 +39,10 @@ struct WidthFallback {
   TextField also = nullptr;
 };
 
-// The room a text has before it reaches its panel's edge or the item beside or below it.
-// A text (or, when wrapped, a line) wider than `width` in its font, after any width fallback, is
-// drawn in the next smaller font of the same weight, step by step down to 60 % of the item's own
-// font size; still too wide there, it is cut with an ellipsis at `width`. A wrapped text that
-// takes more than `lines` lines keeps the first ones, the last cut with an ellipsis. Texts that
-// fit are drawn unchanged. 0: no limit.
+// The room a text has before it reaches its panel's edge or the item beside it: at most `width`
+// wide (0: up to the item beside it or the panel's edge). In a place that cannot grow (outside
+// the template's flowing columns), at most `lines` lines (0: one line, or as many as a wrapped
+// text takes). How a text too big for its room is fitted: page_layout.h.
 struct Room {
   float width = 0;
   int lines = 0;
@@ -66,6 +64,10 @@ struct DrawItem {
   WidthFallback fallback{};
   Room room{};
   PercentColour percent_colour = PercentColour::Fixed;
+  // A label that belongs to a field (its caption, its colon): drawn only when that field has
+  // text, or, with `for_gender`, when the gender is one the page names.
+  TextField owner = nullptr;
+  bool for_gender = false;
 
   // level indicators
   ImageAsset image = ImageAsset::blue_gray_box;
@@ -85,6 +87,16 @@ struct DrawItem {
   constexpr DrawItem lines_at_most(int lines) const {
     DrawItem d = *this;
     d.room.lines = lines;
+    return d;
+  }
+  constexpr DrawItem of(TextField f) const {
+    DrawItem d = *this;
+    d.owner = f;
+    return d;
+  }
+  constexpr DrawItem of_gender() const {
+    DrawItem d = *this;
+    d.for_gender = true;
     return d;
   }
   constexpr DrawItem coloured_by_level() const {

@@ -32,6 +32,8 @@ class PageRenderer {
   const Tamplate& background() const { return background_; }
   const Pic& photo() const { return photo_; }
   const Text& text() const { return text_; }
+  // What the last draw could not show as typed (laid out now with `canvas` before any draw).
+  FitReport fit_report(Canvas& canvas) const { return text_.fit_report(canvas); }
 
  private:
   bool photo_under_art_;

@@ -8,10 +8,12 @@
 // x and one pitch below the previous. A single word wider than the wrap width is not cut: it
 // stands alone on its line and runs past the width.
 //
-// Items that a long text would push over their panel's edge, into the item beside them or down
-// into the next one carry a room (within, lines_at_most): such a text is drawn smaller, then cut
-// with an ellipsis (draw_item.h). Every text that fits its room is drawn as it is.
+// The flowing columns below the layouts say which panels their items move and shrink in
+// (page_layout.h). Items beside another carry a room (within); items in fixed places may carry a
+// number of lines (lines_at_most). Every text that fits its room is drawn as it is.
 #include "render/template_layouts.h"
+
+#include "render/page_layout.h"
 
 #include <array>
 
@@ -66,16 +68,16 @@ constexpr TextRow t1_places{530, font_30, kB};
 constexpr TextRow t1_achievements{1340, font_26, kB, Left, 1000, 50};
 
 constexpr DrawItem kTemplate1[] = {
-    t1_heads.label(300, "Name"),
-    t1_heads.label(400, "Birthday"),
-    t1_heads.label(500, "Nationality"),
-    t1_heads.label(600, "Specialty"),
-    t1_heads.label(700, "Mobile"),
-    t1_heads.label(800, "Email"),
-    t1_heads.label(900, "Address"),
+    t1_heads.label(300, "Name").of(&R::P_Name),
+    t1_heads.label(400, "Birthday").of(&R::P_Birthday),
+    t1_heads.label(500, "Nationality").of(&R::P_Nationality),
+    t1_heads.label(600, "Specialty").of(&R::P_Specialty),
+    t1_heads.label(700, "Mobile").of(&R::P_Mobile),
+    t1_heads.label(800, "Email").of(&R::P_Email),
+    t1_heads.label(900, "Address").of(&R::P_Adress),
     t1_heads.label(1150, "ABOUT ME"),
-    TextRow{900, font_36_B, kB}.label(500, "Languages"),
-    TextRow{1255, font_36_B, kB}.label(800, "Facebook"),
+    TextRow{900, font_36_B, kB}.label(500, "Languages").of(&R::P_Languages),
+    TextRow{1255, font_36_B, kB}.label(800, "Facebook").of(&R::L_Facebook),
     t1_details.field(300, &R::P_Name),
     t1_details.field(400, &R::P_Birthday),
     t1_details.field(500, &R::P_Nationality).within(340),
@@ -543,11 +545,11 @@ constexpr DrawItem kTemplate6[] = {
     t6_left.field(2662, &R::S_Skill_5),
     t6_left.field(2720, &R::S_Skill_6),
     t6_ref_labels.field(2930, &R::R_Name_1),
-    t6_ref_labels.label(3040, "Phone  : "),
-    t6_ref_labels.label(3090, "Email    : "),
+    t6_ref_labels.label(3040, "Phone  : ").of(&R::R_Phone_1),
+    t6_ref_labels.label(3090, "Email    : ").of(&R::R_Mail_1),
     t6_ref_labels.field(3170, &R::R_Name_2),
-    t6_ref_labels.label(3280, "Phone  :"),
-    t6_ref_labels.label(3330, "Email    :"),
+    t6_ref_labels.label(3280, "Phone  :").of(&R::R_Phone_2),
+    t6_ref_labels.label(3330, "Email    :").of(&R::R_Mail_2),
     t6_ref_values.field(2990, &R::R_Position_1),
     t6_ref_values.prefixed(3040, kValueSpaces, &R::R_Phone_1),
     t6_ref_values.prefixed(3090, kValueSpaces, &R::R_Mail_1),
@@ -811,11 +813,11 @@ constexpr DrawItem kTemplate9[] = {
     t9_left_heads.label(1534, "CONTACT"),
     t9_left_heads.label(1954, "PERSONAL SKILLS"),
     t9_left_heads.label(2576, "REFERENCES"),
-    t9_labels.label(1100, "Birth :"),
-    t9_labels.label(1170, "Relationship : "),
-    t9_labels.label(1240, "Nationality : "),
-    t9_labels.label(1310, "Lang. : "),
-    t9_labels.label(1380, "Gender : "),
+    t9_labels.label(1100, "Birth :").of(&R::P_Birthday),
+    t9_labels.label(1170, "Relationship : ").of(&R::P_Relationship),
+    t9_labels.label(1240, "Nationality : ").of(&R::P_Nationality),
+    t9_labels.label(1310, "Lang. : ").of(&R::P_Languages),
+    t9_labels.label(1380, "Gender : ").of_gender(),
     TextRow{314, font_36, kW}.field(1100, &R::P_Birthday),
     TextRow{500, font_36, kW}.field(1170, &R::P_Relationship),
     TextRow{460, font_36, kW}.field(1240, &R::P_Nationality),
@@ -956,22 +958,113 @@ constexpr DrawItem kTemplate10[] = {
     TextRow{128, font_50_B, kW}.label(2880, "contact"),
     TextRow{1050, font_50_B, kW}.label(2880, "objective"),
     TextRow{1806, font_50_B, kW}.label(2880, "personal"),
-    t10_contact_labels.label(2990, "mobile : "),
-    t10_contact_labels.label(3050, "email : "),
+    t10_contact_labels.label(2990, "mobile : ").of(&R::P_Mobile),
+    t10_contact_labels.label(3050, "email : ").of(&R::P_Email),
     TextRow{280, font_30, kW}.field(2990, &R::P_Mobile),
     TextRow{128, font_30, kW}.field(3110, &R::P_Email).with_fallback(550, font_26),
     TextRow{1230, font_26, kW, Center, 1040, 60}.field(2984, &R::Profile),
-    t10_personal_labels.label(2990, "birth : "),
-    t10_personal_labels.label(3050, "relationship : "),
-    t10_personal_labels.label(3110, "nationality : "),
-    t10_personal_labels.label(3170, "languages : "),
-    t10_personal_labels.label(3230, "address : "),
+    t10_personal_labels.label(2990, "birth : ").of(&R::P_Birthday),
+    t10_personal_labels.label(3050, "relationship : ").of(&R::P_Relationship),
+    t10_personal_labels.label(3110, "nationality : ").of(&R::P_Nationality),
+    t10_personal_labels.label(3170, "languages : ").of(&R::P_Languages),
+    t10_personal_labels.label(3230, "address : ").of(&R::P_Adress),
     TextRow{1930, font_30, kW}.field(2990, &R::P_Birthday),
     TextRow{2070, font_30, kW}.field(3050, &R::P_Relationship),
     TextRow{2050, font_30, kW}.field(3110, &R::P_Nationality),
     TextRow{2060, font_30, kW}.field(3170, &R::P_Languages).within(370),
     TextRow{2000, font_30, kW, Left, 380, 60}.field(3230, &R::P_Adress),
     hobby_icons(),
+};
+
+// ---- the flowing columns: the panels between the art's fixed bands and headings ----
+// Left x, top y, right x, bottom y. An item whose point lies in one flows in it.
+constexpr FlowColumn kColumns1[] = {
+    {500, 1040, 2400, 1385},   // about me
+    {100, 1500, 2400, 2085},   // skills
+    {100, 2190, 2400, 2655},   // experience
+    {100, 2760, 2400, 3330},   // education
+};
+constexpr FlowColumn kColumns2[] = {
+    {570, 770, 2400, 1075},   // objective
+    {570, 1140, 2400, 1500},  // skills
+    {560, 1560, 2400, 2015},  // experience
+    {560, 2040, 2400, 2505},  // education
+    {560, 2540, 2400, 3120},  // personal
+};
+constexpr FlowColumn kColumns3[] = {
+    {940, 780, 2380, 1090},   // profile
+    {940, 1190, 2380, 2090},  // experience
+    {940, 2190, 2380, 2790},  // education
+    {940, 2890, 2380, 3420},  // references
+    {100, 1140, 900, 1560},   // personal
+    {100, 1650, 900, 2100},   // professional skills
+    {100, 2190, 900, 2650},   // personal skills
+    {230, 2770, 900, 3420},   // contacts
+};
+constexpr FlowColumn kColumns4[] = {
+    {150, 600, 1580, 1445},    // education
+    {150, 1590, 1580, 2530},   // work experience
+    {150, 2640, 1580, 3040},   // professional skills
+    {150, 3140, 1580, 3460},   // references
+    {1660, 990, 2420, 1625},   // about me
+    {1660, 1770, 2420, 2370},  // personal skills
+    {1660, 2460, 2420, 2995},  // personal information
+};
+constexpr FlowColumn kColumns5[] = {
+    {970, 390, 2400, 905},     // about me
+    {970, 1060, 2400, 2075},   // education
+    {970, 2250, 2400, 2895},   // experience
+    {1080, 3030, 2400, 3460},  // reference
+    {100, 1265, 860, 1635},    // professional skills
+    {100, 1740, 860, 2095},    // personal skills
+    {100, 2210, 860, 2985},    // personal
+};
+constexpr FlowColumn kColumns6[] = {
+    {930, 350, 2430, 765},    // profile
+    {900, 900, 2430, 2040},   // experience
+    {900, 2180, 2430, 3065},  // education
+    {60, 1520, 860, 1835},    // personal
+    {60, 1920, 860, 2335},    // personal skills
+    {60, 2420, 860, 2825},    // professional skills
+    {60, 2920, 860, 3460},    // references
+};
+constexpr FlowColumn kColumns7[] = {
+    {1050, 900, 2420, 1145},   // personal information
+    {1150, 1610, 2420, 2295},  // work experience
+    {1150, 2410, 2420, 3095},  // education
+    {100, 1100, 860, 1425},    // contact
+    {100, 1530, 860, 2385},    // professional skills
+    {100, 2930, 860, 3460},    // references
+};
+constexpr FlowColumn kColumns8[] = {
+    {960, 420, 2430, 725},     // professional skills
+    {1320, 850, 2430, 1165},   // profile
+    {900, 1320, 2430, 2115},   // experience
+    {900, 2270, 2430, 3105},   // education
+    {200, 1380, 880, 1925},    // personal
+    {200, 2480, 880, 2955},    // links
+    {200, 3060, 880, 3460},    // reference
+};
+constexpr FlowColumn kColumns9[] = {
+    {890, 710, 2430, 985},     // profile
+    {940, 1110, 2430, 1895},   // experience
+    {960, 1990, 2430, 2695},   // professional skills
+    {940, 2840, 2430, 3360},   // education
+    {150, 1090, 860, 1525},    // personal
+    {100, 1640, 860, 1945},    // contact
+    {100, 2680, 860, 3420},    // references
+};
+constexpr FlowColumn kColumns10[] = {
+    {150, 1780, 1380, 2875},   // experience
+    {1440, 1780, 2430, 2875},  // education
+    {120, 2980, 1000, 3460},   // contact
+    {1000, 2970, 1790, 3460},  // objective
+    {1800, 2980, 2430, 3460},  // personal
+};
+
+constexpr std::array<std::span<const FlowColumn>, kTemplateCount> kFlowColumns = {
+    kColumns1, kColumns2, kColumns3, kColumns4, kColumns5,
+    kColumns6, kColumns7, kColumns8, kColumns9, kColumns10,
 };
 
 constexpr std::array<std::span<const DrawItem>, kTemplateCount> kLayouts = {
@@ -983,6 +1076,10 @@ constexpr std::array<std::span<const DrawItem>, kTemplateCount> kLayouts = {
 
 std::span<const DrawItem> template_layout(int tamplate) {
   return kLayouts[size_t(clamp_template(tamplate) - 1)];
+}
+
+std::span<const FlowColumn> flow_columns(int tamplate) {
+  return kFlowColumns[size_t(clamp_template(tamplate) - 1)];
 }
 
 }  // namespace resumaro

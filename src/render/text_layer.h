@@ -3,6 +3,8 @@
 // are computed once at creation; texts and levels are read from the record at each draw.
 #pragma once
 
+#include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -10,7 +12,9 @@
 #include "document/cv_record.h"
 #include "platform/graphics.h"
 #include "render/draw_item.h"
+#include "render/fit_report.h"
 #include "render/hobby_flow.h"
+#include "render/page_layout.h"
 #include "render/page_images.h"
 
 namespace resumaro {
@@ -19,9 +23,11 @@ class Text {
  public:
   // `tamplate` 1-10; other numbers are clamped. `cv` must outlive the layer.
   Text(const CvRecord& cv, int tamplate, PageImages images);
+  // Lays the page out afresh from the record, then draws it.
   void draw(Canvas& canvas) const;
   // The layout's items one at a time: drawing items 0 ... item_count() - 1 in order equals
-  // draw() (texts may be laid out ahead, item by item, on other threads).
+  // draw() (texts may be laid out ahead, item by item, on other threads). The page is laid out
+  // once, on the first item drawn, for a record that no longer changes.
   int item_count() const { return int(layout_.size()); }
   void draw_item(Canvas& canvas, int index) const;
   // What item `index` draws before it is fitted to its room, and in which font: empty for an item
@@ -29,31 +35,26 @@ class Text {
   std::string item_text(int index) const;
   FontId item_font(int index) const;
   const std::vector<HobbyIcon>& hobby_icons() const { return hobby_icons_; }
+  // The layout of the last draw (laid out now with `canvas` when there was none), and its report.
+  std::shared_ptr<const PageLayout> layout(Canvas& canvas) const;
+  FitReport fit_report(Canvas& canvas) const { return layout(canvas)->report; }
 
  private:
-  void draw_text_item(Canvas& canvas, const DrawItem& item) const;
-  void draw_indicator(Canvas& canvas, const DrawItem& item) const;
+  void draw_placed(Canvas& canvas, const PageLayout& page, int index) const;
+  void draw_text_item(Canvas& canvas, const DrawItem& item, const ItemPlace& place) const;
+  void draw_indicator(Canvas& canvas, const DrawItem& item, const ItemPlace& place) const;
   void draw_hobbies(Canvas& canvas) const;
+  std::shared_ptr<const PageLayout> lay_out(Canvas& canvas) const;
 
   const CvRecord& cv_;
+  int tamplate_;
   std::span<const DrawItem> layout_;
+  mutable std::mutex mutex_;
+  mutable std::shared_ptr<const PageLayout> page_;
   HobbyLayout hobby_layout_;
   std::vector<HobbyIcon> hobby_icons_;
   PageImages images_;
 };
-
-// A text fitted to its room: the font it is drawn in and what of it is drawn (wrapped texts
-// that had to be cut come with their lines already broken by "\n").
-struct TextFit {
-  FontId font;
-  std::string text;
-};
-// How small a text may get when it is fitted to its room: a share of its item's own font size.
-inline constexpr float kSmallestShare = 0.6f;
-// `text` as item `item` draws it in `font` (its own font or its width fallback), fitted to the
-// item's room: unchanged when it fits, else in the largest smaller font of the same weight that
-// fits, not below kSmallestShare of the item's font size, then cut with ellipses.
-TextFit fit_to_room(Canvas& canvas, const DrawItem& item, FontId font, std::string text);
 
 // Where a level indicator image's origin lies, as a fraction of its frame: the layouts give the
 // point at which the origin goes. Every indicator has its origin at the top-left corner except

@@ -1,0 +1,794 @@
+#include "render/page_layout.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "document/save_schema.h"
+#include "render/photo_placement.h"
+#include "render/template_layouts.h"
+#include "render/text_layer.h"
+#include "render/template_number.h"
+#include "render/text_fit.h"
+#include "text/font_table.h"
+#include "text/text_wrap.h"
+
+namespace resumaro {
+
+std::string_view record_name(TextField field) {
+  if (!field) return {};
+  for (const SaveKey& k : kSaveKeys)
+    if (const auto* f = std::get_if<std::string CvRecord::*>(&k.field); f && *f == field)
+      return k.key;
+  return {};
+}
+
+std::string_view record_name(LevelField field) {
+  if (!field) return {};
+  for (const SaveKey& k : kSaveKeys)
+    if (const auto* f = std::get_if<int CvRecord::*>(&k.field); f && *f == field) return k.key;
+  return {};
+}
+
+namespace {
+
+// Space kept between a text that grew and the entry it pushed down, and between a text and the
+// item beside it.
+constexpr float kFlowGap = 16;
+constexpr float kSideGap = 6;
+// The shares a column tries, largest first, before it leaves entries out. The font table has
+// steps, not a continuous scale: each text takes the largest size of its weight at or under
+// share x its table size (never under kSmallestColumnShare of it), so texts of one table font
+// stay of one size in a column, and the column's spacing shrinks by the share itself.
+constexpr float kColumnShares[] = {1.0f, 0.95f, 0.9f, 0.85f};
+
+// ---- which entry, section and heading an item belongs to ----
+
+// An entry groups the items of one job, one school, one referee or one skill row: "EX_2",
+// "ED_1", "R_1", "S_3". Items of no numbered entry (personal details, labels) are entries alone.
+std::string entry_key(std::string_view name) {
+  auto number = [&](std::string_view s) { return s.substr(s.rfind('_') + 1); };
+  if (name.starts_with("EX_") || name.starts_with("ED_") || name.starts_with("R_"))
+    return std::string(name.substr(0, name.find('_') + 1)) + std::string(number(name));
+  if (name.starts_with("S_Skill_")) return "S_" + std::string(number(name));
+  if (name.size() == 4 && name.starts_with("SK0")) return "S_" + std::string(name.substr(3));
+  return {};
+}
+
+// Section headings by their printed text, and the record fields whose entries they head: a
+// heading whose fields are all empty (or left out) is not drawn. Headings not listed always draw
+// (the personal skills, whose names are the template's own, always draw).
+constexpr std::string_view kHobbies = "#hobbies";  // stands for the chosen hobbies' icons
+struct Heading {
+  std::string_view text;
+  std::array<std::string_view, 3> prefixes;
+};
+constexpr Heading kHeadings[] = {
+    {"EXPERIENCE", {"EX_"}},
+    {"WORK EXPERIENCE", {"EX_"}},
+    {"PROFESSIONAL EXPERIENCE", {"EX_"}},
+    {"POSITION", {"EX_"}},
+    {"ACHIEVEMENT", {"EX_"}},
+    {"EDUCATION", {"ED_"}},
+    {"DEGREE", {"ED_"}},
+    {"SPECIALIZATION", {"ED_"}},
+    {"REFERENCES", {"R_"}},
+    {"REFERENCE", {"R_"}},
+    {"PROFESSIONAL SKILLS", {"S_Skill_"}},
+    {"SKILLS", {"S_Skill_"}},
+    {"LINKS", {"L_"}},
+    {"ABOUT ME", {"Profile"}},
+    {"PROFILE", {"Profile"}},
+    {"OBJECTIVE", {"Profile"}},
+    {"objective", {"Profile"}},
+    {"CONTACT", {"P_", "L_"}},
+    {"CONTACTS", {"P_", "L_"}},
+    {"contact", {"P_Mobile", "P_Email"}},
+    {"PERSONAL", {"P_"}},
+    {"personal", {"P_"}},
+    {"PERSONAL INFORMATION", {"P_", "L_", "Profile"}},
+    {"TITLE", {"P_Name", "P_Specialty"}},
+    {"HOBBIES", {kHobbies}},
+};
+
+const Heading* heading_of(std::string_view text) {
+  for (const Heading& h : kHeadings)
+    if (h.text == text) return &h;
+  return nullptr;
+}
+
+bool hobbies_chosen(const CvRecord& cv) {
+  for (int h : {cv.hob1, cv.hob2, cv.hob3, cv.hob4, cv.hob5, cv.hob6, cv.hob7, cv.hob8, cv.hob9,
+                cv.hob10})
+    if (h != 0) return true;
+  return false;
+}
+
+// ---- fonts ----
+
+// The font drawn for `font` at `share` of its size: the largest of its weight not over the share
+// and not under kSmallestColumnShare; `font` itself when the table has none.
+FontId font_at(FontId font, float share) {
+  if (share >= 1) return font;
+  const FontSpec& own = font_spec(font);
+  const float most = float(own.pixel_size) * share + 0.01f;
+  const float least = float(own.pixel_size) * kSmallestColumnShare - 0.01f;
+  FontId best = font;
+  int best_size = 0;
+  for (const FontSpec& f : kFontTable)
+    if (f.face == own.face && std::string_view(f.name).starts_with("font_") &&
+        float(f.pixel_size) <= most && float(f.pixel_size) >= least && f.pixel_size > best_size) {
+      best = f.id;
+      best_size = f.pixel_size;
+    }
+  return best;
+}
+
+float share_of(FontId drawn, FontId table) {
+  return float(font_spec(drawn).pixel_size) / float(font_spec(table).pixel_size);
+}
+
+// ---- one item's text ----
+
+const std::string& field_text(const CvRecord& cv, TextField field) {
+  static const std::string kEmpty;
+  return field ? cv.*field : kEmpty;
+}
+
+}  // namespace
+
+int clamped_level(const CvRecord& cv, LevelField level) {
+  return level ? clamp_level(cv.*level) : 0;
+}
+
+std::optional<std::string> item_text(const CvRecord& cv, const DrawItem& item) {
+  switch (item.kind) {
+    case ItemKind::Label:
+      if (item.owner && field_text(cv, item.owner).empty()) return std::nullopt;
+      if (item.for_gender && cv.male != 1 && cv.male != 2) return std::nullopt;
+      return std::string(item.text);
+    case ItemKind::Field: {
+      const std::string& t = field_text(cv, item.field);
+      if (t.empty()) return std::nullopt;
+      return t;
+    }
+    case ItemKind::PrefixedField: {
+      const std::string& t = field_text(cv, item.field);
+      if (t.empty()) return std::nullopt;
+      return std::string(item.text) + t;
+    }
+    case ItemKind::JoinedFields: {
+      const std::string& a = field_text(cv, item.field);
+      const std::string& b = field_text(cv, item.field2);
+      if (a.empty() && b.empty()) return std::nullopt;
+      if (a.empty()) return b;
+      if (b.empty()) return a;
+      return a + " - " + b;
+    }
+    case ItemKind::GenderText:
+      if (cv.male == 1) return std::string("Male");
+      if (cv.male == 2) return std::string("Female");
+      return std::nullopt;
+    case ItemKind::LevelPercent:
+      return std::to_string(level_percent(clamped_level(cv, item.level))) + "%";
+    case ItemKind::LevelIndicator:
+    case ItemKind::HobbyIcons:
+      break;
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+struct Work {
+  const DrawItem* item = nullptr;
+  int index = 0;
+  int column = -1;
+  bool present = false;  // has something to draw (before any entry is left out)
+  std::string text;      // its text, unfitted
+  std::string entry;     // entry key ("" = alone)
+  std::string name;      // record name of its (first) field, or the label's text
+  FontId font{};         // table font after the width fallback
+  float w = 0, h = 0;    // indicator size
+};
+
+float line_height_of(Canvas& canvas, FontId font) { return canvas.line_height(font); }
+
+// The lines of `text` in `font` wrapped at `width` (0: one line, line breaks kept).
+std::vector<std::string> lines_of(Canvas& canvas, FontId font, const std::string& text,
+                                  float width) {
+  if (width <= 0) return {text};
+  return wrap_lines(text, width, [&](std::string_view s) { return canvas.text_width(font, s); });
+}
+
+float widest(Canvas& canvas, FontId font, const std::vector<std::string>& lines) {
+  float w = 0;
+  for (const std::string& l : lines) w = std::max(w, canvas.text_width(font, l));
+  return w;
+}
+
+// A text without the spaces that end it (they only set the next column apart).
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const std::string& l : lines) {
+    if (!s.empty()) s += '\n';
+    s += l;
+  }
+  return s;
+}
+
+RectF box_of(float x, float y, float w, float h, Align align) {
+  float left = align == Align::Left ? x : align == Align::Right ? x - w : x - w / 2;
+  return RectF{left, y, w, h};
+}
+
+// What happened to one text, for the report.
+struct Outcome {
+  bool cut = false;
+  int lines_drawn = 0;
+};
+
+class Layouter {
+ public:
+  Layouter(Canvas& canvas, const CvRecord& cv, int tamplate, const PageImages* images)
+      : canvas_(canvas), cv_(cv), layout_(template_layout(tamplate)), columns_(flow_columns(tamplate)) {
+    work_.resize(layout_.size());
+    out_.places.resize(layout_.size());
+    for (size_t i = 0; i < layout_.size(); ++i) prepare(int(i), images);
+    for (Work& w : work_)
+      if (w.item->kind == ItemKind::Label && heading_of(w.text))
+        w.present = w.present && section_has_text(*heading_of(w.text), {});
+  }
+
+ private:
+  void prepare(int i, const PageImages* images) {
+    Work& w = work_[size_t(i)];
+    w.item = &layout_[size_t(i)];
+    w.index = i;
+    const DrawItem& it = *w.item;
+    std::string_view name = it.field ? record_name(it.field) : record_name(it.level);
+    w.name = name.empty() ? std::string(it.text) : std::string(name);
+    w.entry = entry_key(name);
+    if (it.kind == ItemKind::HobbyIcons) return;
+    for (int c = 0; c < int(columns_.size()); ++c) {
+      const FlowColumn& col = columns_[size_t(c)];
+      if (it.x >= col.x0 && it.x <= col.x1 && it.y >= col.y0 && it.y < col.y1) {
+        w.column = c;
+        break;
+      }
+    }
+    if (it.kind == ItemKind::LevelIndicator || it.kind == ItemKind::LevelPercent) {
+      // A level belongs to its skill: no skill named, no level drawn. The personal skills'
+      // levels always draw.
+      std::string skill = w.entry.empty() ? std::string() : "S_Skill_" + w.entry.substr(2);
+      if (w.entry.empty()) w.entry = std::string(1, '#').append(std::to_string(i));
+      w.present = skill.empty() || !field_by_name(skill).empty();
+      if (it.kind == ItemKind::LevelPercent) w.text = *item_text(cv_, it);
+      w.font = it.font;
+      if (it.kind == ItemKind::LevelIndicator && images)
+        if (const Image* im = images->get(it.image)) {
+          w.w = float(im->width()) * it.xscale;
+          w.h = float(im->height()) * it.yscale;
+        }
+      return;
+    }
+    std::optional<std::string> t = item_text(cv_, it);
+    w.present = t.has_value();
+    if (!t) return;
+    w.text = std::move(*t);
+    w.font = it.font;
+    if (it.fallback.limit > 0) {
+      bool too_wide = canvas_.text_width(it.font, w.text) > it.fallback.limit;
+      if (!too_wide && it.fallback.also)
+        too_wide = canvas_.text_width(it.font, cv_.*it.fallback.also) > it.fallback.limit;
+      if (too_wide) w.font = it.fallback.font;
+    }
+    if (it.owner) w.entry = entry_key(record_name(it.owner));
+    if (w.entry.empty()) w.entry = std::string(1, '#').append(std::to_string(i));
+  }
+
+  const std::string& field_by_name(std::string_view name) const {
+    static const std::string kEmpty;
+    for (const SaveKey& k : kSaveKeys)
+      if (k.key == name)
+        if (const auto* f = std::get_if<std::string CvRecord::*>(&k.field)) return cv_.**f;
+    return kEmpty;
+  }
+
+  // Whether any item of the layout drawing a field of `h` has text (entries in `gone` left out).
+  bool section_has_text(const Heading& h, const std::set<std::string>& gone) const {
+    for (std::string_view p : h.prefixes) {
+      if (p.empty()) continue;
+      if (p == kHobbies) {
+        if (hobbies_chosen(cv_)) return true;
+        continue;
+      }
+      for (const Work& w : work_) {
+        if (!w.present || w.item->kind == ItemKind::Label) continue;
+        if (w.item->kind == ItemKind::LevelIndicator || w.item->kind == ItemKind::LevelPercent)
+          continue;
+        if (!w.entry.empty() && gone.count(w.entry)) continue;
+        std::string_view n1 = record_name(w.item->field), n2 = record_name(w.item->field2);
+        if ((!n1.empty() && n1.starts_with(p)) || (!n2.empty() && n2.starts_with(p))) return true;
+      }
+    }
+    return false;
+  }
+
+  // The horizontal room of a one-line item in a column: up to the nearest item beside it on its
+  // line (present ones only), and the column's edges.
+  void side_limits(const Work& w, float y, float lh, const std::vector<float>& ys,
+                   const std::vector<float>& hs, float& left, float& right) const {
+    const FlowColumn& col = columns_[size_t(w.column)];
+    left = col.x0;
+    right = col.x1;
+    for (const Work& o : work_) {
+      // Indicators lie under or beside their percentages by design: only texts bound a text.
+      if (&o == &w || o.column != w.column || !o.present || o.item->kind == ItemKind::HobbyIcons ||
+          o.item->kind == ItemKind::LevelIndicator)
+        continue;
+      float oy = ys[size_t(o.index)], oh = hs[size_t(o.index)];
+      if (oy >= y + lh || oy + oh <= y) continue;
+      float ox = o.item->x;
+      if (ox > w.item->x + 1) right = std::min(right, ox - kSideGap);
+      if (ox < w.item->x - 1 && w.item->align != Align::Left) {
+        left = std::max(left, ox + kSideGap);
+      }
+    }
+  }
+
+  // ---- fixed places ----
+
+  float page_room(const DrawItem& it) const {
+    switch (it.align) {
+      case Align::Left: return kPageWidth - it.x;
+      case Align::Right: return it.x;
+      case Align::Center: return 2 * std::min(it.x, kPageWidth - it.x);
+    }
+    return kPageWidth;
+  }
+
+  void place_fixed(Work& w) {
+    const DrawItem& it = *w.item;
+    ItemPlace& p = out_.places[size_t(w.index)];
+    p.drawn = true;
+    p.x = it.x;
+    p.y = it.y;
+    if (it.kind == ItemKind::LevelIndicator) {
+      p.box = RectF{it.x, it.y, w.w, w.h};
+      return;
+    }
+    float room = page_room(it);
+    if (it.room.width > 0) room = std::min(room, it.room.width);
+    if (it.wrap_width > 0) room = std::min(room, std::max(it.wrap_width, 1.f));
+    fit_fixed(w, p, room, it.wrap_width, it.line_pitch, it.room.lines);
+  }
+
+  // Shrink (not under kSmallestColumnShare), then wrap to the lines the place allows, then end
+  // with an ellipsis.
+  void fit_fixed(Work& w, ItemPlace& p, float room, float wrap, float pitch, int max_lines) {
+    FontId font = w.font;
+    std::vector<std::string> lines = lines_of(canvas_, font, w.text, wrap);
+    if (widest(canvas_, font, lines) > room)
+      for (float s : kColumnShares) {
+        FontId f = font_at(w.font, s);
+        if (f == font && s < 1) continue;
+        font = f;
+        lines = lines_of(canvas_, font, w.text, wrap);
+        if (widest(canvas_, font, lines) <= room) break;
+      }
+    int allowed = max_lines > 0 ? max_lines : (wrap > 0 ? 0 : 1);
+    float pitch_used = pitch > 0 ? pitch : line_height_of(canvas_, font);
+    if (widest(canvas_, font, lines) > room && wrap <= 0 && allowed > 1) {
+      wrap = room;
+      lines = lines_of(canvas_, font, w.text, wrap);
+    }
+    Outcome o;
+    if (allowed > 0 && int(lines.size()) > allowed) {
+      std::string last = lines[size_t(allowed) - 1] + " " + lines[size_t(allowed)];
+      lines.resize(size_t(allowed));
+      lines.back() = fit_with_ellipsis(canvas_, font, last, room);
+      o.cut = true;
+      o.lines_drawn = allowed;
+    }
+    for (std::string& l : lines)
+      if (canvas_.text_width(font, l) > room + 0.5f) {
+        l = fit_with_ellipsis(canvas_, font, l, room);
+        o.cut = true;
+        if (o.lines_drawn == 0 && lines.size() > 1) o.lines_drawn = int(lines.size());
+      }
+    p.font = font;
+    p.wrap_width = lines.size() > 1 || w.item->wrap_width > 0 ? std::max(wrap, room) : 0;
+    p.line_pitch = pitch_used;
+    p.text = o.cut || lines.size() > 1 ? joined(lines) : w.text;
+    if (!o.cut && lines.size() > 1 && w.item->wrap_width > 0) p.text = w.text;
+    float h = float(lines.size() - 1) * pitch_used + line_height_of(canvas_, font);
+    p.box = box_of(p.x, p.y, widest(canvas_, font, lines), h, w.item->align);
+    if (o.cut) outcomes_[w.index] = o;
+  }
+
+  // ---- flowing columns ----
+
+  struct ColumnRun {
+    std::vector<ItemPlace> places;  // for the column's items (indexed like work_)
+    std::map<int, Outcome> outcomes;
+    float bottom = 0;
+  };
+
+  void run_column(int c) {
+    std::set<std::string> gone;
+    std::vector<int> gone_items;
+    const FlowColumn& col = columns_[size_t(c)];
+    for (;;) {
+      std::optional<ColumnRun> best;
+      for (float s : kColumnShares) {
+        ColumnRun r = lay_out_column(c, s, gone, false);
+        if (r.bottom <= col.y1 + 0.5f) {
+          best = std::move(r);
+          break;
+        }
+      }
+      if (best) {
+        commit(c, *best, gone);
+        return;
+      }
+      // Still too tall at the smallest share: leave out the column's last entry.
+      ColumnRun r = lay_out_column(c, kColumnShares[std::size(kColumnShares) - 1], gone, false);
+      int lowest = -1;
+      float lowest_top = -1;
+      for (const Work& w : work_) {
+        if (w.column != c || !r.places[size_t(w.index)].drawn) continue;
+        if (w.item->kind == ItemKind::Label && heading_of(w.text)) continue;
+        const RectF& b = r.places[size_t(w.index)].box;
+        if (b.y + b.h > col.y1 + 0.5f && b.y > lowest_top) {
+          lowest_top = b.y;
+          lowest = w.index;
+        }
+      }
+      if (lowest < 0) {
+        ColumnRun cut = lay_out_column(c, kColumnShares[std::size(kColumnShares) - 1], gone, true);
+        commit(c, cut, gone);
+        return;
+      }
+      const Work& lw = work_[size_t(lowest)];
+      // An entry that starts at the column's first entry is cut at a line instead of dropped.
+      bool alone = true;
+      for (const Work& w : work_)
+        if (w.column == c && r.places[size_t(w.index)].drawn && w.index != lowest &&
+            w.entry != lw.entry &&
+            !(w.item->kind == ItemKind::Label && heading_of(w.text)) &&
+            r.places[size_t(w.index)].box.y > col.y0 + 0.5f &&
+            r.places[size_t(w.index)].box.y < r.places[size_t(lowest)].box.y - 0.5f &&
+            w.item->kind != ItemKind::LevelIndicator)
+          alone = false;
+      if (alone && lw.item->kind != ItemKind::LevelIndicator) {
+        ColumnRun cut = lay_out_column(c, kColumnShares[std::size(kColumnShares) - 1], gone, true);
+        commit(c, cut, gone);
+        return;
+      }
+      gone.insert(lw.entry);
+    }
+  }
+
+  bool is_gone(const Work& w, const std::set<std::string>& gone) const {
+    return gone.count(w.entry) > 0;
+  }
+
+  void commit(int c, ColumnRun& r, const std::set<std::string>& gone) {
+    for (Work& w : work_) {
+      if (w.column != c) continue;
+      out_.places[size_t(w.index)] = r.places[size_t(w.index)];
+      if (w.present && is_gone(w, gone) && w.item->kind != ItemKind::LevelIndicator &&
+          w.item->kind != ItemKind::LevelPercent)
+        out_.left_out.push_back(w.index);
+    }
+    for (auto& [i, o] : r.outcomes) outcomes_[i] = o;
+  }
+
+  // Lays out column `c` with its texts at `share`, entries in `gone` left out. With `cut_last`,
+  // texts that run past the column's end are cut at a line and what lies wholly past it dropped.
+  ColumnRun lay_out_column(int c, float share, const std::set<std::string>& gone, bool cut_last) {
+    const FlowColumn& col = columns_[size_t(c)];
+    ColumnRun run;
+    run.places.resize(work_.size());
+    std::vector<const Work*> items;
+    for (const Work& w : work_)
+      if (w.column == c) items.push_back(&w);
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Work* a, const Work* b) { return a->item->y < b->item->y; });
+    auto live = [&](const Work& w) {
+      if (!w.present || is_gone(w, gone)) return false;
+      if (w.item->kind == ItemKind::Label && heading_of(w.text))
+        return section_has_text(*heading_of(w.text), gone);
+      return true;
+    };
+
+    // Design rows (distinct y), and which have anything to draw.
+    std::vector<float> rows;
+    for (const Work* w : items)
+      if (rows.empty() || w->item->y > rows.back() + 0.5f) rows.push_back(w->item->y);
+    std::vector<bool> row_live(rows.size(), false);
+    auto row_of = [&](float y) {
+      return int(std::lower_bound(rows.begin(), rows.end(), y - 0.5f) - rows.begin());
+    };
+    for (const Work* w : items)
+      if (live(*w)) row_live[size_t(row_of(w->item->y))] = true;
+    // Runs of empty rows close up by the lesser of the gap they open and the pitch above them.
+    std::vector<float> collapse(rows.size(), 0);
+    float total = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      collapse[i] = total;
+      if (row_live[i]) continue;
+      size_t j = i;
+      while (j + 1 < rows.size() && !row_live[j + 1]) ++j;
+      if (j + 1 < rows.size()) {
+        float below = rows[j + 1] - rows[i];
+        float above = i > 0 ? rows[j] - rows[i - 1] : below;
+        total += std::min(below, above);
+      }
+      for (size_t k = i; k <= j; ++k) collapse[k] = collapse[i];
+      i = j;
+    }
+    auto design = [&](float y) {  // the column's y at `share`, after the close-up
+      int r = row_of(y);
+      float cy = y - collapse[size_t(std::min(r, int(rows.size()) - 1))];
+      return col.y0 + (cy - col.y0) * share;
+    };
+
+    // Heights of every live item at its design place (for the side limits).
+    std::vector<float> ys(work_.size(), 0), hs(work_.size(), 0);
+    for (const Work* w : items) {
+      ys[size_t(w->index)] = w->item->y;
+      hs[size_t(w->index)] =
+          w->item->kind == ItemKind::LevelIndicator ? w->h : line_height_of(canvas_, w->font);
+    }
+
+    // Shape every live text at this share.
+    struct Shape {
+      std::vector<std::string> lines;
+      FontId font;
+      float wrap = 0, pitch = 0, height = 0, width = 0;
+      float room = 0;
+    };
+    std::vector<Shape> shapes(work_.size());
+    for (const Work* w : items) {
+      if (!live(*w)) continue;
+      Shape& s = shapes[size_t(w->index)];
+      if (w->item->kind == ItemKind::LevelIndicator) {
+        s.height = w->h * (share < 1 ? share : 1);
+        s.width = w->w;
+        continue;
+      }
+      s.font = font_at(w->font, share);
+      const float lh = line_height_of(canvas_, s.font);
+      float left, right;
+      side_limits(*w, w->item->y, line_height_of(canvas_, w->font), ys, hs, left, right);
+      float room;
+      switch (w->item->align) {
+        case Align::Left: room = right - w->item->x; break;
+        case Align::Right: room = w->item->x - left; break;
+        default: room = 2 * std::min(w->item->x - left, right - w->item->x); break;
+      }
+      if (w->item->room.width > 0) room = std::min(room, w->item->room.width);
+      s.wrap = w->item->wrap_width;
+      s.pitch = w->item->line_pitch > 0 ? w->item->line_pitch * share : lh;
+      if (s.wrap > 0) room = std::max(room, s.wrap);  // the table's own width
+      s.room = std::max(room, 1.f);
+      s.lines = lines_of(canvas_, s.font, w->text, s.wrap);
+      if (s.wrap <= 0 && canvas_.text_width(s.font, trimmed(w->text)) > s.room) {
+        // A line too long for its place wraps: its entry grows.
+        s.wrap = s.room;
+        s.pitch = std::round(lh * 1.05f);
+        s.lines = lines_of(canvas_, s.font, w->text, s.wrap);
+      }
+      s.width = widest(canvas_, s.font, s.lines);
+      s.height = float(s.lines.size() - 1) * s.pitch + lh;
+    }
+
+    // Where the next entry below each item starts (in design y): the first live item below it
+    // that it would run into, widened to the whole of that item's entry.
+    auto extent = [&](const Work& w) {
+      const Shape& s = shapes[size_t(w.index)];
+      float width = s.wrap > 0 ? std::max(s.wrap, s.width) : s.width;
+      RectF b = box_of(w.item->x, 0, width, 1, w.item->align);
+      return std::pair<float, float>{b.x, b.x + b.w};
+    };
+    std::vector<float> threshold(work_.size(), 1e9f);
+    for (const Work* w : items) {
+      if (!live(*w)) continue;
+      auto [a0, a1] = extent(*w);
+      const Work* next = nullptr;
+      for (const Work* o : items) {
+        if (!live(*o) || o->item->y <= w->item->y + 0.5f) continue;
+        auto [b0, b1] = extent(*o);
+        if (b1 <= a0 || b0 >= a1) continue;
+        if (!next || o->item->y < next->item->y) next = o;
+      }
+      if (!next) continue;
+      float t = next->item->y;
+      if (next->entry != w->entry)
+        for (const Work* o : items)
+          if (live(*o) && o->entry == next->entry && o->item->y > w->item->y + 0.5f)
+            t = std::min(t, o->item->y);
+      threshold[size_t(w->index)] = t;
+    }
+
+    // Place rows top down: each row moves down by the most any earlier text needs.
+    struct Need {
+      float threshold, bottom;
+    };
+    std::vector<Need> needs;
+    float push = 0;
+    for (const Work* w : items) {
+      if (!live(*w)) continue;
+      const float y = w->item->y;
+      for (const Need& n : needs)
+        if (y >= n.threshold - 0.5f) push = std::max(push, n.bottom - design(n.threshold));
+      ItemPlace& p = run.places[size_t(w->index)];
+      const Shape& s = shapes[size_t(w->index)];
+      p.drawn = true;
+      p.x = w->item->x;
+      p.y = design(y) + push;
+      if (w->item->kind == ItemKind::LevelIndicator) {
+        p.box = RectF{p.x, p.y, s.width, s.height};
+      } else {
+        p.font = s.font;
+        p.wrap_width = s.wrap;
+        p.line_pitch = s.pitch;
+        p.text = s.wrap > 0 && s.lines.size() > 1 && s.wrap != w->item->wrap_width
+                     ? joined(s.lines)
+                     : w->text;
+        if (s.wrap > 0 && s.wrap != w->item->wrap_width) p.wrap_width = s.wrap;
+        p.box = box_of(p.x, p.y, s.width, s.height, w->item->align);
+        // A line still wider than its room (one long word) ends in an ellipsis.
+        Outcome o;
+        std::vector<std::string> lines = s.lines;
+        for (std::string& l : lines)
+          if (canvas_.text_width(s.font, trimmed(l)) > s.room + 0.5f) {
+            l = fit_with_ellipsis(canvas_, s.font, l, s.room);
+            o.cut = true;
+          }
+        if (o.cut) {
+          p.text = joined(lines);
+          p.box.w = std::min(p.box.w, s.room);
+          if (w->item->align == Align::Left) p.box.x = p.x;
+          run.outcomes[w->index] = o;
+        }
+      }
+      if (threshold[size_t(w->index)] < 1e9f) {
+        // Only what the text needs beyond its one designed line pushes: the tables set some
+        // lines closer than a line's height.
+        const float t = threshold[size_t(w->index)];
+        const float one_line = w->item->kind == ItemKind::LevelIndicator
+                                   ? s.height
+                                   : line_height_of(canvas_, s.font);
+        const float designed = std::max(0.f, design(y) + one_line + kFlowGap - design(t));
+        needs.push_back({t, p.box.y + p.box.h + kFlowGap - designed});
+      }
+      run.bottom = std::max(run.bottom, p.box.y + p.box.h);
+    }
+
+    if (cut_last) {
+      run.bottom = 0;
+      for (const Work* w : items) {
+        ItemPlace& p = run.places[size_t(w->index)];
+        if (!p.drawn) continue;
+        if (p.box.y + p.box.h <= col.y1 + 0.5f) {
+          run.bottom = std::max(run.bottom, p.box.y + p.box.h);
+          continue;
+        }
+        const Shape& s = shapes[size_t(w->index)];
+        int fit = s.pitch > 0 ? int((col.y1 - p.y - line_height_of(canvas_, s.font)) / s.pitch) + 1
+                              : 0;
+        if (w->item->kind == ItemKind::LevelIndicator || fit < 1 || s.lines.size() < 2) {
+          p.drawn = false;
+          run.outcomes.erase(w->index);
+          continue;
+        }
+        std::vector<std::string> lines(s.lines.begin(), s.lines.begin() + fit);
+        std::string last = lines.back() + " " + s.lines[size_t(fit)];
+        lines.back() = fit_with_ellipsis(canvas_, s.font, last, s.wrap);
+        p.text = joined(lines);
+        p.box.h = float(fit - 1) * s.pitch + line_height_of(canvas_, s.font);
+        run.outcomes[w->index] = Outcome{true, fit};
+        run.bottom = std::max(run.bottom, p.box.y + p.box.h);
+      }
+    }
+    return run;
+  }
+
+  // ---- report ----
+
+  void report_text(const Work& w) {
+    const DrawItem& it = *w.item;
+    if (it.kind == ItemKind::LevelIndicator || it.kind == ItemKind::HobbyIcons) return;
+    const ItemPlace& p = out_.places[size_t(w.index)];
+    float share = share_of(p.font, w.font);
+    auto o = outcomes_.find(w.index);
+    FitEntry e;
+    e.label = it.kind == ItemKind::Label;
+    e.share = share;
+    if (o != outcomes_.end()) {
+      e.action = FitAction::Cut;
+      e.lines_drawn = o->second.lines_drawn;
+    } else if (share < 0.999f && it.kind != ItemKind::LevelPercent) {
+      e.action = FitAction::Shrunk;
+    } else {
+      return;
+    }
+    add(e, w);
+  }
+
+  void add(FitEntry e, const Work& w) {
+    const DrawItem& it = *w.item;
+    std::vector<std::string> names;
+    if (e.label) names.push_back(std::string(it.text));
+    if (!e.label && it.field && !field_text(cv_, it.field).empty())
+      names.emplace_back(record_name(it.field));
+    if (!e.label && it.field2 && !field_text(cv_, it.field2).empty())
+      names.emplace_back(record_name(it.field2));
+    if (!e.label && names.empty() && it.level) names.emplace_back(record_name(it.level));
+    for (std::string& n : names) {
+      bool known = false;
+      for (FitEntry& f : out_.report.fitted)
+        if (f.field == n && f.label == e.label) known = true;
+      if (known) continue;
+      e.field = std::move(n);
+      out_.report.fitted.push_back(e);
+    }
+  }
+
+ public:
+  void report_left_out() {
+    for (int i : out_.left_out) {
+      FitEntry e;
+      e.action = FitAction::LeftOut;
+      e.label = work_[size_t(i)].item->kind == ItemKind::Label;
+      add(e, work_[size_t(i)]);
+    }
+  }
+  PageLayout take() { return std::move(out_); }
+  void finish() {
+    for (const Work& w : work_)
+      if (w.present && out_.places[size_t(w.index)].drawn) report_text(w);
+    report_left_out();
+  }
+  void lay_out() {
+    for (Work& w : work_)
+      if (w.column < 0 && w.present && w.item->kind != ItemKind::HobbyIcons) place_fixed(w);
+    for (Work& w : work_)
+      if (w.item->kind == ItemKind::HobbyIcons) out_.places[size_t(w.index)].drawn = true;
+    for (int c = 0; c < int(columns_.size()); ++c) run_column(c);
+  }
+
+ private:
+  Canvas& canvas_;
+  const CvRecord& cv_;
+  std::span<const DrawItem> layout_;
+  std::span<const FlowColumn> columns_;
+  std::vector<Work> work_;
+  std::map<int, Outcome> outcomes_;
+  PageLayout out_;
+};
+
+}  // namespace
+
+PageLayout lay_out_page(Canvas& canvas, const CvRecord& cv, int tamplate,
+                        const PageImages* images) {
+  Layouter l(canvas, cv, clamp_template(tamplate), images);
+  l.lay_out();
+  l.finish();
+  PageLayout page = l.take();
+  add_hidden_fields(page.report, cv, tamplate);
+  return page;
+}
+
+}  // namespace resumaro
