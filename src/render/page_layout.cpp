@@ -230,6 +230,18 @@ RectF box_of(float x, float y, float w, float h, Align align) {
   return RectF{left, y, w, h};
 }
 
+// The box of a left-aligned text begins where its ink does: leading spaces set a value beside
+// its label.
+RectF inked(Canvas& canvas, FontId font, const std::string& text, RectF box, Align align) {
+  if (align != Align::Left) return box;
+  size_t n = text.find_first_not_of(' ');
+  if (n == 0 || n == std::string::npos) return box;
+  float lead = canvas.text_width(font, std::string_view(text).substr(0, n));
+  box.x += lead;
+  box.w = std::max(0.f, box.w - lead);
+  return box;
+}
+
 // What happened to one text, for the report.
 struct Outcome {
   bool cut = false;
@@ -411,7 +423,8 @@ class Layouter {
     p.text = o.cut || lines.size() > 1 ? joined(lines) : w.text;
     if (!o.cut && lines.size() > 1 && w.item->wrap_width > 0) p.text = w.text;
     float h = float(lines.size() - 1) * pitch_used + line_height_of(canvas_, font);
-    p.box = box_of(p.x, p.y, widest(canvas_, font, lines), h, w.item->align);
+    p.box = inked(canvas_, font, p.text, box_of(p.x, p.y, widest(canvas_, font, lines), h, w.item->align),
+                  w.item->align);
     if (o.cut) outcomes_[w.index] = o;
   }
 
@@ -647,7 +660,8 @@ class Layouter {
                      ? joined(s.lines)
                      : w->text;
         if (s.wrap > 0 && s.wrap != w->item->wrap_width) p.wrap_width = s.wrap;
-        p.box = box_of(p.x, p.y, s.width, s.height, w->item->align);
+        p.box = inked(canvas_, s.font, w->text, box_of(p.x, p.y, s.width, s.height, w->item->align),
+                      w->item->align);
         // A line still wider than its room (one long word) ends in an ellipsis.
         Outcome o;
         std::vector<std::string> lines = s.lines;

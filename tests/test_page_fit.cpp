@@ -1,0 +1,164 @@
+// The page against what was typed: over the ten templates and CVs of four shapes, no two texts
+// overlap, none leaves the page, and every field is drawn whole or named by the fit report; the
+// editor offers exactly the fields the page draws.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "document/save_schema.h"
+#include "render/fit_report.h"
+#include "render/page_layout.h"
+#include "render/photo_placement.h"
+#include "render/sample_cv.h"
+#include "render/template_layouts.h"
+#include "screens/editor/editor_fields.h"
+#include "app_driver.h"
+
+namespace resumaro {
+namespace {
+
+// A drawn text as one line: a wrapped text's breaks read as spaces.
+std::string flat(std::string s) {
+  for (char& c : s)
+    if (c == '\n') c = ' ';
+  return s;
+}
+
+CvRecord realistic() {
+  CvRecord cv = sample_cv();
+  const std::string long_text =
+      "Led the redesign of the booking flow used by two million travellers, ran weekly "
+      "usability sessions, built the design system with four engineers and mentored three "
+      "junior designers through their first year; cut support calls by a third.";
+  cv.EX_Achievement_1 = cv.EX_Achievement_2 = cv.EX_Achievement_3 = long_text;
+  cv.ED_Specialization_1 = long_text;
+  cv.Profile = long_text + " " + long_text;
+  cv.EX_Date_1 = "Mar 2016 - Aug 2019";
+  cv.ED_Date_1 = "Dec 2002 - Nov 2006";
+  return cv;
+}
+
+CvRecord graduate() {
+  CvRecord cv;
+  cv.P_Name = "Ana Lima";
+  cv.P_Specialty = "Junior Analyst";
+  cv.P_Email = "ana.lima@example.org";
+  cv.EX_Position_1 = "Intern";
+  cv.EX_Place_1 = "Harbour Media";
+  cv.EX_Date_1 = "2023";
+  cv.ED_University_1 = "Dalhousie University";
+  cv.ED_Degree_1 = "B.Sc. Statistics";
+  cv.ED_Date_1 = "2019 - 2023";
+  return cv;
+}
+
+CvRecord mixed_scripts() {
+  CvRecord cv = sample_cv();
+  cv.P_Name = "Jürgen Øster";
+  cv.P_Adress = "شارع الملك فهد، الرياض";
+  cv.EX_Place_1 = "Ελληνική Εταιρεία";
+  cv.EX_Achievement_2 = "Πρόγραμμα σχεδίασης για πελάτες σε τρεις χώρες με ομάδα έξι ατόμων.";
+  cv.ED_University_2 = "Université de Montréal";
+  return cv;
+}
+
+// Every text at the editor's limit: the widest text of its field in the editor's font.
+CvRecord at_limits() {
+  CvRecord cv = sample_cv();
+  Graphics& g = testing::shared_host().graphics();
+  for (const EditorField& f : editor_fields()) {
+    auto words = [](int n) {
+      std::string s;
+      for (int i = 0; i < n; ++i) s.insert(s.end(), {'W', 'm', ' '});
+      return s;
+    };
+    int n = 0;
+    while (g.text_width(FontId::Colibri30, words(n + 1)) <= f.limit) ++n;
+    cv.*f.field = words(std::max(n, 1));
+  }
+  return cv;
+}
+
+struct Shape {
+  const char* name;
+  CvRecord (*make)();
+};
+const Shape kShapes[] = {{"realistic", realistic},
+                         {"graduate", graduate},
+                         {"mixed_scripts", mixed_scripts},
+                         {"at_limits", at_limits}};
+
+bool intersect(const RectF& a, const RectF& b) {
+  const float e = 1;  // touching is not overlapping
+  return a.x + e < b.x + b.w && b.x + e < a.x + a.w && a.y + e < b.y + b.h && b.y + e < a.y + a.h;
+}
+
+class PageFit : public ::testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(PageFit, NoOverlapNothingOffThePageNothingLostWithoutAWord) {
+  const int t = std::get<0>(GetParam());
+  const Shape& shape = kShapes[std::get<1>(GetParam())];
+  CvRecord cv = shape.make();
+  Graphics& g = testing::shared_host().graphics();
+  PageLayout page = lay_out_page(g, cv, t);
+  std::span<const DrawItem> items = template_layout(t);
+  std::string where = std::string(shape.name) + " on template " + std::to_string(t);
+
+  std::vector<size_t> texts;
+  for (size_t i = 0; i < items.size(); ++i)
+    if (page.places[i].drawn && items[i].kind != ItemKind::LevelIndicator &&
+        items[i].kind != ItemKind::HobbyIcons)
+      texts.push_back(i);
+  for (size_t i : texts) {
+    const RectF& b = page.places[i].box;
+    EXPECT_TRUE(b.x >= -1 && b.y >= -1 && b.x + b.w <= kPageWidth + 1 &&
+                b.y + b.h <= kPageHeight + 1)
+        << where << ": \"" << page.places[i].text << "\" leaves the page";
+    EXPECT_FALSE(page.places[i].text.empty()) << where << ": an empty text is drawn";
+  }
+  for (size_t a = 0; a < texts.size(); ++a)
+    for (size_t b = a + 1; b < texts.size(); ++b) {
+      const ItemPlace& pa = page.places[texts[a]];
+      const ItemPlace& pb = page.places[texts[b]];
+      EXPECT_FALSE(intersect(pa.box, pb.box))
+          << where << ": \"" << pa.text << "\" and \"" << pb.text << "\" overlap";
+    }
+  // Each field with text is drawn whole, or the report names it (cut, left out, hidden).
+  for (const SaveKey& k : kSaveKeys) {
+    const auto* f = std::get_if<std::string CvRecord::*>(&k.field);
+    if (!f || (cv.**f).empty()) continue;
+    std::string name(k.key);
+    if (page.report.names(name) || page.report.hides(name)) continue;
+    bool whole = false;
+    for (size_t i = 0; i < items.size(); ++i) {
+      const DrawItem& it = items[i];
+      if ((it.field == *f || it.field2 == *f) && page.places[i].drawn &&
+          (flat(page.places[i].text).find(cv.**f) != std::string::npos ||
+           flat(page.places[i].text) == flat(cv.**f)))
+        whole = true;
+    }
+    EXPECT_TRUE(whole) << where << ": " << name << " is neither drawn whole nor reported";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(TemplatesAndShapes, PageFit,
+                         ::testing::Combine(::testing::Range(1, 11), ::testing::Range(0, 4)),
+                         [](const auto& info) {
+                           std::string name = kShapes[std::get<1>(info.param)].name;
+                           name += "_t";
+                           name += std::to_string(std::get<0>(info.param));
+                           return name;
+                         });
+
+// The editor's notice "Not available for this template" stands where the page draws nothing.
+TEST(EditorAndPage, OfferTheSameFieldsOnEveryTemplate) {
+  for (int t = 1; t <= 10; ++t)
+    for (const EditorField& f : editor_fields())
+      EXPECT_EQ(field_shown(f, t), template_shows_field(t, f.name))
+          << f.name << " on template " << t;
+}
+
+}  // namespace
+}  // namespace resumaro
