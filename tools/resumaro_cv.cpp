@@ -2,11 +2,13 @@
 // backups in an open format and for CVs made with other builders.
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "document/json_resume.h"
 #include "document/json_resume_slot.h"
@@ -14,9 +16,11 @@
 #include "document/template_map.h"
 #include "platform/file_system.h"
 #include "platform/sdl/sdl_graphics.h"
+#include "render/fit_report.h"
 #include "render/page_downscale.h"
 #include "render/page_images.h"
 #include "render/page_renderer.h"
+#include "screens/fit_notices.h"
 #include "screens/photo/crop_state.h"
 #include "text/utf8_text.h"
 #include "tool_args.h"
@@ -50,7 +54,9 @@ constexpr const char* kUsage =
     "hobbies among the interests) and prints one line saying what did not. It refuses files\n"
     "larger than 1 MB or that are not JSON Resume, writing nothing. The photo goes into the\n"
     "slot's photo file, the slot gets a thumbnail of its page, and its template is left as it\n"
-    "is. Import does not run while the app has DIR open.\n"
+    "is (a new slot's is template 1). Then it lists, one line each, the fields that template\n"
+    "cuts, leaves out or does not show, with the templates that show each whole.\n"
+    "Import does not run while the app has DIR open.\n"
     "\n"
     "Exit status: 0 done; 2 on any failure, with one line on stderr saying why.\n";
 
@@ -136,40 +142,95 @@ int run_export(const Options& o, DiskFileSystem& fs) {
   return 0;
 }
 
-// The slot's thumbnail as the preview's save takes it at its first zoom: the page drawn in the
-// slot's template, the screen's width wide, its top rows. The home screen shows a slot without
-// one as empty. Returns a warning, or "" when written.
-std::string write_thumbnail(const std::string& dir, int slot, DiskFileSystem& fs) {
+// The imported slot as the app will open it: the record and the template the map gives it,
+// with headless graphics that measure and draw as the app's page does.
+struct SlotPage {
+  std::unique_ptr<Graphics> graphics;
+  CvRecord cv;
+  int tamplate = 1;
+};
+
+std::optional<SlotPage> open_slot_page(const std::string& dir, int slot, DiskFileSystem& fs,
+                                       std::string& error) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  std::string error;
   GraphicsOptions options;
   options.asset_dir = default_asset_dir();
   options.only_page_assets = true;
-  std::unique_ptr<Graphics> graphics = create_headless_graphics(options, error);
-  if (!graphics) return "no thumbnail drawn: " + error;
-
+  SlotPage page;
+  page.graphics = create_headless_graphics(options, error);
+  if (!page.graphics) return std::nullopt;
   TemplateMap map(dir, fs);
-  int tamplate = 1;
   if (std::optional<std::string> bytes = fs.read(map.path(), size_t(1) << 20))
-    tamplate = parse_template_map(*bytes).templates[size_t(slot - 1)];
+    page.tamplate = parse_template_map(*bytes).templates[size_t(slot - 1)];
   SlotStore store(dir, fs);
   AppState state;
   state.CVchoise = slot;
-  state.CV_Tamplate = tamplate;
-  CvRecord cv;
-  store.Open(cv, state, [&](const std::string& path) { return graphics->load_image_file(path); });
+  state.CV_Tamplate = page.tamplate;
+  Graphics& g = *page.graphics;
+  store.Open(page.cv, state, [&](const std::string& path) { return g.load_image_file(path); });
+  return page;
+}
 
-  PageRenderer renderer(cv, tamplate, page_images_from(*graphics, tamplate));
-  ImagePtr page = graphics->create_target(int(kPageWidth), int(kPageHeight));
-  if (!page) return "no thumbnail drawn: cannot create the page";
-  graphics->set_target(page);
-  graphics->clear(kWhite);
-  renderer.draw(*graphics);
-  Bitmap pixels = graphics->read_pixels(RectI{0, 0, int(kPageWidth), int(kPageHeight)});
+// The slot's thumbnail as the preview's save takes it at its first zoom: the page drawn in the
+// slot's template, the screen's width wide, its top rows. The home screen shows a slot without
+// one as empty. Returns a warning, or "" when written.
+std::string write_thumbnail(SlotPage& page, const std::string& dir, int slot, DiskFileSystem& fs) {
+  Graphics& graphics = *page.graphics;
+  PageRenderer renderer(page.cv, page.tamplate, page_images_from(graphics, page.tamplate));
+  ImagePtr target = graphics.create_target(int(kPageWidth), int(kPageHeight));
+  if (!target) return "no thumbnail drawn: cannot create the page";
+  graphics.set_target(target);
+  graphics.clear(kWhite);
+  renderer.draw(graphics);
+  Bitmap pixels = graphics.read_pixels(RectI{0, 0, int(kPageWidth), int(kPageHeight)});
   if (pixels.width != int(kPageWidth)) return "no thumbnail drawn: cannot read the page back";
-  if (!store.Save_Icon(state, slot_thumbnail_of_page(view_of(pixels)))) return "cannot write the thumbnail " + store.icon_path(slot);
+  AppState state;
+  state.CVchoise = slot;
+  SlotStore store(dir, fs);
+  if (!store.Save_Icon(state, slot_thumbnail_of_page(view_of(pixels))))
+    return "cannot write the thumbnail " + store.icon_path(slot);
   return "";
+}
+
+// What the slot's template does not show as typed, one line per field with the templates that
+// show that field whole; and, for a slot new to the app, which template it opens in and which
+// templates show every text whole.
+void print_fit(SlotPage& page, int slot, bool fresh) {
+  constexpr int kTemplates = 10;
+  std::vector<FitReport> reports;
+  for (int t = 1; t <= kTemplates; ++t)
+    reports.push_back(fit_report(*page.graphics, page.cv, t));
+  auto whole_in = [&](const std::string& field) {
+    std::vector<int> ts;
+    for (int t = 1; t <= kTemplates; ++t) {
+      const FitReport& r = reports[size_t(t - 1)];
+      if (!r.names(field) && !r.hides(field) && template_shows_field(t, field)) ts.push_back(t);
+    }
+    return template_list(ts);
+  };
+  const FitReport& mine = reports[size_t(page.tamplate - 1)];
+  if (fresh)
+    std::printf("Slot %d is new: the app shows it in template %d (change it in the preview).\n",
+                slot, page.tamplate);
+  if (!mine.fitted.empty() || !mine.hidden.empty()) {
+    std::printf("Template %d does not show every text as typed:\n", page.tamplate);
+    for (const FitEntry& e : mine.fitted)
+      std::printf("  %s%s\n", describe(e).c_str(),
+                  e.label ? "" : ("; whole in " + whole_in(e.field)).c_str());
+    for (const std::string& field : mine.hidden)
+      std::printf("  %s; whole in %s\n", describe_hidden(field).c_str(), whole_in(field).c_str());
+  }
+  if (fresh || !mine.fitted.empty() || !mine.hidden.empty()) {
+    std::vector<int> all;
+    for (int t = 1; t <= kTemplates; ++t) {
+      const FitReport& r = reports[size_t(t - 1)];
+      if (r.fitted.empty() && r.hidden.empty()) all.push_back(t);
+    }
+    std::string named = template_list(all);
+    named[0] = char(std::toupper(static_cast<unsigned char>(named[0])));
+    std::printf("%s %s every text whole.\n", named.c_str(), all.size() <= 1 ? "shows" : "show");
+  }
 }
 
 int run_import(const Options& o, DiskFileSystem& fs) {
@@ -201,6 +262,7 @@ int run_import(const Options& o, DiskFileSystem& fs) {
       fail(error);
   }
   SlotStore store(o.data_dir, fs);
+  const bool fresh = !store.has_save(*o.slot);
   SlotJsonImport imported = write_json_import(store, fs, *o.slot, std::move(prepared), o.force);
   if (imported.status == SlotJsonImport::Status::Occupied)
     fail(imported.error + " (give --force to replace it)");
@@ -209,8 +271,15 @@ int run_import(const Options& o, DiskFileSystem& fs) {
   std::printf("Imported %s into slot %d.\n",
               name.empty() ? "a CV without a name" : ("\"" + name + "\"").c_str(), *o.slot);
   if (!imported.left_out.empty()) std::printf("%s\n", imported.left_out.c_str());
-  std::fflush(stdout);
-  std::string warning = write_thumbnail(o.data_dir, *o.slot, fs);
+  std::string warning;
+  if (std::optional<SlotPage> page = open_slot_page(o.data_dir, *o.slot, fs, warning)) {
+    print_fit(*page, *o.slot, fresh);
+    std::fflush(stdout);
+    warning = write_thumbnail(*page, o.data_dir, *o.slot, fs);
+  } else {
+    std::fflush(stdout);
+    warning = "no thumbnail drawn: " + warning;
+  }
   if (!warning.empty()) std::fprintf(stderr, "resumaro-cv: warning: %s\n", warning.c_str());
   return 0;
 }

@@ -23,7 +23,7 @@ App::App(AppConfig config, Graphics& gfx, Audio& audio, DeviceServices& device,
       dialogs_(gfx, engine_.replies(), device),
       ctx_{cv_,     state_,   config_, gfx,    audio_,        device, engine_,      *this,
            dialogs_, files_,  slots_,  template_map_, picker, photo_import_, photo_open_,
-           shared_storage, json_import_} {
+           shared_storage, json_import_, fit_} {
   engine_.before_draw = [this](Screen& s) {
     gfx_.set_target(nullptr);
     if (s.view) gfx_.set_view(*s.view);

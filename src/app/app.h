@@ -66,6 +66,7 @@ class App final : public Navigator {
   JsonImportJob json_import_;
   CvRecord cv_;
   AppState state_;
+  FitNotices fit_;
   DiskFileSystem disk_;
   QueuedFileSystem files_;  // every write of the app's storage, in order, off the frame loop
   SlotPhotoOpen photo_open_;

@@ -26,9 +26,10 @@ enum class KeyCode {
   Down,
   Home,
   End,
-  // letters and digits that take part in shortcuts (Ctrl+A, Ctrl+S, Ctrl+O, Ctrl+V,
+  // letters and digits that take part in shortcuts (Ctrl+A, Ctrl+E, Ctrl+S, Ctrl+O, Ctrl+V,
   // Ctrl+1 ... Ctrl+5)
   A,
+  E,
   S,
   O,
   V,

@@ -14,6 +14,7 @@
 #include "platform/photo_picker.h"
 #include "platform/services.h"
 #include "platform/shared_storage.h"
+#include "screens/fit_notices.h"
 #include "screens/home/json_import_job.h"
 #include "screens/photo/photo_import.h"
 #include "screens/photo/slot_photo_open.h"
@@ -66,6 +67,7 @@ struct AppContext {
   SlotPhotoOpen& photo_open;    // the photo of the slot last opened, decoded off the frame loop
   SharedStorage& shared_storage;  // the export's public folder, permission and share sheet
   JsonImportJob& json_import;     // a dropped CV document read off the frame loop
+  FitNotices& fit;                // fit reports, and what the preview hands the editor
 };
 
 }  // namespace resumaro

@@ -107,6 +107,7 @@ KeyCode key_code(const SDL_Keysym& k) {
     case SDLK_HOME: return KeyCode::Home;
     case SDLK_END: return KeyCode::End;
     case SDLK_a: return KeyCode::A;
+    case SDLK_e: return KeyCode::E;
     case SDLK_s: return KeyCode::S;
     case SDLK_o: return KeyCode::O;
     case SDLK_v: return KeyCode::V;

@@ -166,6 +166,10 @@ void ExportButton::ask_name() {
   stage_ = Stage::AskingName;
   TextPrompt prompt;
   prompt.prompt = kExportPrompt;
+  // Said before anything is written: the page about to be saved does not show every text whole.
+  std::string warning =
+      fit_notice_text(ctx_.fit.reports.get(ctx_.gfx, ctx_.cv, ctx_.state.CV_Tamplate));
+  if (!warning.empty()) prompt.prompt = warning + "\n" + kExportPrompt;
   prompt.initial = default_export_name(number_);
   prompt.max_bytes = kExportNameMaxBytes;
   ctx_.dialogs.text_input(prompt);

@@ -2,7 +2,8 @@
 // frames on the button's own timers:
 //  - gallery (`Tow_Gallery`): save the slot; the storage permission; freeze the preview and show
 //    the whole world at zoom 1; 30 frames later the view covers only the page; 40 frames later
-//    the counter gives the default name and the user is asked for one; the page is written as
+//    the counter gives the default name and the user is asked for one (the prompt first says
+//    which texts the page does not show whole, when there are any); the page is written as
 //    "<name>.png" and, the same page with real text, "<name>.pdf" into the public "Resumaro"
 //    folder (both or neither); 30 frames later the preview is restored;
 //  - share (`Tow_Social`): save the slot; freeze; 30 frames; page view; 40 frames; the page is

@@ -1,5 +1,6 @@
 #include "screens/preview/preview_screen.h"
 
+#include "screens/preview/fit_notice.h"
 #include "screens/preview/pan_control.h"
 #include "screens/preview/preview_controller.h"
 #include "screens/preview/preview_page.h"
@@ -23,6 +24,7 @@ std::unique_ptr<PreviewScreen> make_preview_screen(AppContext& ctx) {
   s->add<PreviewPage>(ctx);
   s->add<ToolbarBand>();
   add_toolbar(*s, ctx);
+  s->add<FitNotice>(ctx, *s);
   return s;
 }
 

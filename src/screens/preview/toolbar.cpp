@@ -193,6 +193,7 @@ void ToolbarButton::change_template() {
   if (state().Pause == 1) return;
   ctx_.cv.Sxx = ctx_.cv.SxxCVchoise;
   ctx_.cv.changTamp = 1;
+  ctx_.fit.template_before_change = ctx_.state.CV_Tamplate;
   ctx_.nav.slide_to(ScreenId::Choise_Tamplate, Slide::fromleft);
 }
 

@@ -1,0 +1,110 @@
+#include "screens/preview/fit_notice.h"
+
+#include <utility>
+
+#include "screens/editor/editor_fields.h"
+#include "screens/preview/toolbar.h"
+#include "text/text_wrap.h"
+
+namespace resumaro {
+
+namespace {
+
+constexpr FontId kFont = FontId::hacen_20;
+constexpr Color kStripColour = rgb(0x2B2112);
+constexpr Color kStripEdge = rgb(0xFFA040);
+constexpr Color kInk = rgb(0xFFC880);
+constexpr float kPad = 14;
+
+}  // namespace
+
+void FitNotice::on_create() {
+  template_before_ = std::exchange(ctx_.fit.template_before_change, 0);
+}
+
+void FitNotice::on_step() {
+  // The opening frame does only that: the report comes in the next one.
+  if (!reported_ && ++frames_ >= 2) take_report();
+}
+
+void FitNotice::take_report() {
+  reported_ = true;
+  const int tamplate = ctx_.state.CV_Tamplate;
+  const FitReport& report = ctx_.fit.reports.get(ctx_.gfx, ctx_.cv, tamplate);
+  spot_ = editor_spot(report);
+  // As many titles as leave the notice on its lines; at least one.
+  auto width = [&](std::string_view s) { return ctx_.gfx.text_width(kFont, s); };
+  for (size_t named = kNoticeNamed; named >= 1; --named) {
+    std::string text = fit_notice_text(report, named);
+    lines_ = text.empty() ? std::vector<std::string>{}
+                          : wrap_lines(text, kStrip.w - 2 * kPad, width);
+    if (lines_.size() <= size_t(kMaxLines)) break;
+  }
+  if (lines_.size() > size_t(kMaxLines)) lines_.resize(kMaxLines);
+  if (template_before_ != 0 && template_before_ != tamplate) {
+    std::string message = template_change_text(tamplate, report);
+    if (!message.empty()) ctx_.dialogs.message(message);
+  }
+}
+
+bool FitNotice::shown() const {
+  const PreviewState& s = screen_.state();
+  return !lines_.empty() && s.Pause == 0 && s.SDN == 0 && s.Y_static == 0;
+}
+
+std::optional<RectF> FitNotice::hit_area() const {
+  if (!shown()) return std::nullopt;
+  // Touches come in world units: the strip seen through the view.
+  const RectF& v = screen_.state().view;
+  float kx = v.w / 720.f, ky = v.h / 1280.f;
+  return RectF{v.x + kStrip.x * kx, v.y + kStrip.y * ky, kStrip.w * kx, kStrip.h * ky};
+}
+
+void FitNotice::on_press(const Touch& t) { held_by_ = t.id; }
+
+void FitNotice::on_release(const Touch& t) {
+  if (t.id == held_by_ && shown()) open_editor();
+}
+
+void FitNotice::on_release_anywhere(const Touch& t) {
+  if (t.id == held_by_) held_by_ = -1;
+}
+
+void FitNotice::on_key(const InputEvent& e) {
+  if (e.key != KeyCode::E || !e.ctrl || e.repeat || screen_.state().Pause == 1) return;
+  if (shown()) {
+    open_editor();
+  } else {
+    ctx_.audio.play(SoundAsset::klick_snd);
+    ctx_.nav.slide_to(editor_page(ctx_.cv.pageno), Slide::fromright);
+  }
+}
+
+void FitNotice::open_editor() {
+  ctx_.audio.play(SoundAsset::klick_snd);
+  if (spot_) {
+    ctx_.fit.spotlight = spot_->field;
+    ctx_.nav.slide_to(editor_page_screen(spot_->page), Slide::fromright);
+  } else {
+    ctx_.nav.slide_to(editor_page(ctx_.cv.pageno), Slide::fromright);
+  }
+}
+
+void FitNotice::on_draw(Canvas& canvas) {
+  if (!shown()) return;
+  Graphics& gfx = ctx_.gfx;
+  gfx.reset_view();  // drawn in canvas units, whatever the view
+  canvas.fill_rect(kStrip, kStripEdge);
+  canvas.fill_rect(RectF{kStrip.x + 2, kStrip.y + 2, kStrip.w - 4, kStrip.h - 4},
+                   held_by_ >= 0 ? rgb(0x3A2C16) : kStripColour);
+  TextStyle style;
+  style.font = kFont;
+  style.color = kInk;
+  float lh = canvas.line_height(kFont);
+  float top = kStrip.y + (kStrip.h - lh * float(lines_.size())) / 2;
+  for (size_t i = 0; i < lines_.size(); ++i)
+    canvas.draw_text(kStrip.x + kPad, top + lh * float(i), lines_[i], style);
+  if (screen_.view) gfx.set_view(*screen_.view);
+}
+
+}  // namespace resumaro
