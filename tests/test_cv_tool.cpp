@@ -113,7 +113,9 @@ TEST_F(CvTool, ASlotExportedAndImportedIntoAnotherIsTheSameCv) {
 
   ToolRun imported = run("import " + in_data(4) + " " + quote(json));
   ASSERT_EQ(imported.status, 0) << imported.err;
-  EXPECT_EQ(imported.out, "Imported \"Clara Whitfield\" into slot 4.\n");
+  // Then what the new slot's template 1 does not show (FitLines below).
+  EXPECT_EQ(imported.out.substr(0, imported.out.find('\n') + 1),
+            "Imported \"Clara Whitfield\" into slot 4.\n");
   EXPECT_EQ(imported.err, "");
   expect_same_save(open(4), open(2));
   EXPECT_EQ(read_bytes(store.photo_path(4)), photo);
@@ -253,6 +255,71 @@ TEST_F(CvTool, AnOccupiedSlotIsReplacedOnlyWithForce) {
             "Not imported: 1 of 5 jobs (4 jobs fit), 1 interest with no matching hobby.\n");
   EXPECT_EQ(store.read_name(2), "Other");
   EXPECT_FALSE(fs::exists(store.photo_path(2))) << "the old CV's photo went with it";
+}
+
+// After the import, the fields the slot's template does not show as typed, one line each with the
+// templates that show them whole; a new slot also says which template it opens in. The CVs are
+// ones every layout reports alike (an achievement no page holds, a Skype name that only templates
+// 7-10 have a place for, short texts that fit anywhere).
+TEST_F(CvTool, ImportListsWhatTheSlotsTemplateCutsOrHidesAndWhichTemplatesShowIt) {
+  std::string words;
+  while (words.size() < 4000) words += "Shipped a release. ";
+  struct Case {
+    const char* what;
+    std::string json;
+    int slot;
+    const char* force;
+    std::vector<std::string> lines;  // after "Imported ..."; one ending in '*': what starts it
+  };
+  const Case cases[] = {
+      {"a new slot, an achievement no page holds and a Skype name",
+       R"({"basics": {"name": "Ada", "profiles": [{"network": "Skype", "username": "ada.l"}]},
+           "work": [{"name": "Acme", "summary": ")" + words + R"("}]})",
+       3, "",
+       {"Slot 3 is new: the app shows it in template 1 (change it in the preview).",
+        "Template 1 does not show every text as typed:", "  EX_Achievement_1: *",
+        "  L_Skype: not shown by this template; whole in templates 7-10",
+        "No template shows every text whole."}},
+      {"an occupied slot in template 3, a Skype name",
+       R"({"basics": {"name": "Ada", "profiles": [{"network": "Skype", "username": "ada.l"}]}})",
+       2, " --force",
+       {"Template 3 does not show every text as typed:",
+        "  L_Skype: not shown by this template; whole in templates 7-10",
+        "Templates 7-10 show every text whole."}},
+      {"a new slot whose CV fits everywhere", R"({"basics": {"name": "Ada"}})", 4, "",
+       {"Slot 4 is new: the app shows it in template 1 (change it in the preview).",
+        "Templates 1-10 show every text whole."}},
+      {"an occupied slot whose CV fits: nothing more to say", R"({"basics": {"name": "Ada"}})", 2,
+       " --force", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string json = tmp.path() + "/in.json";
+    write_bytes(json, c.json);
+    ToolRun r = run("import " + in_data(c.slot) + c.force + " " + quote(json));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < r.out.size();) {
+      size_t end = r.out.find('\n', at);
+      lines.push_back(r.out.substr(at, end - at));
+      at = end == std::string::npos ? r.out.size() : end + 1;
+    }
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "Imported \"Ada\" into slot " + std::to_string(c.slot) + ".");
+    lines.erase(lines.begin());
+    ASSERT_EQ(lines.size(), c.lines.size()) << r.out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const std::string& want = c.lines[i];
+      if (want.back() == '*') {
+        // What happened to it is the layout's to say; that no template shows it whole is ours.
+        EXPECT_EQ(lines[i].substr(0, want.size() - 1), want.substr(0, want.size() - 1));
+        EXPECT_TRUE(lines[i].ends_with("; whole in no template")) << lines[i];
+      } else {
+        EXPECT_EQ(lines[i], want);
+      }
+    }
+  }
 }
 
 TEST_F(CvTool, ImportWaitsForTheAppToLeaveTheFolder) {
