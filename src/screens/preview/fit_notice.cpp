@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "screens/editor/editor_fields.h"
+#include "screens/preview/preview_page.h"
 #include "screens/preview/toolbar.h"
 #include "text/text_wrap.h"
 
@@ -15,6 +16,7 @@ constexpr Color kStripColour = rgb(0x2B2112);
 constexpr Color kStripEdge = rgb(0xFFA040);
 constexpr Color kInk = rgb(0xFFC880);
 constexpr float kPad = 14;
+constexpr char kCue[] = "Edit \xE2\x80\xBA";  // "Edit ›": where a click leads
 
 }  // namespace
 
@@ -23,8 +25,14 @@ void FitNotice::on_create() {
 }
 
 void FitNotice::on_step() {
-  // The opening frame does only that: the report comes in the next one.
-  if (!reported_ && ++frames_ >= 2) take_report();
+  if (reported_) return;
+  ++frames_;
+  // The report is a layout pass of its own: it waits until the page has been drawn and read back
+  // (those frames carry their own share of work), or a second where the page is drawn otherwise.
+  const PreviewPage* page = nullptr;
+  for (const auto& c : screen_.components())
+    if ((page = dynamic_cast<const PreviewPage*>(c.get()))) break;
+  if ((page && page->page_pixels()) || frames_ >= kLatestFrame) take_report();
 }
 
 void FitNotice::take_report() {
@@ -37,7 +45,7 @@ void FitNotice::take_report() {
   for (size_t named = kNoticeNamed; named >= 1; --named) {
     std::string text = fit_notice_text(report, named);
     lines_ = text.empty() ? std::vector<std::string>{}
-                          : wrap_lines(text, kStrip.w - 2 * kPad, width);
+                          : wrap_lines(text, kStrip.w - 3 * kPad - width(kCue), width);
     if (lines_.size() <= size_t(kMaxLines)) break;
   }
   if (lines_.size() > size_t(kMaxLines)) lines_.resize(kMaxLines);
@@ -104,6 +112,9 @@ void FitNotice::on_draw(Canvas& canvas) {
   float top = kStrip.y + (kStrip.h - lh * float(lines_.size())) / 2;
   for (size_t i = 0; i < lines_.size(); ++i)
     canvas.draw_text(kStrip.x + kPad, top + lh * float(i), lines_[i], style);
+  style.align = Align::Right;
+  style.color = kStripEdge;
+  canvas.draw_text(kStrip.x + kStrip.w - kPad, kStrip.y + (kStrip.h - lh) / 2, kCue, style);
   if (screen_.view) gfx.set_view(*screen_.view);
 }
 

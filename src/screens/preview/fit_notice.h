@@ -4,8 +4,8 @@
 // Ctrl+E with no notice is the Edit button. After a change of template the preview also says,
 // once, in a message, what the new template cuts and which typed fields it does not show.
 //
-// The report is asked for in the frame after the screen opens (a layout pass of its own, not in
-// the opening frame) and kept by the app per text revision and template. The strip stays out of
+// The report is asked for once the page has been drawn and read back (a layout pass in a frame of
+// its own, not with the page's drawing) and kept by the app per text revision and template. The strip stays out of
 // the slot thumbnail (the screen's top 1010 rows) and is not shown while the export panel is
 // open or an export runs.
 #pragma once
@@ -24,6 +24,8 @@ class FitNotice final : public Component {
   // The strip, in canvas units: under the page at zoom 1, above the toolbar's buttons.
   static constexpr RectF kStrip{10, 1012, 700, 74};
   static constexpr int kMaxLines = 2;
+  // Frames after which the report is taken even if the page was not read back.
+  static constexpr int kLatestFrame = 60;
 
   FitNotice(AppContext& ctx, PreviewScreen& screen) : ctx_(ctx), screen_(screen) { depth = 150; }
   void on_create() override;
