@@ -363,6 +363,8 @@ TEST_F(CvTool, BadInputExitsTwoWithOneLineAndWritesNothing) {
       {"import " + in_data(3), "import needs the FILE.json"},
       {"import " + in_data(5) + " " + quote(dir + "/not.json"), "slot 5 is outside 1-4"},
       {"export " + in_data(1) + " --out " + quote(dir + "/out.json"), "slot 1 holds no CV"},
+      // Export only reads: an unreadable save file stays where it is (a running app may own it).
+      {"export " + in_data(4) + " --out " + quote(dir + "/out.json"), "cannot read the save file"},
       {"export " + in_data(2), "export needs --out"},
       {"export " + in_data(2) + " --out " + quote(dir + "/no/such/folder/out.json"), "cannot write"},
       {"export --data-dir " + quote(dir + "/nowhere") + " --slot 2 --out x.json", "no folder"},
@@ -371,6 +373,7 @@ TEST_F(CvTool, BadInputExitsTwoWithOneLineAndWritesNothing) {
       {"export " + in_data(2) + " --out x.json --colour", "unknown option \"--colour\""},
       {"", "say export or import"},
   };
+  write_bytes(data + "/CV4save.sav", std::string(kSaveFileMaxBytes + 1, '\n'));
   const auto before = snapshot(data);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);

@@ -957,21 +957,26 @@ TEST_F(SlotFiles, OpeningASlotShowsNothingOfTheCvOpenBefore) {
 }
 
 TEST_F(SlotFiles, AnUnreadableSaveFileIsMovedAsideAndOpensAsANewCv) {
+  // Older set-aside files are never overwritten, however many there are.
+  auto damaged_name = [](int n) {
+    return std::string("CV1save.sav.damaged") + (n == 1 ? "" : std::to_string(n));
+  };
   struct Case {
     const char* what;
     bool too_large;  // else the read fails
-    bool damaged_before;
+    int older;       // set-aside files there before: .damaged, .damaged2, ...
     const char* kept_as;
   } cases[] = {
-      {"too large", true, false, "CV1save.sav.damaged"},
-      {"failed read", false, false, "CV1save.sav.damaged"},
-      {"an older damaged file stays", true, true, "CV1save.sav.damaged2"},
+      {"too large", true, 0, "CV1save.sav.damaged"},
+      {"failed read", false, 0, "CV1save.sav.damaged"},
+      {"an older damaged file stays", true, 1, "CV1save.sav.damaged2"},
+      {"the hundredth gets a free name too", true, 99, "CV1save.sav.damaged100"},
   };
   for (const Case& c : cases) {
     std::error_code ignored;
-    for (const char* name : {"CV1save.sav.damaged", "CV1save.sav.damaged2"})
-      fs::remove(folder.path() + "/" + name, ignored);
-    if (c.damaged_before) write_bytes(folder.path() + "/CV1save.sav.damaged", "older");
+    for (int n = 1; n <= 100; ++n) fs::remove(folder.path() + "/" + damaged_name(n), ignored);
+    for (int n = 1; n <= c.older; ++n)
+      write_bytes(folder.path() + "/" + damaged_name(n), "older " + std::to_string(n));
     std::string bytes = write_save_text(filled_record());
     if (c.too_large) bytes.append(kSaveFileMaxBytes, '\n');
     write_bytes(store.save_path(1), bytes);
@@ -986,9 +991,9 @@ TEST_F(SlotFiles, AnUnreadableSaveFileIsMovedAsideAndOpensAsANewCv) {
     EXPECT_FALSE(cv.sprite) << c.what;
     EXPECT_FALSE(fs::exists(store.save_path(1))) << c.what;
     EXPECT_TRUE(read_bytes(folder.path() + "/" + c.kept_as) == bytes) << c.what;
-    if (c.damaged_before) {
-      EXPECT_EQ(read_bytes(folder.path() + "/CV1save.sav.damaged"), "older") << c.what;
-    }
+    for (int n = 1; n <= c.older; ++n)
+      EXPECT_EQ(read_bytes(folder.path() + "/" + damaged_name(n)), "older " + std::to_string(n))
+          << c.what;
   }
 }
 

@@ -168,7 +168,7 @@ std::optional<SlotPage> open_slot_page(const std::string& dir, int slot, DiskFil
   state.CVchoise = slot;
   state.CV_Tamplate = page.tamplate;
   Graphics& g = *page.graphics;
-  store.Open(page.cv, state, [&](const std::string& path) { return g.load_image_file(path); });
+  store.Read(page.cv, state, [&](const std::string& path) { return g.load_image_file(path); });
   return page;
 }
 

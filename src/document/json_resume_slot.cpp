@@ -36,7 +36,7 @@ SlotJsonExport export_slot_json(SlotStore& store, FileSystem& fs, int slot) {
   CvRecord cv;
   AppState state;
   state.CVchoise = slot;
-  if (store.Open(cv, state, load_photo).status != OpenResult::Status::Opened) {
+  if (store.Read(cv, state, load_photo) != OpenResult::Status::Opened) {
     out.error = "cannot read the save file " + store.save_path(slot);
     return out;
   }

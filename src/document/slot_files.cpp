@@ -59,34 +59,49 @@ bool SlotStore::Load(CvRecord& cv, const AppState& state, const PhotoLoader& loa
   return true;
 }
 
+namespace {
+// More set-aside copies of one save file than anyone keeps: past it none is made.
+constexpr int kMaxSetAsides = 100000;
+}  // namespace
+
 std::string SlotStore::free_damaged_name(const std::string& save_file_name) const {
+  // Never an older one's name: a set-aside file is a person's CV that we could not read.
   std::string name = save_file_name + std::string(kSaveDamagedSuffix);
-  for (int n = 2; n < 100 && fs_.exists(in_folder(name)); ++n)
+  for (int n = 2; fs_.exists(in_folder(name)); ++n) {
+    if (n > kMaxSetAsides) return {};
     name = save_file_name + std::string(kSaveDamagedSuffix) + std::to_string(n);
+  }
   return name;
 }
 
-OpenResult SlotStore::Open(CvRecord& cv, const AppState& state, const PhotoLoader& load_photo) {
+OpenResult::Status SlotStore::Read(CvRecord& cv, const AppState& state,
+                                   const PhotoLoader& load_photo) {
   reset_to_blank(cv);
-  if (!is_slot(state.CVchoise)) return {};
-  const std::string path = save_path(state.CVchoise);
-  FileRead read = fs_.read_file(path, kSaveFileMaxBytes);
+  if (!is_slot(state.CVchoise)) return OpenResult::Status::NoFile;
+  FileRead read = fs_.read_file(save_path(state.CVchoise), kSaveFileMaxBytes);
   switch (read.status) {
     case FileRead::Status::Ok:
       apply_save_text(read.data, cv, state.CVchoise, load_photo);
-      return {OpenResult::Status::Opened, {}};
+      return OpenResult::Status::Opened;
     case FileRead::Status::Missing:
-      return {};
+      return OpenResult::Status::NoFile;
     case FileRead::Status::TooLarge:
     case FileRead::Status::Failed:
       break;
   }
+  return OpenResult::Status::Unreadable;
+}
+
+OpenResult SlotStore::Open(CvRecord& cv, const AppState& state, const PhotoLoader& load_photo) {
+  OpenResult::Status status = Read(cv, state, load_photo);
+  if (status != OpenResult::Status::Unreadable) return {status, {}};
   // The next save of the new CV would replace the file: move it out of the way first (the
   // writes queued after this, that save among them, come after it).
+  const std::string path = save_path(state.CVchoise);
   const std::string file_name = path.substr(path.rfind('/') + 1);
   SlotChange aside = in_order({path}, [path, file_name](SlotStore& store, SlotChangeOutcome& out) {
     out.kept_as = store.free_damaged_name(file_name);
-    out.ok = store.fs_.rename(path, store.in_folder(out.kept_as));
+    out.ok = !out.kept_as.empty() && store.fs_.rename(path, store.in_folder(out.kept_as));
     if (!out.ok) out.kept_as.clear();
   });
   return {OpenResult::Status::Unreadable, std::move(aside)};

@@ -107,6 +107,9 @@ class SlotStore {
   // overwrite it: in order with the queued writes (a later save of the slot comes after it), its
   // outcome in `set_aside`. CV_Tamplate, CVchoise and SaveChang are not touched.
   OpenResult Open(CvRecord& cv, const AppState& state, const PhotoLoader& load_photo);
+  // Open without writing anything: an unreadable save file is left where it is (for readers
+  // that may run beside the app, which owns the folder).
+  OpenResult::Status Read(CvRecord& cv, const AppState& state, const PhotoLoader& load_photo);
 
   // Rewrites only the keys of section "ProfilePicture" in the existing save file; every other
   // byte stays. Without a save file, one holding that section alone is created. A save file that
