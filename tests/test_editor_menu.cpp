@@ -162,6 +162,43 @@ TEST_F(EditorMenu, AFailedSaveSaysSoKeepsTheFlagAndTheOldFile) {
   fs::rename(moved, folder);
 }
 
+// The template is part of what Save stores: a map that could not be written is a failed save,
+// whichever control saved.
+TEST_F(EditorMenu, AFailedTemplateMapWriteIsAFailedSaveNotSaved) {
+  bool fail_map = false;
+  WriteFaultHook hook = [&](WriteStep step, const std::string& target) {
+    bool map = target.ends_with(std::string(kTemplateMapFile));
+    return fail_map && map && step == WriteStep::Rename ? FaultAction::Fail
+                                                          : FaultAction::Proceed;
+  };
+  d = std::make_unique<AppDriver>(60, std::string(), hook);
+  d->to_home();
+  d->state().CVchoise = 1;
+  open(1, 4);
+  d->tap(kSaveX, kMenuY);
+  d->run(2);
+  ASSERT_EQ(d->app().dialogs().notice_text(), kSavedNoticeText);  // the map file exists now
+  d->run(100);
+  close_dialogs();
+  for (bool by_key : {false, true}) {
+    SCOPED_TRACE(by_key ? "Ctrl+S" : "Save button");
+    fail_map = true;
+    d->state().CV_Tamplate = 6;
+    d->state().SaveChang = 1;
+    if (by_key)
+      d->key(KeyCode::S, true);
+    else
+      d->tap(kSaveX, kMenuY);
+    d->run(2);
+    EXPECT_EQ(dialog_text(), "Could not save this CV.");
+    EXPECT_TRUE(d->app().dialogs().notice_text().empty());
+    EXPECT_EQ(d->state().SaveChang, 1);
+    fail_map = false;
+    close_dialogs();
+    d->run(100);
+  }
+}
+
 TEST_F(EditorMenu, ASaveShowsSavedOnceWrittenForASecondAndAHalfWithoutTakingInput) {
   open(5);
   const AppDialogs& dialogs = d->app().dialogs();

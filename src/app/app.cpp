@@ -65,6 +65,15 @@ void App::confirm_when_saved(int slot, const RectF& over) {
 void App::on_write_outcome(const WriteOutcome& outcome, bool& told) {
   // A later write of the same file reports for itself; this one's bytes are out of date.
   if (outcome.superseded) return;
+  // The template is stored in the map: a map not written is a save that failed, whatever the
+  // save file's own outcome (which comes after it and must not say "Saved").
+  if (!outcome.ok && outcome.path == template_map_.path()) {
+    confirm_slot_ = 0;
+    if (is_slot(state_.CVchoise)) state_.SaveChang = 1;
+    if (!told) dialogs_.message(kSaveFailedText);
+    told = true;
+    return;
+  }
   if (confirm_slot_ > 0 && outcome.path == slots_.save_path(confirm_slot_)) {
     if (outcome.ok)
       dialogs_.notice(kSavedNoticeText, int(std::lround(kSavedNoticeSeconds * config_.frame_rate)),
