@@ -113,6 +113,15 @@ class ScriptedPicker final : public PhotoPicker {
     if (os != PickerPlatform::Ios) r.values[kReplyPath] = path;
     inbox.post(std::move(r));
   }
+  // A picture dropped on the window, answered as a pick that no gallery button asked for.
+  void drop(const std::string& path) {
+    ReplyRecord r;
+    r.values["type"] = kGalleryReplyType;
+    r.values[kReplyOs] = kPickerOsDesktop;
+    r.values[kReplyPath] = path;
+    r.values[kReplyDropped] = "1";
+    inbox.post(std::move(r));
+  }
 
   PickerPlatform os = PickerPlatform::Desktop;
   bool permitted = true;

@@ -95,7 +95,7 @@ class JsonDrop : public ::testing::Test {
   // Dropped on the window as the host hands it on: sorted by kind, then delivered; the frames
   // that follow take a job that was started.
   void drop(const std::string& path) {
-    FileDrops drops([this](const std::string& p) { d->picker().pick(p); });
+    FileDrops drops([this](const std::string& p) { d->picker().drop(p); });
     drops.dropped(path);
     drops.collect_replies(d->app().engine().replies());
     d->run();

@@ -255,8 +255,12 @@ TEST_F(PhotoDelete, ANewPhotoAfterTheDeleteTakesThePlaceOfTheOldOne) {
     SCOPED_TRACE(c.what);
     start();
     open_and_delete();
-    if (c.by_gallery_button) tap(kGalleryButton);
-    d->picker().pick(picture("new.png", quadrants(300, 200)));
+    if (c.by_gallery_button) {
+      tap(kGalleryButton);
+      d->picker().pick(picture("new.png", quadrants(300, 200)));
+    } else {
+      d->picker().drop(picture("new.png", quadrants(300, 200)));
+    }
     d->run();
     d->app().photo_import().wait();
     d->run(3);

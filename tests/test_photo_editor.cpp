@@ -49,9 +49,13 @@ class PhotoEditor : public ::testing::Test {
   std::string save_file() { return d.storage() + "CV1save.sav"; }
   IniDocument save() { return IniDocument(read_bytes(save_file())); }
 
-  // The person picks `path` in the picker; the import runs and is put in place.
-  void pick(const std::string& path) {
-    d.picker().pick(path);
+  // The person picks `path` in the picker (or, `dropped`, drops it on the window); the import
+  // runs and is put in place.
+  void pick(const std::string& path, bool dropped = false) {
+    if (dropped)
+      d.picker().drop(path);
+    else
+      d.picker().pick(path);
     d.run();  // the reply starts the import
     d.app().photo_import().wait();
     d.run();  // the page takes the result
@@ -141,6 +145,46 @@ TEST_F(PhotoEditor, CancellingThePickerKeepsTheOldPhotoItsFileAndItsCrop) {
   EXPECT_EQ(save().number("ProfilePicture", "Rotate"), -90);
 }
 
+// The chooser does not hold the app: it may answer after the person has gone on to another CV.
+// Its answer belongs to the slot whose gallery button opened it and is dropped in any other.
+TEST_F(PhotoEditor, ALatePickGoesNowhereButTheSlotThatAskedForIt) {
+  auto open_slot = [&](int slot) {
+    d.state().CVchoise = slot;
+    New(d.cv(), d.state());
+    d.app().go_to(ScreenId::get_info_personality);
+    d.run(2);
+  };
+  open_slot(2);
+  import(file("second.png", encode_png(quadrants(300, 200))));
+  tap(kTurnButton);
+  d.key(KeyCode::S, true);
+  d.run(2);
+  const std::string slot2_photo = read_bytes(d.storage() + "CV2Profilpicture.png");
+  const std::string slot2_save = read_bytes(d.storage() + "CV2save.sav");
+  ASSERT_FALSE(slot2_photo.empty());
+
+  open_slot(1);
+  d.tap(mid_x(kGalleryButton), mid_y(kGalleryButton));  // the chooser opens for slot 1
+  d.key(KeyCode::Escape);                                // and the person leaves meanwhile
+  ASSERT_TRUE(d.run_until(ScreenId::Rm_MainMenu));
+  open_slot(2);
+  ASSERT_TRUE(d.app().context().slots.Load(d.cv(), d.state(), [&](const std::string& p) {
+    return d.gfx().load_image_file(p);
+  }));
+  std::vector<double> crop = crop_fields(d.cv());
+  pick(file("late.png", encode_png(quadrants(120, 90))));
+  EXPECT_TRUE(read_bytes(d.storage() + "CV2Profilpicture.png") == slot2_photo);
+  EXPECT_TRUE(read_bytes(d.storage() + "CV2save.sav") == slot2_save);
+  EXPECT_EQ(crop_fields(d.cv()), crop);
+  EXPECT_FALSE(std::filesystem::exists(photo_file()));  // nor in slot 1, which is not open
+  EXPECT_FALSE(d.app().dialogs().is_open());
+
+  // The page's own chooser still answers, and a picture dropped on the window is for the page.
+  import(file("own.png", encode_png(quadrants(60, 40))));
+  ASSERT_TRUE(d.cv().sprite);
+  EXPECT_EQ(d.cv().sprite->width(), 60);
+}
+
 TEST_F(PhotoEditor, APictureThatCannotBeUsedIsRefusedWithAMessageAndChangesNothing) {
   import(file("photo.png", encode_png(quadrants(300, 200))));
   tap(kMirrorTopBottomButton);
@@ -161,7 +205,7 @@ TEST_F(PhotoEditor, APictureThatCannotBeUsedIsRefusedWithAMessageAndChangesNothi
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    pick(file(c.name, c.bytes));
+    pick(file(c.name, c.bytes), true);
     EXPECT_TRUE(message_shown(kImageRefusedMessage));
     EXPECT_EQ(d.cv().sprite, photo);
     EXPECT_EQ(crop_fields(d.cv()), crop);
@@ -173,7 +217,7 @@ TEST_F(PhotoEditor, APictureThatCannotBeUsedIsRefusedWithAMessageAndChangesNothi
     EXPECT_FALSE(d.app().dialogs().is_open());
   }
   // a missing file, too
-  pick(pictures.path() + "/not-there.jpg");
+  pick(pictures.path() + "/not-there.jpg", true);
   EXPECT_TRUE(message_shown(kImageRefusedMessage));
   EXPECT_EQ(d.cv().sprite, photo);
 }
@@ -313,7 +357,7 @@ TEST_F(PhotoEditor, ThePageTakesNoInputWhileAnImportRuns) {
   import(file("photo.png", encode_png(quadrants(300, 200))));
   ImagePtr first = d.cv().sprite;
   auto before = d.pixel(200, 160);
-  d.picker().pick(file("second.png", encode_png(quadrants(200, 300))));
+  d.picker().drop(file("second.png", encode_png(quadrants(200, 300))));
   d.run();
   ASSERT_TRUE(d.app().photo_import().busy());
   auto during = d.pixel(200, 160);  // the box is dimmed while the page waits

@@ -23,6 +23,8 @@ namespace resumaro {
 inline constexpr char kGalleryReplyType[] = "Gallery";
 inline constexpr char kReplyOs[] = "os";
 inline constexpr char kReplyPath[] = "path";
+// Set ("1") on the pick of a picture dropped on the window rather than chosen in the picker.
+inline constexpr char kReplyDropped[] = "dropped";
 inline constexpr char kPickerOsAndroid[] = "Android";
 inline constexpr char kPickerOsIos[] = "iOS";
 inline constexpr char kPickerOsDesktop[] = "Desktop";

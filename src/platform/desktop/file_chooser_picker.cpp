@@ -80,16 +80,19 @@ void FileChooserPicker::wait_for_chooser(pid_t pid, int output) {
   // OK prints the chosen path and a line end; Cancel, Escape and a missing display exit non-zero.
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
     if (!out.empty() && out.back() == '\n') out.pop_back();
-    if (!out.empty()) dropped(out);
+    if (!out.empty()) answer(out, false);
   }
   open_ = false;
 }
 
-void FileChooserPicker::dropped(const std::string& path) {
+void FileChooserPicker::dropped(const std::string& path) { answer(path, true); }
+
+void FileChooserPicker::answer(const std::string& path, bool dropped) {
   ReplyRecord r;
   r.values[kReplyType] = kGalleryReplyType;
   r.values[kReplyOs] = kPickerOsDesktop;
   r.values[kReplyPath] = path;
+  if (dropped) r.values[kReplyDropped] = "1";
   inbox_.post(std::move(r));
 }
 

@@ -38,6 +38,7 @@ class FileChooserPicker final : public PhotoPicker {
 
  private:
   void wait_for_chooser(pid_t pid, int output);
+  void answer(const std::string& path, bool dropped);
 
   std::string program_;
   ReplyInbox inbox_;

@@ -157,6 +157,11 @@ class GalleryButton final : public Component {
     else if (os == kPickerOsIos)
       path = ios_path();
     if (path.empty() || !is_slot(ctx_.state.CVchoise)) return;
+    // A picture dropped on the window is for the page it was dropped on; a chosen one for the
+    // slot that opened the picker, whatever is open now.
+    if (r.get(kReplyDropped).empty() && ctx_.photo_import.picker_slot != ctx_.state.CVchoise)
+      return;
+    ctx_.photo_import.picker_slot = 0;
     ctx_.photo_import.start(path, ctx_.slots.photo_path(ctx_.state.CVchoise),
                             ctx_.gfx.max_image_side());
   }
@@ -185,6 +190,7 @@ class GalleryButton final : public Component {
     // The CV is saved first, with the photo it still has (a photo deleted before goes with this
     // save, as with any other).
     ctx_.slots.Save(ctx_.cv, ctx_.state);
+    ctx_.photo_import.picker_slot = ctx_.state.CVchoise;
     switch (ctx_.picker.platform()) {
       case PickerPlatform::Android:
       case PickerPlatform::Desktop:

@@ -43,6 +43,10 @@ class PhotoImporter {
   // Waits until the running job, if any, has finished (tests and shutdown).
   void wait();
 
+  // The slot whose gallery button opened the picker last (0: none). The picker does not hold
+  // the app, so its answer may come when another CV is open: it is for this slot only.
+  int picker_slot = 0;
+
  private:
   std::atomic<bool> busy_{false};
   bool placing_ = false;  // frame loop only
