@@ -2,9 +2,12 @@
 // only when work would be lost, Preview, a failed save, and the desktop shortcuts.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 #include <typeinfo>
 
 #include "document/template_map.h"
@@ -197,6 +200,69 @@ TEST_F(EditorMenu, AFailedTemplateMapWriteIsAFailedSaveNotSaved) {
     close_dialogs();
     d->run(100);
   }
+}
+
+// Exit waits while a save is being written. It never leaves from under a dialog opened
+// meanwhile (the typed answer counts, and then asks), and Escape and the button waiting together
+// ask one question.
+TEST_F(EditorMenu, AnExitWaitingForASaveNeitherLeavesUnderADialogNorAsksTwice) {
+  std::atomic<bool> hold_saves{false};
+  WriteFaultHook hook = [&](WriteStep step, const std::string& target) {
+    if (step == WriteStep::Rename && target.ends_with("CV1save.sav"))
+      while (hold_saves) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return FaultAction::Proceed;
+  };
+  d = std::make_unique<AppDriver>(60, std::string(), hook);
+  d->to_home();
+  d->state().CVchoise = 1;
+  open(1);
+  d->finish_writes_each_frame = false;
+  struct Release {
+    std::atomic<bool>& gate;
+    ~Release() { gate = false; }
+  } release{hold_saves};
+
+  // A dialog opened while Exit waits.
+  hold_saves = true;
+  d->key(KeyCode::S, true);
+  d->run(2);
+  d->key(KeyCode::Escape);  // Exit, waiting for the save
+  d->run(2);
+  tap_field(1);
+  ASSERT_TRUE(dialog_open());
+  hold_saves = false;
+  d->app().finish_writes();
+  d->run(5);
+  EXPECT_EQ(d->screen(), ScreenId::get_info_personality);
+  ASSERT_TRUE(dialog_open());
+  d->type_text("Bob");
+  d->key(KeyCode::Enter);
+  d->run(5);
+  EXPECT_EQ(d->cv().P_Name, "Bob");
+  EXPECT_EQ(d->screen(), ScreenId::get_info_personality);
+  EXPECT_EQ(dialog_text(), "Are you sure EXIT without save ?");
+  d->key(KeyCode::Escape);  // No
+  d->run(3);
+  EXPECT_FALSE(dialog_open());
+
+  // Two exits waiting: one question.
+  hold_saves = true;
+  d->key(KeyCode::S, true);
+  d->run(2);
+  d->key(KeyCode::Escape);
+  d->run(2);
+  d->tap(kExitX, kMenuY);
+  d->run(2);
+  d->cv().P_Name = "Changed";
+  d->state().SaveChang = 1;
+  hold_saves = false;
+  d->app().finish_writes();
+  d->run(5);
+  EXPECT_EQ(dialog_text(), "Are you sure EXIT without save ?");
+  d->key(KeyCode::Escape);  // No
+  d->run(3);
+  EXPECT_FALSE(dialog_open()) << "a second question";
+  EXPECT_EQ(d->screen(), ScreenId::get_info_personality);
 }
 
 TEST_F(EditorMenu, ASaveShowsSavedOnceWrittenForASecondAndAHalfWithoutTakingInput) {

@@ -22,6 +22,8 @@ bool editor_exit(AppContext& ctx) {
 bool editor_exit_decide(AppContext& ctx) {
   // A save still being written may yet fail: leaving without a question waits for its outcome.
   if (ctx.slots.save_in_flight(ctx.state.CVchoise)) return false;
+  // Nor does it leave from under a dialog opened meanwhile: its answer may change the CV.
+  if (ctx.engine.modal_open && ctx.engine.modal_open()) return false;
   if (!ctx.slots.has_save(ctx.state.CVchoise) || ctx.state.SaveChang == 1) {
     ctx.state.msg = ctx.dialogs.question(kExitQuestionText);
     return true;
@@ -64,14 +66,15 @@ const char* MenuButton::name() const {
 void MenuButton::on_release(const Touch&) {
   held_ = false;
   switch (action_) {
-    case MenuAction::Exit: exit_waiting_ = !editor_exit(ctx_); break;
+    case MenuAction::Exit:
+      if (!exit_wait_->waiting) exit_wait_->waiting = !editor_exit(ctx_);
+      break;
     case MenuAction::Preview: editor_preview(ctx_); break;
     case MenuAction::Save: editor_save(ctx_); break;
   }
 }
 
 void MenuButton::on_step() {
-  if (exit_waiting_) exit_waiting_ = !editor_exit_decide(ctx_);
   bool any_down = false;
   for (const Touch& t : ctx_.engine.touches()) any_down = any_down || t.down;
   if (!any_down) held_ = false;
@@ -92,7 +95,17 @@ void MenuButton::on_draw(Canvas& canvas) {
 }
 
 void EditorMenuKeeper::on_step() {
-  if (exit_waiting_) exit_waiting_ = !editor_exit_decide(ctx_);
+  ExitWait& w = *exit_wait_;
+  if (!w.waiting) return;
+  if (ctx_.engine.modal_open && ctx_.engine.modal_open()) {
+    w.settle_frames = 2;
+    return;
+  }
+  if (w.settle_frames > 0) {
+    --w.settle_frames;
+    return;
+  }
+  w.waiting = !editor_exit_decide(ctx_);
 }
 
 void EditorMenuKeeper::on_reply(const ReplyRecord& reply) {
@@ -105,7 +118,7 @@ void EditorMenuKeeper::on_reply(const ReplyRecord& reply) {
 void EditorMenuKeeper::on_key(const InputEvent& e) {
   if (e.repeat) return;
   if (e.key == KeyCode::Escape && !e.ctrl) {
-    exit_waiting_ = !editor_exit(ctx_);
+    if (!exit_wait_->waiting) exit_wait_->waiting = !editor_exit(ctx_);
     return;
   }
   if (!e.ctrl) return;

@@ -4,6 +4,8 @@
 // Ctrl+5 open the pages, as the Save button and the page icons do, and Escape is Exit.
 #pragma once
 
+#include <memory>
+
 #include "engine/engine.h"
 #include "screens/app_context.h"
 
@@ -12,16 +14,27 @@ namespace resumaro {
 enum class MenuAction { Exit, Preview, Save };
 
 // What the three buttons do. Exit is false when it must be decided again later (a save of the
-// slot is still being written); editor_exit_decide() is that decision, without the click.
+// slot is still being written, or a dialog opened meanwhile is still open: its answer may change
+// the CV); editor_exit_decide() is that decision, without the click.
 bool editor_exit(AppContext& ctx);
 bool editor_exit_decide(AppContext& ctx);
+
+// An Exit that waits to be decided, shared by the Exit button and Escape: one question at most.
+struct ExitWait {
+  bool waiting = false;
+  // Frames still to let pass after a dialog closed: its answer arrives in the next frame.
+  int settle_frames = 0;
+};
 void editor_preview(AppContext& ctx);
 void editor_save(AppContext& ctx);
 
 class MenuButton final : public Component {
  public:
   static constexpr float kY = 1208, kWidth = 210, kHeight = 64;
-  MenuButton(AppContext& ctx, MenuAction action) : ctx_(ctx), action_(action) { depth = 600; }
+  MenuButton(AppContext& ctx, MenuAction action, std::shared_ptr<ExitWait> exit_wait)
+      : ctx_(ctx), action_(action), exit_wait_(std::move(exit_wait)) {
+    depth = 600;
+  }
   std::optional<RectF> hit_area() const override;
   void on_press(const Touch&) override { held_ = true; }
   void on_enter(const Touch&) override { held_ = true; }
@@ -37,20 +50,21 @@ class MenuButton final : public Component {
   AppContext& ctx_;
   MenuAction action_;
   bool held_ = false;
-  bool exit_waiting_ = false;  // Exit pressed while a save was being written
+  std::shared_ptr<ExitWait> exit_wait_;
 };
 
 // The answer to the exit question (yes leaves for the home screen) and the desktop shortcuts.
 class EditorMenuKeeper final : public Component {
  public:
-  explicit EditorMenuKeeper(AppContext& ctx) : ctx_(ctx) {}
+  EditorMenuKeeper(AppContext& ctx, std::shared_ptr<ExitWait> exit_wait)
+      : ctx_(ctx), exit_wait_(std::move(exit_wait)) {}
   void on_reply(const ReplyRecord& reply) override;
   void on_key(const InputEvent& e) override;
   void on_step() override;
 
  private:
   AppContext& ctx_;
-  bool exit_waiting_ = false;  // Escape pressed while a save was being written
+  std::shared_ptr<ExitWait> exit_wait_;  // decided here, every frame, while it waits
 };
 
 }  // namespace resumaro

@@ -33,10 +33,11 @@ void add_editor_page(Screen& screen, AppContext& ctx, int page) {
     for (const HobbySpec& h : hobby_toggles()) screen.add<HobbyToggle>(ctx, h, hobby++);
   }
   for (int n = 1; n <= kEditorPages; ++n) screen.add<PageIcon>(ctx, n, page);
-  screen.add<MenuButton>(ctx, MenuAction::Exit);
-  screen.add<MenuButton>(ctx, MenuAction::Preview);
-  screen.add<MenuButton>(ctx, MenuAction::Save);
-  screen.add<EditorMenuKeeper>(ctx);
+  auto exit_wait = std::make_shared<ExitWait>();
+  screen.add<MenuButton>(ctx, MenuAction::Exit, exit_wait);
+  screen.add<MenuButton>(ctx, MenuAction::Preview, exit_wait);
+  screen.add<MenuButton>(ctx, MenuAction::Save, exit_wait);
+  screen.add<EditorMenuKeeper>(ctx, exit_wait);
 }
 
 }  // namespace resumaro
