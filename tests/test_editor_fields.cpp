@@ -13,6 +13,18 @@ namespace {
 
 using EditorFields = EditorTest;
 
+// Whether the dialog on top is field `code`'s, opened again on a refused `text` with the reason.
+::testing::AssertionResult refused_again(AppDriver& d, int code, const std::string& text) {
+  const AppDialogs& dialogs = d.app().dialogs();
+  if (!dialogs.is_open() || !dialogs.top().entry) return ::testing::AssertionFailure() << "no dialog";
+  const auto& entry = *dialogs.top().entry;
+  if (d.state().Mtype != code) return ::testing::AssertionFailure() << "Mtype " << d.state().Mtype;
+  if (entry.line.text() != text) return ::testing::AssertionFailure() << "text " << entry.line.text();
+  if (entry.prompt.reason != "Too long, please try again.")
+    return ::testing::AssertionFailure() << "reason " << entry.prompt.reason;
+  return ::testing::AssertionSuccess();
+}
+
 TEST_F(EditorFields, NameAnsweredLandsInTheRecordAndEndsTheRequest) {
   open(1);
   tap_field(1);
@@ -188,10 +200,9 @@ TEST_F(EditorFields, ATextAtTheLimitIsShownAndOnePixelWiderIsRefusedKeepingTheOl
 
   tap_field(1);
   answer(too_wide);
-  EXPECT_EQ(dialog_text(), "Too long, please try again.");
+  EXPECT_TRUE(refused_again(*d, 1, too_wide));
   close_dialogs();
   EXPECT_EQ(d->cv().P_Name, at_limit);
-  EXPECT_EQ(d->state().Mtype, 0);
   // The refused text is what the field's dialog opens with next time.
   auto* handler = d->find<AnswerHandler>();
   ASSERT_NE(handler, nullptr);
@@ -209,7 +220,7 @@ TEST_F(EditorFields, AnAnswerLongerThanAFieldHoldsIsRefused) {
   ASSERT_LE(d->gfx().text_width(FontId::hacon_bold, huge), 5091 * 8);
   tap_field(33);
   answer(huge);
-  EXPECT_EQ(dialog_text(), "Too long, please try again.");
+  EXPECT_TRUE(refused_again(*d, 33, huge.substr(0, kMaxTextFieldBytes)));
   close_dialogs();
   EXPECT_TRUE(d->cv().Profile.empty());
 }
@@ -266,8 +277,7 @@ TEST_F(EditorFields, ARefusedAnswerDoesNotAdvance) {
   open(1);
   tap_field(3);
   answer(std::string(60, 'W'), kAdvanceNext);
-  EXPECT_EQ(d->state().Mtype, 0);
-  EXPECT_EQ(dialog_text(), "Too long, please try again.");
+  EXPECT_TRUE(refused_again(*d, 3, std::string(60, 'W')));  // the same field's, not the next
   close_dialogs();
 }
 
@@ -327,8 +337,8 @@ TEST_F(EditorFields, TheDialogOpensWithTheFieldsTextAndTypingAnswersIt) {
   d->type_text(std::string(40, 'W'));
   d->key(KeyCode::Enter);
   d->run(3);
-  EXPECT_EQ(dialog_text(), "Too long, please try again.");
-  d->key(KeyCode::Enter);  // OK on the message
+  EXPECT_TRUE(refused_again(*d, 2, std::string(40, 'W')));
+  d->key(KeyCode::Escape);  // Cancel
   d->run(3);
   EXPECT_FALSE(dialog_open());
   EXPECT_TRUE(d->cv().P_Specialty.empty());
@@ -339,6 +349,101 @@ TEST_F(EditorFields, TheDialogOpensWithTheFieldsTextAndTypingAnswersIt) {
   d->run(3);
   EXPECT_TRUE(d->cv().P_Specialty.empty());
   EXPECT_FALSE(dialog_open());
+}
+
+// The dialog opens with the field's text; accepting it untouched is no change at all. A text of
+// several lines (a profile imported with a paragraph break) keeps its breaks, and the CV counts
+// as unchanged; an edited one is stored as the one line the dialog shows.
+TEST_F(EditorFields, AcceptingAnUntouchedTextChangesNothingAndKeepsItsLineBreaks) {
+  const std::string profile = "First paragraph.\n\nSecond paragraph.";
+  struct Case {
+    const char* what;
+    int page, code;
+    std::string CvRecord::*field;
+    std::string text;
+    KeyCode accept;
+  } cases[] = {
+      {"profile with a paragraph break, Enter", 3, 33, &CvRecord::Profile, profile, KeyCode::Enter},
+      {"one line, Enter", 1, 1, &CvRecord::P_Name, "Ann Lee", KeyCode::Enter},
+      {"one line, Tab", 1, 1, &CvRecord::P_Name, "Ann Lee", KeyCode::Tab},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    d->cv().*c.field = c.text;
+    open(c.page);
+    d->state().SaveChang = 0;
+    tap_field(c.code);
+    ASSERT_TRUE(dialog_open());
+    d->key(c.accept);
+    d->run(3);
+    EXPECT_EQ(d->cv().*c.field, c.text);
+    EXPECT_EQ(d->state().SaveChang, 0);
+    if (c.accept == KeyCode::Tab) {
+      EXPECT_EQ(d->state().Mtype, 2);  // Tab still goes on
+    }
+    close_dialogs();
+  }
+  open(3);
+  tap_field(33);
+  d->type_text(" Third.");
+  d->key(KeyCode::Enter);
+  d->run(3);
+  EXPECT_EQ(d->cv().Profile, "First paragraph.  Second paragraph. Third.");
+  EXPECT_EQ(d->state().SaveChang, 1);
+}
+
+// Typing goes on while the next field's dialog is on its way: what is typed between the Tab and
+// that dialog goes into it, nothing is lost.
+TEST_F(EditorFields, KeysTypedRightAfterTabGoIntoTheNextDialog) {
+  open(1);
+  tap_field(1);
+  d->type_text("Ann");
+  d->key(KeyCode::Tab);
+  d->run(1);  // the answer is on its way; the next dialog opens when it arrives
+  d->type_text("Gra");
+  d->run(1);
+  d->type_text("phic");
+  d->key(KeyCode::Backspace);
+  d->run(3);
+  EXPECT_EQ(d->cv().P_Name, "Ann");
+  ASSERT_TRUE(dialog_open());
+  EXPECT_EQ(d->state().Mtype, 2);
+  EXPECT_EQ(d->app().dialogs().top().entry->line.text(), "Graphi");
+  d->key(KeyCode::Enter);
+  d->run(3);
+  EXPECT_EQ(d->cv().P_Specialty, "Graphi");
+}
+
+// A refused answer comes straight back in the same field's dialog, selected, with the reason in
+// the dialog: what is typed next replaces it, in a Tab chain as after Enter.
+TEST_F(EditorFields, ARefusedAnswerReopensItsDialogSelectedWithTheReason) {
+  open(1);
+  for (KeyCode accept : {KeyCode::Tab, KeyCode::Enter}) {
+    SCOPED_TRACE(accept == KeyCode::Tab ? "Tab" : "Enter");
+    d->cv().P_Specialty = "Designer";
+    tap_field(2);
+    key(KeyCode::A, true);
+    d->type_text(std::string(40, 'W'));
+    d->key(accept);
+    d->run(3);
+    EXPECT_EQ(d->cv().P_Specialty, "Designer");
+    ASSERT_TRUE(dialog_open());
+    ASSERT_TRUE(d->app().dialogs().top().entry);
+    EXPECT_EQ(d->state().Mtype, 2);
+    EXPECT_EQ(dialog_text(), "Specialty  (e.g. Graphic Designer)");
+    const EditLine& line = d->app().dialogs().top().entry->line;
+    EXPECT_EQ(line.text(), std::string(40, 'W'));
+    EXPECT_TRUE(line.has_selection());
+    RecordingCanvas rec;
+    rec.measure = [this](FontId f, std::string_view s) { return d->gfx().text_width(f, s); };
+    d->app().dialogs().draw(rec);
+    EXPECT_NE(rec.find_text("Too long, please try again."), nullptr) << "the reason, in the dialog";
+    d->type_text("Painter");
+    d->key(KeyCode::Enter);
+    d->run(3);
+    EXPECT_EQ(d->cv().P_Specialty, "Painter");
+    EXPECT_FALSE(dialog_open());
+  }
 }
 
 // With the recording canvas's metrics (13 units per byte in the page font): whole code points

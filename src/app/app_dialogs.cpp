@@ -41,6 +41,7 @@ constexpr Color kFieldColor = kTextColor;
 constexpr Color kFieldText = kWhite;
 constexpr Color kFits = kWhite;
 constexpr Color kTooLong = rgb(0xFFA040);
+constexpr Color kReasonColor = rgb(0xC0392B);  // readable on the light panel
 constexpr Color kCompositionLine = rgb(0x9FC2F0);
 constexpr Color kSelection = rgb(0x3F6FB5);
 
@@ -93,13 +94,14 @@ void AppDialogs::text_input(const TextPrompt& prompt) {
   d.lines = wrap_lines(prompt.prompt, kTextWidth,
                        [&](std::string_view s) { return gfx_.text_width(kTextFont, s); });
   if (d.lines.empty()) d.lines.emplace_back();
-  float h = kEntryTopPad + float(d.lines.size()) * kLinePitch + kPromptGap + kFieldHeight +
-            kFieldGap + kButtonHeight + kBottomPad;
+  const float reason_h = prompt.reason.empty() ? 0.f : kLinePitch;
+  float h = kEntryTopPad + float(d.lines.size()) * kLinePitch + reason_h + kPromptGap +
+            kFieldHeight + kFieldGap + kButtonHeight + kBottomPad;
   // Centred in the band; a prompt too long for it makes the panel reach further down.
   float y = std::max(kEntryBandTop, std::round(kEntryBandTop + (kEntryBandBottom - kEntryBandTop - h) / 2));
   d.panel = RectF{(kCanvasWidth - kPanelWidth) / 2, y, kPanelWidth, h};
   d.text_y = d.panel.y + kEntryTopPad;
-  float field_y = d.text_y + float(d.lines.size()) * kLinePitch + kPromptGap;
+  float field_y = d.text_y + float(d.lines.size()) * kLinePitch + reason_h + kPromptGap;
   float by = field_y + kFieldHeight + kFieldGap;
   d.buttons.push_back({RectF{d.panel.x + 50, by, kButtonWidth, kButtonHeight}, Answer::Cancel,
                        prompt.cancel_label});
@@ -107,6 +109,7 @@ void AppDialogs::text_input(const TextPrompt& prompt) {
                        Answer::Accept, prompt.ok_label});
 
   TextEntry t{prompt, EditLine(prompt.initial, prompt.max_bytes), {}, {}};
+  if (prompt.initial_selected) t.line.select_all();
   t.field = RectF{d.panel.x + 50, field_y, d.panel.w - 100, kFieldHeight};
   t.text_area = RectF{t.field.x + kFieldPad, t.field.y, t.field.w - 2 * kFieldPad, t.field.h};
   layout_entry(t);
@@ -114,6 +117,11 @@ void AppDialogs::text_input(const TextPrompt& prompt) {
   armed_ = -1;
   armed_finger_ = -1;
   open_.push_back(std::move(d));
+  // What was typed while this dialog was on its way is its own.
+  advance_in_flight_ = false;
+  std::vector<InputEvent> held = std::move(held_for_next_);
+  held_for_next_.clear();
+  for (const InputEvent& e : held) filter(e);
 }
 
 // After every change of the text: whether it fits, and which part of it the field shows. The
@@ -177,6 +185,11 @@ void AppDialogs::answer(Answer a, const char* advance) {
       r.values[kReplyType] = kInputTextReplyType;
       r.values[kReplyData] = d.entry->line.text();
       r.values[kReplyAdvance] = advance;
+      if (*advance) {
+        advance_in_flight_ = true;
+        advance_frames_ = 0;
+        held_for_next_.clear();
+      }
     } else {
       r.values[kReplyType] = kInputCancelReplyType;
     }
@@ -227,7 +240,13 @@ bool AppDialogs::edit_key(TextEntry& t, const InputEvent& e) {
 }
 
 bool AppDialogs::filter(const InputEvent& e) {
-  if (open_.empty()) return false;
+  if (open_.empty()) {
+    bool typing = e.kind == InputEvent::Kind::Key || e.kind == InputEvent::Kind::Text ||
+                  e.kind == InputEvent::Kind::Composition;
+    if (!advance_in_flight_ || !typing) return false;
+    held_for_next_.push_back(e);
+    return true;
+  }
   Dialog& d = open_.back();
   bool is_question = d.id > 0;
   switch (e.kind) {
@@ -282,6 +301,12 @@ bool AppDialogs::filter(const InputEvent& e) {
 }
 
 void AppDialogs::sync_text_entry() {
+  // The answer arrives in the frame after it was posted; no dialog by the end of that one: the
+  // keys held for it go nowhere.
+  if (advance_in_flight_ && open_.empty() && ++advance_frames_ >= 2) {
+    advance_in_flight_ = false;
+    held_for_next_.clear();
+  }
   std::optional<RectI> want;
   if (!open_.empty() && open_.back().entry) {
     const RectF& f = open_.back().entry->field;
@@ -418,6 +443,12 @@ void AppDialogs::draw(Canvas& canvas) {
   text.align = Align::Center;
   for (size_t i = 0; i < d.lines.size(); ++i)
     canvas.draw_text(d.panel.x + d.panel.w / 2, d.text_y + float(i) * kLinePitch, d.lines[i], text);
+  if (d.entry && !d.entry->prompt.reason.empty()) {
+    TextStyle reason = text;
+    reason.color = kReasonColor;
+    canvas.draw_text(d.panel.x + d.panel.w / 2, d.text_y + float(d.lines.size()) * kLinePitch,
+                     d.entry->prompt.reason, reason);
+  }
   if (d.entry) draw_entry(canvas, *d.entry);
 
   const Image& button_art = *gfx_.asset(ImageAsset::dlg_button);

@@ -120,6 +120,11 @@ class AppDialogs final : public Dialogs {
   bool armed_over_ = false;
   std::optional<RectI> typing_area_;  // where typing is on, if it is
   bool answer_in_flight_ = false;     // a text-input answer posted, not yet delivered
+  // A Tab answer posted: keys and text meant for the next field's dialog are held until it
+  // opens, for the frames the answer takes to arrive (dropped if no dialog opens).
+  bool advance_in_flight_ = false;
+  int advance_frames_ = 0;
+  std::vector<InputEvent> held_for_next_;
   std::string notice_;
   int notice_left_ = 0;  // frames the notice still shows
   RectF notice_box_;

@@ -14,6 +14,8 @@
 //    Repeats of a held Enter, Tab or Escape answer nothing.
 //    Cancelling (the Cancel button, Escape) posts one reply of type "INPUTCANCEL" and no data, so
 //    nothing that stores "INPUTTEXT" answers ever sees a cancel;
+//    Keys and text that come after a Tab / Shift+Tab answer and before the next text-input
+//    dialog opens (the receiver opens it when the answer arrives) go into that dialog;
 //  - while a dialog is open it takes the input, so the screen under it gets no touches or keys;
 //  - a dialog opened while another is open goes on top; the one below shows again afterwards.
 #pragma once
@@ -45,6 +47,10 @@ struct TextPrompt {
   std::string ok_label = "OK";
   std::string cancel_label = "Cancel";
   std::string initial;               // the edit line's text when it opens; caret at its end
+  bool initial_selected = false;     // the initial text opens selected: typing replaces it
+  // Shown in the dialog between the prompt and the edit line (why an answer was refused); empty
+  // for none.
+  std::string reason;
   // Whether a text still fits where it will be shown; while it answers false the edit line marks
   // the text as too long (the answer is still posted: the receiver decides). Unset: always fits.
   std::function<bool(std::string_view)> fits;

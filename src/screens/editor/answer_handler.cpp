@@ -19,20 +19,28 @@ void AnswerHandler::on_reply(const ReplyRecord& reply) {
   if (type != kInputTextReplyType) return;
   const std::string data = reply.get(kReplyData);
   const EditorField* f = field_of_code(ctx_.state.Mtype);
-  bool stored = false;
-  if (f && f->page == session_->page) {
-    if (text_fits_field(ctx_.gfx, *f, data)) {
-      ctx_.cv.*f->field = data;
-      session_->refused.erase(f->code);
-      stored = true;
-    } else {
-      session_->refused[f->code] = data;
-      ctx_.dialogs.message(kTooLongText);
-    }
-  }
   ctx_.state.Mtype = 0;
-  ctx_.state.SaveChang = 1;
-  if (!stored) return;
+  if (!f || f->page != session_->page) {
+    ctx_.state.SaveChang = 1;
+    return;
+  }
+  // The text the dialog opened with, accepted as it was: nothing changes (a text of several
+  // lines keeps its breaks, which the one-line dialog cannot show).
+  const bool untouched = session_->untouched_code == f->code && data == session_->untouched_text;
+  session_->untouched_code = 0;
+  if (!untouched) {
+    if (!text_fits_field(ctx_.gfx, *f, data)) {
+      // Straight back in the same dialog, selected, with the reason: what is typed next
+      // replaces it and nothing typed is lost.
+      ctx_.state.SaveChang = 1;
+      session_->refused[f->code] = data;
+      open_field_dialog(ctx_, *session_, *f, kTooLongText);
+      return;
+    }
+    ctx_.cv.*f->field = data;
+    session_->refused.erase(f->code);
+    ctx_.state.SaveChang = 1;
+  }
   const std::string step = reply.get(kReplyAdvance);
   if (step == kAdvanceNext) advance(*f, +1);
   if (step == kAdvancePrev) advance(*f, -1);

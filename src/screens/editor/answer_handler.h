@@ -3,9 +3,11 @@
 //
 // An accepted text goes into the pending field (`Mtype`) when the page owns that code and the
 // text fits the field (its width limit in the page font, and the byte limit of a field); a text
-// that does not fit is refused with a message, the field keeps its text, and the refused text is
-// what the field's dialog opens with next time. A cancel changes nothing, `Mtype` included. Tab in
-// the dialog ("advance" "next" / "prev") opens the next or previous field the template shows.
+// that does not fit is refused: the field keeps its text and the same field's dialog opens again
+// at once with the refused text selected and the reason shown in it. The text the dialog opened
+// with, accepted unchanged, changes nothing (`SaveChang` included). A cancel changes nothing,
+// `Mtype` included. Tab in the dialog ("advance" "next" / "prev") opens the next or previous
+// field the template shows.
 #pragma once
 
 #include <memory>

@@ -1,5 +1,7 @@
 #include "screens/editor/editor_session.h"
 
+#include "text/utf8_text.h"
+
 namespace resumaro {
 
 RectF field_row(const EditorField& f) {
@@ -14,12 +16,24 @@ bool text_fits_field(Canvas& canvas, const EditorField& f, std::string_view text
   return text.size() <= kMaxTextFieldBytes && canvas.text_width(kFieldFont, text) <= f.limit;
 }
 
-void open_field_dialog(AppContext& ctx, EditorSession& session, const EditorField& f) {
+void open_field_dialog(AppContext& ctx, EditorSession& session, const EditorField& f,
+                       const std::string& reason) {
   ctx.state.Mtype = f.code;
   TextPrompt p;
   p.prompt = f.prompt;
   auto refused = session.refused.find(f.code);
-  p.initial = refused != session.refused.end() ? refused->second : ctx.cv.*f.field;
+  if (refused != session.refused.end()) {
+    p.initial = refused->second;
+    p.initial_selected = !reason.empty();
+    p.reason = reason;
+    session.untouched_code = 0;
+  } else {
+    p.initial = ctx.cv.*f.field;
+    std::string shown = single_line_text(p.initial);
+    shown.resize(cut_at_boundary(shown, kMaxTextFieldBytes));
+    session.untouched_code = f.code;
+    session.untouched_text = std::move(shown);
+  }
   Graphics& gfx = ctx.gfx;
   const EditorField* field = &f;
   p.fits = [&gfx, field](std::string_view text) { return text_fits_field(gfx, *field, text); };

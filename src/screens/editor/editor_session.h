@@ -42,10 +42,15 @@ struct EditorSession {
   explicit EditorSession(int page_number) : page(page_number) {}
   int page;
   std::map<int, std::string> refused;  // by input request code
+  // The field whose dialog opened with the field's own text, and that text as the dialog shows
+  // it (one line): an answer equal to it is no change (the prefill is ours, not the person's).
+  int untouched_code = 0;
+  std::string untouched_text;
 };
 
 // Sets `Mtype` to the field's code and opens its text-input dialog with its current text (or
-// the text last refused for it) and a fit test in the page font.
-void open_field_dialog(AppContext& ctx, EditorSession& session, const EditorField& f);
+// the text last refused for it, selected, with `reason` shown) and a fit test in the page font.
+void open_field_dialog(AppContext& ctx, EditorSession& session, const EditorField& f,
+                       const std::string& reason = {});
 
 }  // namespace resumaro
