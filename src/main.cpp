@@ -10,6 +10,7 @@
 #include "app/app.h"
 #include "platform/desktop/desktop_shared_storage.h"
 #include "platform/file_system.h"
+#include "platform/quit_signals.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/startup_notice.h"
 #include "storage/window_settings.h"
@@ -98,10 +99,12 @@ int main(int argc, char** argv) {
   resumaro::App app(config, host->graphics(), host->audio(), host->device(), host->picker(),
                     shared_storage);
   app.start();
+  resumaro::catch_quit_signals();
   std::vector<resumaro::InputEvent> input;
-  while (true) {
+  while (!resumaro::quit_signalled() && !app.quit_requested()) {
     input.clear();
     if (!host->poll(input)) break;
+    if (host->take_close_request()) app.request_close();
     host->collect_replies(app.engine().replies());
     app.frame(input);
     float px, py;

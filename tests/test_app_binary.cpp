@@ -83,3 +83,27 @@ TEST(AppBinary, WithoutAStorageFolderEndsWithOneLineAndWritesNothing) {
 
 }  // namespace
 }  // namespace resumaro::testing
+
+namespace resumaro::testing {
+namespace {
+
+// At logout the session sends SIGTERM (a terminal, SIGINT): the app ends at once, asking nothing,
+// and leaves the folder to the next start (its lock let go).
+TEST(AppBinary, TermAndIntEndTheRunAtOnceWithoutAsking) {
+  for (const char* signal : {"TERM", "INT"}) {
+    SCOPED_TRACE(signal);
+    TempDir home;
+    RunResult r = run(std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_DATA_HOME=") +
+                      home.path() + " timeout -k 8 --preserve-status -s " + signal + " 3 " +
+                      RESUMARO_APP_BINARY);
+    EXPECT_EQ(r.status, 0) << r.output;
+    RunResult again = run(std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_DATA_HOME=") +
+                          home.path() + " timeout -k 8 --preserve-status -s TERM 2 " +
+                          RESUMARO_APP_BINARY);
+    EXPECT_EQ(again.status, 0) << again.output;
+    EXPECT_EQ(again.output.find("already running"), std::string::npos) << again.output;
+  }
+}
+
+}  // namespace
+}  // namespace resumaro::testing

@@ -111,6 +111,16 @@ Host& window_host() {
   return *host;
 }
 
+// The window's close button asks the app; it does not end the run by itself.
+TEST(SdlHostWindow, ClosingTheWindowIsARequestForTheApp) {
+  Host& host = window_host();
+  ASSERT_TRUE(push_window_close_for_test(host));
+  std::vector<InputEvent> got;
+  EXPECT_TRUE(host.poll(got));
+  EXPECT_TRUE(host.take_close_request());
+  EXPECT_FALSE(host.take_close_request());  // once per close
+}
+
 TEST(SdlHostWindow, MouseClicksLandWhereAimedAtEveryWindowSize) {
   Host& host = window_host();
   for (const WindowCase& c : kWindows) {

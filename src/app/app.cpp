@@ -91,9 +91,33 @@ void App::on_write_outcome(const WriteOutcome& outcome, bool& told) {
 
 void App::start() { engine_.start(int(ScreenId::logo)); }
 
+void App::request_close() {
+  if (close_question_ > 0 || quit_requested_) return;
+  if (state_.SaveChang != 1) {
+    quit_requested_ = true;
+    return;
+  }
+  close_question_ = dialogs_.question(kExitQuestionText);
+}
+
+void App::take_close_answer() {
+  if (close_question_ == 0) return;
+  std::vector<ReplyRecord> replies = engine_.replies().take();
+  for (ReplyRecord& r : replies) {
+    if (r.get(kReplyType) == kQuestionReplyType &&
+        r.get(kReplyId) == std::to_string(close_question_)) {
+      quit_requested_ = r.get(kReplyStatus) == kReplyYes;
+      close_question_ = 0;
+      continue;  // the app's own: no screen's question
+    }
+    engine_.replies().post(std::move(r));
+  }
+}
+
 void App::frame(const std::vector<InputEvent>& input) {
   // Replies of services answering from other threads join this frame's reply step.
   picker_.collect_replies(engine_.replies());
+  take_close_answer();
   // Work finished off the frame loop joins the frame before anything of it runs.
   files_.begin_frame(++frame_serial_);
   bool told = false;

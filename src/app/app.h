@@ -35,6 +35,12 @@ class App final : public Navigator {
   void go_to(ScreenId to) override;
   Bitmap screen_picture(const RectI& rect) override;
   void confirm_when_saved(int slot, const RectF& over) override;
+  // The window's close (its button, the window manager): with unsaved changes (SaveChang) the
+  // app asks first, as Exit does, and only Yes ends the run; with none it ends at once. A close
+  // while the question is open asks nothing more.
+  void request_close();
+  // The run is to end: the frame loop stops (and the queued writes are finished).
+  bool quit_requested() const { return quit_requested_; }
   // Whether a click at this canvas point acts on something (a dialog's button while one is open,
   // else a control of the running screen): the desktop pointer shows a hand there.
   bool clickable_at(float x, float y);
@@ -75,6 +81,10 @@ class App final : public Navigator {
   RectF confirm_over_;    // the Save control that notice stands on
   bool slide_requested_ = false;  // slide_to was called during this frame
   int slide_frames_left_ = 0;     // frames of the incoming screen's slide still to come
+  int close_question_ = 0;        // id of the open question of a window close; 0: none
+  bool quit_requested_ = false;
+  // The answer to the window close's question, taken before the screen sees replies.
+  void take_close_answer();
   SlotStore slots_;           // in config_.storage_dir
   TemplateMap template_map_;  // in config_.storage_dir
   Engine engine_;

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/desktop/file_chooser_picker.h"
 #include "platform/desktop/x11_clipboard.h"
@@ -150,6 +151,10 @@ class SdlHost final : public Host {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     // A long composition comes whole (SDL_TEXTEDITING_EXT) rather than cut at 32 bytes.
     SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+    // Closing the window is a request the app answers (it may ask first); SIGTERM and SIGINT are
+    // the app's own to catch (quit_signals.h), not turned into a close by SDL.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (options.headless) {
       SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
       SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
@@ -352,7 +357,17 @@ class SdlHost final : public Host {
     hand_shown_ = hand;
   }
 
+  bool take_close_request() override { return std::exchange(close_requested_, false); }
+
   // ---- for tests ----
+  bool push_close_for_test() {
+    if (!window_) return false;
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(window_);
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    return SDL_PushEvent(&e) == 1;
+  }
   bool resize_for_test(int w, int h) {
     if (!window_) return false;
     SDL_SetWindowSize(window_, w, h);
@@ -501,6 +516,10 @@ class SdlHost final : public Host {
 
   void window_event(const SDL_WindowEvent& w) {
     if (!window_ || w.windowID != SDL_GetWindowID(window_)) return;
+    if (w.event == SDL_WINDOWEVENT_CLOSE) {
+      close_requested_ = true;
+      return;
+    }
     show_anew_ = true;  // exposed, resized, restored: the window's picture may be gone
     Uint32 flags = SDL_GetWindowFlags(window_);
     bool special = (flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
@@ -651,6 +670,7 @@ class SdlHost final : public Host {
   std::vector<uint8_t> frame_shown_, frame_now_;
   PixelRect shown_box_{};
   bool show_anew_ = true;
+  bool close_requested_ = false;  // the window's close, not yet taken by the app
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -691,6 +711,11 @@ std::unique_ptr<Host> create_sdl_host(const HostOptions& options, std::string& e
 bool resize_window_for_test(Host& host, int w, int h) {
   auto* h2 = dynamic_cast<SdlHost*>(&host);
   return h2 && h2->resize_for_test(w, h);
+}
+
+bool push_window_close_for_test(Host& host) {
+  auto* h2 = dynamic_cast<SdlHost*>(&host);
+  return h2 && h2->push_close_for_test();
 }
 
 bool push_mouse_button_for_test(Host& host, bool down, int x, int y) {

@@ -35,8 +35,12 @@ class Host {
   // Replies of the window itself, moved into `into`: CV documents dropped on it (dropped pictures
   // go to picker() as picks). Called on the frame loop once per frame.
   virtual void collect_replies(ReplyQueue& into) = 0;
-  // Appends the input that arrived since the last call; false once the user closed the window.
+  // Appends the input that arrived since the last call; false once the system ends the app (a
+  // phone closing it). Closing the window is not such an end: see take_close_request().
   virtual bool poll(std::vector<InputEvent>& out) = 0;
+  // Whether the person asked to close the window (its close button, the window manager) since
+  // the last call: the app decides (App::request_close).
+  virtual bool take_close_request() = 0;
   // Shows the canvas, letterboxed into the window.
   virtual void present() = 0;
   // Sleeps until the next frame is due.
@@ -62,6 +66,8 @@ std::string private_storage_dir(std::string& error);
 // a window.
 bool resize_window_for_test(Host& host, int w, int h);
 bool push_mouse_button_for_test(Host& host, bool down, int x, int y);
+// Queues the window's close as the window manager's close button delivers it.
+bool push_window_close_for_test(Host& host);
 // The drawable's size in pixels and the letterbox the canvas is shown in, as the host computes
 // them for presenting; false for a host without a window.
 bool presented_area_for_test(Host& host, int& pixels_w, int& pixels_h, int& x, int& y, int& w,

@@ -19,15 +19,19 @@ bool editor_exit(AppContext& ctx) {
   return editor_exit_decide(ctx);
 }
 
+bool exit_asks(AppContext& ctx) {
+  return !ctx.slots.has_save(ctx.state.CVchoise) || ctx.state.SaveChang == 1;
+}
+
 bool editor_exit_decide(AppContext& ctx) {
   // A save still being written may yet fail: leaving without a question waits for its outcome.
   if (ctx.slots.save_in_flight(ctx.state.CVchoise)) return false;
-  // Nor does it leave from under a dialog opened meanwhile: its answer may change the CV.
-  if (ctx.engine.modal_open && ctx.engine.modal_open()) return false;
-  if (!ctx.slots.has_save(ctx.state.CVchoise) || ctx.state.SaveChang == 1) {
+  if (exit_asks(ctx)) {
     ctx.state.msg = ctx.dialogs.question(kExitQuestionText);
     return true;
   }
+  // Nor does it leave from under a dialog opened meanwhile: its answer may change the CV.
+  if (ctx.engine.modal_open && ctx.engine.modal_open()) return false;
   leave_for_home(ctx);
   return true;
 }
@@ -97,14 +101,13 @@ void MenuButton::on_draw(Canvas& canvas) {
 void EditorMenuKeeper::on_step() {
   ExitWait& w = *exit_wait_;
   if (!w.waiting) return;
-  if (ctx_.engine.modal_open && ctx_.engine.modal_open()) {
+  // A dialog's answer arrives in the frame after it closed: leaving waits for it (asking need
+  // not, and may stand over a dialog).
+  if (ctx_.engine.modal_open && ctx_.engine.modal_open())
     w.settle_frames = 2;
-    return;
-  }
-  if (w.settle_frames > 0) {
+  else if (w.settle_frames > 0)
     --w.settle_frames;
-    return;
-  }
+  if (w.settle_frames > 0 && !exit_asks(ctx_)) return;
   w.waiting = !editor_exit_decide(ctx_);
 }
 

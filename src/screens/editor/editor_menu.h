@@ -14,10 +14,13 @@ namespace resumaro {
 enum class MenuAction { Exit, Preview, Save };
 
 // What the three buttons do. Exit is false when it must be decided again later (a save of the
-// slot is still being written, or a dialog opened meanwhile is still open: its answer may change
-// the CV); editor_exit_decide() is that decision, without the click.
+// slot is still being written, or, when it would leave without asking, a dialog opened meanwhile
+// is still open: its answer may change the CV); editor_exit_decide() is that decision, without
+// the click.
 bool editor_exit(AppContext& ctx);
 bool editor_exit_decide(AppContext& ctx);
+// Whether Exit would ask first (never saved, or unsaved changes).
+bool exit_asks(AppContext& ctx);
 
 // An Exit that waits to be decided, shared by the Exit button and Escape: one question at most.
 struct ExitWait {
