@@ -56,8 +56,8 @@ void expect_same_record(const CvRecord& a, const CvRecord& b) {
   }
 }
 
-std::string small_png() {
-  Bitmap b{8, 6, std::vector<uint8_t>(8 * 6 * 4, 200)};
+std::string small_png(uint8_t level = 200) {
+  Bitmap b{8, 6, std::vector<uint8_t>(8 * 6 * 4, level)};
   return encode_png(b);
 }
 
@@ -583,6 +583,68 @@ TEST_F(SlotFolder, RefusedFilesWriteNothing) {
     EXPECT_EQ(imported.status, SlotJsonImport::Status::Refused);
     EXPECT_NE(imported.error.find(h.error_has), std::string::npos) << imported.error;
     EXPECT_EQ(files(), std::vector<std::string>{});
+  }
+}
+
+// An import over a CV (resumaro-cv import --force) ended by a kill at any step: after the next
+// start the slot holds the old CV with its old photo or the new one with its new photo (or none),
+// never the new photo under the old CV.
+TEST_F(SlotFolder, AnImportOverACvKilledAtAnyStepLeavesOldOrNewNeverAMix) {
+  const std::string old_png = small_png();
+  CvRecord incoming = edge_cv();
+  incoming.P_Name = "New person";
+  incoming.sprite = std::make_shared<Placeholder>();
+  JsonResumeWrite doc = write_json_resume(incoming, small_png(90));
+  ASSERT_FALSE(doc.photo_left_out);
+  CvRecord incoming_without = incoming;
+  incoming_without.sprite = nullptr;
+  JsonResumeWrite doc_without = write_json_resume(incoming_without, "");
+  for (bool with_photo : {true, false}) {
+    bool completed = false;
+    for (int kill_at = 0; !completed && kill_at < 200; ++kill_at) {
+      SCOPED_TRACE((with_photo ? "with a photo, killed at step " : "no photo, killed at step ") +
+                   std::to_string(kill_at));
+      for (const std::string& f : files()) fs::remove(tmp.path() + "/" + f);
+      CvRecord old_cv;
+      old_cv.P_Name = "Old person";
+      old_cv.sprite = std::make_shared<Placeholder>();
+      AppState state;
+      state.CVchoise = 2;
+      ASSERT_TRUE(store.Save(old_cv, state));
+      testing::write_bytes(store.photo_path(2), old_png);
+
+      int steps = 0;
+      bool dead = false;
+      DiskFileSystem dying([&](WriteStep, const std::string&) {
+        if (dead || steps++ == kill_at) dead = true;
+        return dead ? FaultAction::Crash : FaultAction::Proceed;
+      });
+      SlotStore killed(tmp.path(), dying);
+      SlotJsonImport r = import_slot_json(killed, dying, 2,
+                                          with_photo ? doc.text : doc_without.text, true, fit);
+      completed = !dead;
+      if (completed) {
+        EXPECT_TRUE(r.ok()) << r.error;
+      }
+      // The next start.
+      store.finish_interrupted_change();
+      CvRecord back;
+      ASSERT_TRUE(store.Load(back, state, {}));
+      const bool photo_there = fs::exists(store.photo_path(2));
+      const std::string photo = photo_there ? testing::read_bytes(store.photo_path(2)) : "";
+      if (back.P_Name == "Old person") {
+        EXPECT_FALSE(completed);
+        EXPECT_TRUE(photo == old_png) << "the old CV's photo";
+      } else {
+        EXPECT_EQ(back.P_Name, "New person");
+        if (with_photo) {
+          EXPECT_TRUE(photo_there && photo != old_png) << "the new CV's photo";
+        } else {
+          EXPECT_FALSE(photo_there) << "the old photo under a CV that has none";
+        }
+      }
+    }
+    EXPECT_TRUE(completed);
   }
 }
 

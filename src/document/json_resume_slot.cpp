@@ -109,7 +109,7 @@ PreparedJsonImport prepare_json_import(std::string_view text, const PhotoFit& fi
   return out;
 }
 
-SlotJsonImport write_json_import(SlotStore& store, FileSystem& fs, int slot,
+SlotJsonImport write_json_import(SlotStore& store, FileSystem&, int slot,
                                  PreparedJsonImport prepared, bool replace) {
   SlotJsonImport out;
   if (!is_slot(slot)) {
@@ -125,30 +125,13 @@ SlotJsonImport write_json_import(SlotStore& store, FileSystem& fs, int slot,
     out.error = slot_name(slot) + " already holds a CV";
     return out;
   }
-  const std::string& photo_png = prepared.photo_png;
-  const std::string photo_path = store.photo_path(slot);
-  std::optional<std::string> old_photo = fs.read(photo_path, kMaxImageFileBytes);
-  if (!photo_png.empty() && !fs.write_atomic(photo_path, photo_png)) {
+  // Both files as one change: a process ended midway leaves the old CV with its old photo or
+  // the new one with its own, completed at the next start.
+  if (!store.write_slot_cv(slot, prepared.cv, prepared.photo_png)) {
     out.status = SlotJsonImport::Status::WriteFailed;
-    out.error = "cannot write the photo file " + photo_path;
+    out.error = "cannot write the CV into " + store.save_path(slot);
     return out;
   }
-  AppState state;
-  state.CVchoise = slot;
-  if (!store.Save(prepared.cv, state)) {
-    // The slot keeps its old CV with its old photo.
-    if (!photo_png.empty()) {
-      if (old_photo)
-        fs.write_atomic(photo_path, *old_photo);
-      else
-        fs.remove(photo_path);
-    }
-    out.status = SlotJsonImport::Status::WriteFailed;
-    out.error = "cannot write the save file " + store.save_path(slot);
-    return out;
-  }
-  // An old photo would otherwise stay behind a CV that has none.
-  if (photo_png.empty() && old_photo) fs.remove(photo_path);
   out.status = SlotJsonImport::Status::Imported;
   out.left_out = std::move(prepared.left_out);
   out.name = prepared.cv.P_Name;

@@ -54,10 +54,10 @@ struct SlotJsonImport {
   bool ok() const { return status == Status::Imported; }
 };
 
-// Writes a prepared document as slot `slot`'s CV: the photo into the slot's photo file, then the
-// save file. Nothing is written for a refused document, or (unless `replace`) when the slot
-// already has a save file. A document without a photo removes the slot's old photo file; when
-// the save file cannot be written the old photo is put back. The template map is left alone.
+// Writes a prepared document as slot `slot`'s CV: the save file and the photo file as one change
+// (SlotStore::write_slot_cv; a document without a photo removes the slot's old photo file).
+// Nothing is written for a refused document, or (unless `replace`) when the slot already has a
+// save file. The template map is left alone.
 SlotJsonImport write_json_import(SlotStore& store, FileSystem& fs, int slot,
                                  PreparedJsonImport prepared, bool replace);
 

@@ -203,9 +203,13 @@ SlotStore::Commit SlotStore::commit(const std::vector<Step>& steps) {
     journal += (step.replace ? "replace " : "remove ") + step.target + '\n';
   const std::string journal_path = in_folder(kChangeJournalFile);
   if (!fs_.write_atomic(journal_path, journal)) return Commit::NotMade;
-  // From here on the change is made, now or at the next start.
-  if (!carry_out(steps) || !fs_.remove(journal_path)) return Commit::Pending;
-  return Commit::Done;
+  // From here on the change is made, now or at the next start; in order, stopping at a step
+  // that fails. When the first one fails nothing has changed yet, and the change is dropped.
+  for (size_t i = 0; i < steps.size(); ++i) {
+    if (carry_out({steps[i]})) continue;
+    return i == 0 && fs_.remove(journal_path) ? Commit::NotMade : Commit::Pending;
+  }
+  return fs_.remove(journal_path) ? Commit::Done : Commit::Pending;
 }
 
 void SlotStore::remove_staged_files() {
@@ -236,6 +240,25 @@ bool SlotStore::copy_slot_files(int from, int to) {
   }
   Commit done = staged ? commit(steps) : Commit::NotMade;
   if (done == Commit::NotMade) remove_staged_files();  // the slot keeps its old files
+  return done == Commit::Done;
+}
+
+bool SlotStore::write_slot_cv(int slot, const CvRecord& cv, const std::string& photo_png) {
+  if (!is_slot(slot) || !savable(cv)) return false;
+  const std::string text = write_save_text(cv);
+  if (text.size() > kSaveFileMaxBytes) return false;
+  std::vector<Step> steps;
+  bool staged = fs_.write_atomic(save_path(slot) + std::string(kStagedSuffix), text);
+  if (staged) steps.push_back({true, slot_file_name(slot, "save.sav")});
+  const std::string photo_name = slot_file_name(slot, "Profilpicture.png");
+  if (staged && !photo_png.empty()) {
+    staged = fs_.write_atomic(photo_path(slot) + std::string(kStagedSuffix), photo_png);
+    steps.push_back({true, photo_name});
+  } else if (staged && fs_.exists(photo_path(slot))) {
+    steps.push_back({false, photo_name});
+  }
+  Commit done = staged ? commit(steps) : Commit::NotMade;
+  if (done == Commit::NotMade) remove_staged_files();  // the slot keeps its old CV
   return done == Commit::Done;
 }
 

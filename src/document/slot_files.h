@@ -138,6 +138,10 @@ class SlotStore {
   // the journal was written, the change is completed at the next start).
   bool copy_slot_files(int from, int to);
   bool remove_slot_files(int slot);
+  // A whole CV written into `slot` as one such change (an import over a CV): the save file of
+  // `cv` and the photo file `photo_png` (empty: the slot's photo file removed) staged, then put
+  // in place under the journal. The thumbnail is left alone. SaveChang is not touched.
+  bool write_slot_cv(int slot, const CvRecord& cv, const std::string& photo_png);
   // The same, carried out in order with the queued writes, off the calling thread where the
   // FileSystem writes there (a copy made after a save of `from` copies what that save wrote).
   // The files they change wait for them meanwhile (see FileSystem::run_in_order).
@@ -158,8 +162,9 @@ class SlotStore {
   // Save's last step for a deleted photo: `text` is what the save file must hold first.
   void remove_deleted_photo(int slot, const std::string& text);
   std::string in_folder(std::string_view name) const;
-  // Writes the journal of `steps`, carries them out, removes the journal. Pending: the journal
-  // was written but the rest failed; the next start completes the change.
+  // Writes the journal of `steps`, carries them out in order, removes the journal. Pending: the
+  // journal was written and a step after the first failed; the next start completes the change.
+  // A failing first step changed nothing: the journal goes and the change is NotMade.
   enum class Commit { NotMade, Pending, Done };
   Commit commit(const std::vector<Step>& steps);
   bool carry_out(const std::vector<Step>& steps);
