@@ -409,11 +409,19 @@ TEST(Export, ReplacingFilesOfTheSameNameWritesTheNewOnesWhole) {
   fs::create_directories(folder(d));
   write_bytes(folder(d) + "/Same.png", "an older export");
   write_bytes(folder(d) + "/Same.pdf", "an older export");
+  // The person's own files beside them, with the names of side files: never the export's.
+  const std::vector<std::string> own = {"Same.pdf.old", "Same.pdf.tmp", "Same.png.old",
+                                        "Same.png.tmp"};
+  for (const std::string& f : own) write_bytes(folder(d) + "/" + f, "mine: " + f);
   ASSERT_TRUE(gallery_export(d, "Same"));
   EXPECT_EQ(read_png_file(folder(d) + "/Same.png").width, 2480);
   EXPECT_TRUE(read_bytes(folder(d) + "/Same.pdf").starts_with("%PDF-"));
-  // No temporary or kept-aside file left.
-  EXPECT_EQ(files_in(folder(d)), (std::vector<std::string>{"Same.pdf", "Same.png"}));
+  // No temporary or kept-aside file of the export left; the person's files as they were.
+  std::vector<std::string> expected = own;
+  expected.insert(expected.begin(), {"Same.pdf", "Same.png"});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(files_in(folder(d)), expected);
+  for (const std::string& f : own) EXPECT_EQ(read_bytes(folder(d) + "/" + f), "mine: " + f);
 }
 
 std::string quote(const std::string& s) { return testing::shell_quote(s); }

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "app/transition.h"
+#include "platform/write_together.h"
+#include "screens/preview/export_button.h"
 #include "screens/editor/editor_session.h"
 
 namespace resumaro {
@@ -44,6 +46,7 @@ App::App(AppConfig config, Graphics& gfx, Audio& audio, DeviceServices& device,
   // Start-up storage steps: what an ended run left half done is finished or cleared first.
   hooks_.initialise_storage = [this] {
     slots_.finish_interrupted_change();
+    finish_written_together(disk_, config_.storage_dir + kExportJournalFile);
     files_.drain();  // no write of ours may be under way while temporary files are cleared
     remove_stale_temporary_files(config_.storage_dir);
     template_map_.initialise();

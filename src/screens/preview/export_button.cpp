@@ -282,7 +282,8 @@ void ExportButton::start_worker() {
     std::shared_ptr<PdfPage> pdf(pdf_->take_page());
     pdf_.reset();
     started = write_.start([picture = std::move(picture_), png, pdf, png_path = write_path_,
-                            pdf_path = pdf_path_]() mutable {
+                            pdf_path = pdf_path_,
+                            journal = ctx_.config.storage_dir + kExportJournalFile]() mutable {
       std::string png_bytes = encode_png(*picture, png);
       picture.reset();
       std::string error;
@@ -293,7 +294,7 @@ void ExportButton::start_worker() {
       files[0] = {std::move(png_path), std::move(png_bytes)};
       files[1] = {std::move(pdf_path), std::move(*pdf_bytes)};
       DiskFileSystem disk;
-      return write_together(disk, files);
+      return write_together(disk, files, journal);
     });
   } else {
     started = write_.start([picture = std::move(picture_), png, path = write_path_] {

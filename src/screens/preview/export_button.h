@@ -32,6 +32,9 @@ namespace resumaro {
 
 inline constexpr char kExportFolder[] = "Resumaro";
 inline constexpr char kShareFile[] = "screenshot.png";
+// In the app's storage: the journal of a PNG and PDF being put in place together (finished at
+// the next start when the app ended midway).
+inline constexpr char kExportJournalFile[] = "export.journal";
 inline constexpr char kExportPrompt[] = "Name your CV & GOOD LUCK ";
 inline constexpr char kExportFailed[] = "Could not export the CV.";
 inline constexpr int kExportDpi = 300;
