@@ -47,11 +47,12 @@ constexpr EditorField kFields[] = {
     {16, &R::R_Name_1, 2, "R_Name_1", "Name", kRefName, but({1, 2, 10}), 260, 642, 386, 642},
     {17, &R::R_Position_1, 2, "R_Position_1", "Position", kRefPosition, but({1, 2, 10}), 260, 702, 452, 702},
     {18, &R::R_Phone_1, 2, "R_Phone_1", "Phone", kRefPhone, but({1, 2, 10}), 260, 762, 407, 761},
-    {19, &R::R_Mail_1, 2, "R_Mail_1", "Mail", kRefMail, but({1, 2, 7, 8, 9, 10}), 260, 822, 489, 821},
+    // The referees' e-mails are offered only where the page draws them: templates 3 to 6.
+    {19, &R::R_Mail_1, 2, "R_Mail_1", "Mail", kRefMail, only({3, 4, 5, 6}), 260, 822, 489, 821},
     {20, &R::R_Name_2, 2, "R_Name_2", "Name", kRefName, but({1, 2, 8, 10}), 260, 942, 386, 941},
     {21, &R::R_Position_2, 2, "R_Position_2", "Position", kRefPosition, but({1, 2, 8, 10}), 260, 1002, 452, 1000},
     {22, &R::R_Phone_2, 2, "R_Phone_2", "Phone", kRefPhone, but({1, 2, 8, 10}), 260, 1062, 407, 1060},
-    {23, &R::R_Mail_2, 2, "R_Mail_2", "Mail", kRefMail, but({1, 2, 7, 8, 9, 10}), 260, 1122, 489, 1120},
+    {23, &R::R_Mail_2, 2, "R_Mail_2", "Mail", kRefMail, only({3, 4, 5, 6}), 260, 1122, 489, 1120},
     // ---- page 3: education and profile, x 300 ----
     {58, &R::ED_University_1, 3, "ED_University_1", "University", kUniversity, kAll, 300, 110, 425, 110},
     {24, &R::ED_Date_1, 3, "ED_Date_1", "Year", kEdYear, kAll, 300, 170, 295, 170},
