@@ -152,7 +152,8 @@ TEST_F(EditorTable, EveryPageShowsItsFieldsOrTheirNoticesForEveryTemplate) {
         SCOPED_TRACE("code " + std::to_string(r.code));
         const TextCall* text = rec->find_text(marker(r));
         if (r.shown.count(t)) {
-          ASSERT_NE(text, nullptr) << "not drawn";
+          EXPECT_NE(text, nullptr) << "not drawn";
+          if (!text) continue;
           EXPECT_EQ(text->x, r.x);
           EXPECT_EQ(text->y, r.y);
           EXPECT_EQ(text->style.font, FontId::hacon_bold);
