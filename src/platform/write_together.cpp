@@ -83,9 +83,11 @@ std::optional<Journal> parse_journal(std::string_view text) {
   Journal journal;
   if (first.substr(0, kJournalHeader.size()) != kJournalHeader) return std::nullopt;
   first.remove_prefix(kJournalHeader.size());
-  if (first == " " + std::string(kRenaming))
+  if (first.empty() || first.front() != ' ') return std::nullopt;
+  first.remove_prefix(1);
+  if (first == kRenaming)
     journal.renaming = true;
-  else if (first != " " + std::string(kStaging))
+  else if (first != kStaging)
     return std::nullopt;
   text.remove_prefix(end + 1);
   std::vector<Entry> entries;

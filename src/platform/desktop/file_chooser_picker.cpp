@@ -92,7 +92,7 @@ void FileChooserPicker::answer(const std::string& path, bool dropped) {
   r.values[kReplyType] = kGalleryReplyType;
   r.values[kReplyOs] = kPickerOsDesktop;
   r.values[kReplyPath] = path;
-  if (dropped) r.values[kReplyDropped] = "1";
+  if (dropped) r.values[kReplyDropped].assign(1, '1');
   inbox_.post(std::move(r));
 }
 
