@@ -105,7 +105,9 @@ std::set<std::string> items_out_of_their_panel(const CvRecord& cv, int tamplate)
   }
   std::vector<Box> indicators;
   for (const ImageCall& c : rec.images) {
-    if (c.name.rfind("Tamp", 0) == 0 || c.name == "H_White") continue;
+    // Icons, dots and badges stand beside or behind their own texts.
+    if (c.name.rfind("Tamp", 0) == 0 || c.name == "H_White" || testing::is_furniture_art(c.name))
+      continue;
     for (const ImageSpec& s : kImageTable) {
       if (c.name != s.name) continue;
       float w = float(s.width / s.frames) * c.how.xscale;

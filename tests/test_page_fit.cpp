@@ -1,6 +1,6 @@
 // The page against what was typed: over the ten templates and CVs of four shapes, no two texts
-// overlap, none leaves the page, and every field is drawn whole or named by the fit report; the
-// editor offers exactly the fields the page draws.
+// overlap, none leaves the page, every field is drawn whole or named by the fit report, and
+// furniture goes with its entry; the editor offers exactly the fields the page draws.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -109,7 +109,7 @@ TEST_P(PageFit, NoOverlapNothingOffThePageNothingLostWithoutAWord) {
   std::vector<size_t> texts;
   for (size_t i = 0; i < items.size(); ++i)
     if (page.places[i].drawn && items[i].kind != ItemKind::LevelIndicator &&
-        items[i].kind != ItemKind::HobbyIcons)
+        items[i].kind != ItemKind::HobbyIcons && items[i].kind != ItemKind::Furniture)
       texts.push_back(i);
   for (size_t i : texts) {
     const RectF& b = page.places[i].box;
@@ -140,6 +140,81 @@ TEST_P(PageFit, NoOverlapNothingOffThePageNothingLostWithoutAWord) {
         whole = true;
     }
     EXPECT_TRUE(whole) << where << ": " << name << " is neither drawn whole nor reported";
+  }
+}
+
+// The entry a record field belongs to: "EX_Date_2" and "EX_Place_2" are job 2 ("EX_2"), a
+// field of no numbered entry is its own.
+std::string entry_of(std::string_view name) {
+  if (name.starts_with("EX_") || name.starts_with("ED_") || name.starts_with("R_"))
+    return std::string(name.substr(0, 3)) + std::string(name.substr(name.rfind('_') + 1));
+  return std::string(name);
+}
+
+// Furniture is drawn only with what it belongs to (an entry with a drawn text, a drawn heading),
+// on that entry's rows, and a timeline reaches every dot it joins.
+TEST_P(PageFit, FurnitureStaysWithItsEntryAndVanishesWithIt) {
+  const int t = std::get<0>(GetParam());
+  const Shape& shape = kShapes[std::get<1>(GetParam())];
+  CvRecord cv = shape.make();
+  Graphics& g = testing::shared_host().graphics();
+  PageLayout page = lay_out_page(g, cv, t);
+  std::span<const DrawItem> items = template_layout(t);
+  std::string where = std::string(shape.name) + " on template " + std::to_string(t);
+
+  for (size_t i = 0; i < items.size(); ++i) {
+    const DrawItem& f = items[i];
+    if (f.kind != ItemKind::Furniture || f.shape == FurnitureShape::Timeline) continue;
+    const ItemPlace& fp = page.places[i];
+    std::string what = where + ": furniture at " + std::to_string(int(f.x)) + "," +
+                       std::to_string(int(f.y));
+    if (f.heading) {
+      bool heading_drawn = false;
+      for (size_t j = 0; j < items.size(); ++j)
+        if (items[j].kind == ItemKind::Label && page.places[j].drawn &&
+            page.places[j].text == f.heading)
+          heading_drawn = true;
+      EXPECT_EQ(fp.drawn, heading_drawn) << what << " of heading " << f.heading;
+      continue;
+    }
+    if (!f.owner) continue;
+    const std::string entry = entry_of(record_name(f.owner));
+    float top = 1e9f, bottom = -1e9f;
+    for (size_t j = 0; j < items.size(); ++j) {
+      const DrawItem& it = items[j];
+      if (it.kind == ItemKind::Furniture || !page.places[j].drawn || !it.field ||
+          entry_of(record_name(it.field)) != entry)
+        continue;
+      top = std::min(top, page.places[j].box.y);
+      bottom = std::max(bottom, page.places[j].box.y + page.places[j].box.h);
+    }
+    if (top > bottom) {
+      EXPECT_FALSE(fp.drawn) << what << " is drawn for the empty entry " << entry;
+      continue;
+    }
+    EXPECT_TRUE(fp.drawn) << what << " is missing beside " << entry;
+    const float middle = fp.box.y + fp.box.h / 2;
+    EXPECT_TRUE(middle >= top - 12 && middle <= bottom + 12)
+        << what << " (middle " << middle << ") parted from " << entry << " (" << top << "-"
+        << bottom << ")";
+  }
+  for (size_t i = 0; i < items.size(); ++i) {
+    const DrawItem& line = items[i];
+    if (line.kind != ItemKind::Furniture || line.shape != FurnitureShape::Timeline) continue;
+    bool any_dot = false;
+    for (size_t j = 0; j < items.size(); ++j) {
+      const DrawItem& d = items[j];
+      if (d.kind != ItemKind::Furniture || d.shape == FurnitureShape::Timeline ||
+          d.group != line.group || !page.places[j].drawn)
+        continue;
+      any_dot = true;
+      const RectF& l = page.places[i].box;
+      const float middle = page.places[j].box.y + page.places[j].box.h / 2;
+      EXPECT_TRUE(page.places[i].drawn && middle >= l.y && middle <= l.y + l.h)
+          << where << ": a dot at " << middle << " lies off its timeline " << l.y << "-"
+          << l.y + l.h;
+    }
+    EXPECT_EQ(page.places[i].drawn, any_dot) << where << ": timeline " << line.group;
   }
 }
 

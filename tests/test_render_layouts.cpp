@@ -595,7 +595,7 @@ Drawn draw_page(int t, const CvRecord& cv, RecordingCanvas& canvas) {
     d.texts.push_back(describe(c.text, c.x, c.y, c.style.font, c.style.color, c.style.align,
                                c.style.wrap_width, c.style.line_pitch));
   for (const testing::ImageCall& c : canvas.images)
-    if (c.name != "H_White" && c.name.rfind("Tamp", 0) != 0)
+    if (c.name != "H_White" && c.name.rfind("Tamp", 0) != 0 && !testing::is_furniture_art(c.name))
       d.indicators.push_back(describe_image(c));
   return d;
 }
@@ -638,14 +638,18 @@ TEST_P(EveryTemplate, BlankCvDrawsOnlyThePersonalSkillsAndTheirSections) {
                 c.text.find("  Communication") == 0)
         << "template " << t << " drew \"" << c.text << "\"";
   }
-  for (const testing::ImageCall& c : canvas.images)
+  for (const testing::ImageCall& c : canvas.images) {
+    EXPECT_FALSE(testing::is_furniture_art(c.name))
+        << "template " << t << " drew " << c.name << " frame " << c.how.frame;
     if (c.name != "H_White" && c.name.rfind("Tamp", 0) != 0) {
       EXPECT_EQ(c.how.frame, 0);
     }
+  }
   EXPECT_TRUE(canvas.images_named("H_White").empty());
 }
 
-// Texts first, then indicators, then hobby icons; the photo and background come before all.
+// Furniture art first, then texts, then indicators, then hobby icons; the photo and background
+// come before all.
 // Template 7 interleaves its items and has a test of its own.
 class TemplatesInPlainOrder : public ::testing::TestWithParam<int> {};
 
@@ -654,21 +658,24 @@ TEST_P(TemplatesInPlainOrder, DrawsBackgroundThenTextsThenIndicatorsThenHobbies)
   CvRecord cv = sample_cv();
   RecordingCanvas canvas;
   PageRenderer(cv, t, fake_page_images()).draw(canvas);
-  // 0 background, 1 texts, 2 indicators, 3 hobby icons: never decreasing.
+  // 0 background, 1 furniture art, 2 texts, 3 indicators, 4 hobby icons: never decreasing.
   std::vector<int> phases;
   size_t ii = 0;
   for (testing::CallKind k : canvas.order) {
     if (k == testing::CallKind::Text) {
-      phases.push_back(1);
+      phases.push_back(2);
     } else if (k == testing::CallKind::Image) {
       const std::string& name = canvas.images[ii++].name;
-      phases.push_back(name.rfind("Tamp", 0) == 0 ? 0 : name == "H_White" ? 3 : 2);
+      phases.push_back(name.rfind("Tamp", 0) == 0        ? 0
+                       : testing::is_furniture_art(name) ? 1
+                       : name == "H_White"               ? 4
+                                                         : 3);
     }
   }
   ASSERT_FALSE(phases.empty());
   EXPECT_EQ(phases.front(), 0);
   EXPECT_TRUE(std::is_sorted(phases.begin(), phases.end()));
-  EXPECT_EQ(std::count(phases.begin(), phases.end(), 3), 10);
+  EXPECT_EQ(std::count(phases.begin(), phases.end(), 4), 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, TemplatesInPlainOrder, ::testing::Values(1, 2, 3, 4, 5, 6, 8, 9, 10));

@@ -193,7 +193,8 @@ TEST(PhotoPlacement, PhotoGoesUnderTheArtOnlyOnTemplates8And10) {
     std::string order;
     size_t ii = 0;
     for (testing::CallKind k : canvas.order) {
-      if (k == testing::CallKind::Other) order += 'f';
+      // Fills after the background are furniture (bars, timelines).
+      if (k == testing::CallKind::Other && order.find('b') == std::string::npos) order += 'f';
       if (k == testing::CallKind::Text) order += 't';
       if (k == testing::CallKind::Image) {
         const std::string& name = canvas.images[ii++].name;

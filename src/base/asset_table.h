@@ -19,6 +19,11 @@ enum class ImageAsset : uint16_t {
   // level indicators, five frames each (frame = level)
   blue_gray_box, sprite47, black_gray_box, white_empty_box, blue_white_box,
   faruz_white_bc, black_empty_bc, white_empty_bc, gray_white_c, gray_blue_c,
+  // entry furniture drawn with its entry: the timeline dots of templates 1, 5, 8 and 10 (one
+  // frame each, the dot centred in it) and template 9's badge behind a date
+  entry_dots, date_badge,
+  // the icons beside fields and headings, per template, one frame each, drawn with their text
+  t03_icons, t04_icons, t05_icons, t06_icons, t07_icons, t08_icons, t09_icons,
   // hobby icons, ten frames of white artwork
   H_White,
   // start-up screens
@@ -105,6 +110,15 @@ inline constexpr ImageSpec kImageTable[] = {
     {ImageAsset::white_empty_bc, "white_empty_bc", AssetKind::Svg, "white_empty_bc.svg", 1800, 20, 5},
     {ImageAsset::gray_white_c, "gray_white_c", AssetKind::Svg, "gray_white_c.svg", 1150, 230, 5},
     {ImageAsset::gray_blue_c, "gray_blue_c", AssetKind::Svg, "gray_blue_c.svg", 1080, 216, 5},
+    {ImageAsset::entry_dots, "entry_dots", AssetKind::Svg, "entry_dots.svg", 192, 48, 4},
+    {ImageAsset::date_badge, "date_badge", AssetKind::Svg, "date_badge.svg", 266, 100, 1},
+    {ImageAsset::t03_icons, "t03_icons", AssetKind::Svg, "t03_icons.svg", 312, 78, 4},
+    {ImageAsset::t04_icons, "t04_icons", AssetKind::Svg, "t04_icons.svg", 438, 73, 6},
+    {ImageAsset::t05_icons, "t05_icons", AssetKind::Svg, "t05_icons.svg", 1350, 90, 15},
+    {ImageAsset::t06_icons, "t06_icons", AssetKind::Svg, "t06_icons.svg", 234, 78, 3},
+    {ImageAsset::t07_icons, "t07_icons", AssetKind::Svg, "t07_icons.svg", 730, 73, 10},
+    {ImageAsset::t08_icons, "t08_icons", AssetKind::Svg, "t08_icons.svg", 1168, 73, 16},
+    {ImageAsset::t09_icons, "t09_icons", AssetKind::Svg, "t09_icons.svg", 378, 63, 6},
     {ImageAsset::H_White, "H_White", AssetKind::GlyphStrip, "", 2000, 200, 10,
      kHobbyGlyphs},
     {ImageAsset::logo, "logo", AssetKind::Svg, "logo.svg", 3840, 320, 12},

@@ -21,7 +21,13 @@ enum class ItemKind : uint8_t {
   LevelPercent,    // level x 20 + 20 followed by "%"
   LevelIndicator,  // frame = level of a five-frame indicator image
   HobbyIcons,      // the chosen hobbies' icons in the template's hobby layout
+  Furniture,       // a bar, a piece of art or a timeline that belongs to an entry or a heading
 };
+
+// What a furniture item draws: a filled bar (w x h from its point), a frame of a small art image
+// (w x h, its frame size, from its point), or a timeline: a bar from the first to the last drawn
+// dot of its group, reaching as far above the first and below the last as the table draws it.
+enum class FurnitureShape : uint8_t { Bar, Art, Timeline };
 
 using TextField = std::string CvRecord::*;
 using LevelField = int CvRecord::*;
@@ -69,7 +75,17 @@ struct DrawItem {
   TextField owner = nullptr;
   bool for_gender = false;
 
-  // level indicators
+  // furniture: it moves with what it belongs to and is drawn only when that is, the first
+  // drawn item of the entry of `owner` (preferring `owner` itself), or the heading label whose
+  // text is `heading`; with neither it stays where the table puts it.
+  FurnitureShape shape = FurnitureShape::Bar;
+  float w = 0, h = 0;
+  float alpha = 1;
+  int frame = 0;
+  int group = 0;  // a timeline and the dots it joins
+  const char* heading = nullptr;
+
+  // level indicators and art
   ImageAsset image = ImageAsset::blue_gray_box;
   float xscale = 1, yscale = 1;
   Color tint = kWhite;
@@ -92,6 +108,16 @@ struct DrawItem {
   constexpr DrawItem of(TextField f) const {
     DrawItem d = *this;
     d.owner = f;
+    return d;
+  }
+  constexpr DrawItem under(const char* heading_text) const {
+    DrawItem d = *this;
+    d.heading = heading_text;
+    return d;
+  }
+  constexpr DrawItem in_group(int g) const {
+    DrawItem d = *this;
+    d.group = g;
     return d;
   }
   constexpr DrawItem of_gender() const {
@@ -169,6 +195,38 @@ constexpr DrawItem indicator(LevelField level, ImageAsset image, float x, float 
   d.xscale = xscale;
   d.yscale = yscale;
   d.tint = tint;
+  return d;
+}
+
+// Furniture: a bar of `color` covering (x, y) w x h.
+constexpr DrawItem bar(float x, float y, float w, float h, Color color, float alpha = 1) {
+  DrawItem d;
+  d.kind = ItemKind::Furniture;
+  d.shape = FurnitureShape::Bar;
+  d.x = x;
+  d.y = y;
+  d.w = w;
+  d.h = h;
+  d.color = color;
+  d.alpha = alpha;
+  return d;
+}
+
+// Furniture: frame `frame` (w x h) of `image` with its top-left corner at (x, y).
+constexpr DrawItem art(ImageAsset image, int frame, float x, float y, float w, float h) {
+  DrawItem d = bar(x, y, w, h, kWhite);
+  d.shape = FurnitureShape::Art;
+  d.image = image;
+  d.frame = frame;
+  return d;
+}
+
+// Furniture: the timeline of group `group`, as the table draws it for all of its dots.
+constexpr DrawItem timeline(int group, float x, float y, float w, float h, Color color,
+                            float alpha = 1) {
+  DrawItem d = bar(x, y, w, h, color, alpha);
+  d.shape = FurnitureShape::Timeline;
+  d.group = group;
   return d;
 }
 

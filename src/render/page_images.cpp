@@ -15,6 +15,7 @@ std::vector<ImageAsset> page_art(int tamplate) {
   };
   for (const DrawItem& item : template_layout(tamplate)) {
     if (item.kind == ItemKind::LevelIndicator) add(item.image);
+    if (item.kind == ItemKind::Furniture && item.shape == FurnitureShape::Art) add(item.image);
     if (item.kind == ItemKind::HobbyIcons) add(ImageAsset::H_White);
   }
   return out;

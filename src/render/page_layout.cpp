@@ -176,6 +176,7 @@ std::optional<std::string> item_text(const CvRecord& cv, const DrawItem& item) {
       return std::to_string(level_percent(clamped_level(cv, item.level))) + "%";
     case ItemKind::LevelIndicator:
     case ItemKind::HobbyIcons:
+    case ItemKind::Furniture:
       break;
   }
   return std::nullopt;
@@ -270,6 +271,12 @@ class Layouter {
     w.name = name.empty() ? std::string(it.text) : std::string(name);
     w.entry = entry_key(name);
     if (it.kind == ItemKind::HobbyIcons) return;
+    if (it.kind == ItemKind::Furniture) {
+      // Placed after the texts, from what it belongs to (place_furniture).
+      w.name.clear();
+      w.entry = it.owner ? entry_key(record_name(it.owner)) : std::string();
+      return;
+    }
     for (int c = 0; c < int(columns_.size()); ++c) {
       const FlowColumn& col = columns_[size_t(c)];
       if (it.x >= col.x0 && it.x <= col.x1 && it.y >= col.y0 && it.y < col.y1) {
@@ -719,11 +726,86 @@ class Layouter {
     return run;
   }
 
+  // ---- furniture ----
+
+  // The drawn item that furniture `w` belongs to: the heading label it names, or the item of its
+  // owner field, or else the topmost drawn item of that field's entry. Null when that is not
+  // drawn (or `w` belongs to nothing: `fixed` is then set).
+  const Work* anchor_of(const Work& w, bool& fixed) const {
+    const DrawItem& it = *w.item;
+    fixed = false;
+    if (it.heading) {
+      for (const Work& o : work_)
+        if (o.item->kind == ItemKind::Label && o.text == it.heading &&
+            out_.places[size_t(o.index)].drawn)
+          return &o;
+      return nullptr;
+    }
+    if (!it.owner) {
+      fixed = true;
+      return nullptr;
+    }
+    const Work* best = nullptr;
+    for (const Work& o : work_) {
+      if (o.item->kind == ItemKind::Furniture || o.item->kind == ItemKind::HobbyIcons ||
+          !out_.places[size_t(o.index)].drawn)
+        continue;
+      if (o.item->field == it.owner) return &o;
+      if (!w.entry.empty() && o.entry == w.entry && (!best || o.item->y < best->item->y))
+        best = &o;
+    }
+    return best;
+  }
+
+  void place_furniture() {
+    for (Work& w : work_) {
+      const DrawItem& it = *w.item;
+      if (it.kind != ItemKind::Furniture || it.shape == FurnitureShape::Timeline) continue;
+      bool fixed = false;
+      const Work* a = anchor_of(w, fixed);
+      if (!a && !fixed) continue;
+      const float dy = a ? out_.places[size_t(a->index)].y - a->item->y : 0;
+      ItemPlace& p = out_.places[size_t(w.index)];
+      p.drawn = true;
+      p.x = it.x;
+      p.y = it.y + dy;
+      p.box = RectF{p.x, p.y, it.w, it.h};
+    }
+    // A timeline runs from its first drawn dot to its last, as far beyond them as designed.
+    for (Work& w : work_) {
+      const DrawItem& it = *w.item;
+      if (it.kind != ItemKind::Furniture || it.shape != FurnitureShape::Timeline) continue;
+      float design_first = 1e9f, design_last = -1e9f, first = 1e9f, last = -1e9f;
+      bool any = false;
+      for (const Work& o : work_) {
+        if (o.item->kind != ItemKind::Furniture || o.item->shape == FurnitureShape::Timeline ||
+            o.item->group != it.group)
+          continue;
+        design_first = std::min(design_first, o.item->y);
+        design_last = std::max(design_last, o.item->y);
+        const ItemPlace& op = out_.places[size_t(o.index)];
+        if (!op.drawn) continue;
+        first = std::min(first, op.y);
+        last = std::max(last, op.y);
+        any = true;
+      }
+      if (!any) continue;
+      const float bottom = last + (it.y + it.h - design_last);
+      ItemPlace& p = out_.places[size_t(w.index)];
+      p.drawn = true;
+      p.x = it.x;
+      p.y = first - (design_first - it.y);
+      p.box = RectF{p.x, p.y, it.w, bottom - p.y};
+    }
+  }
+
   // ---- report ----
 
   void report_text(const Work& w) {
     const DrawItem& it = *w.item;
-    if (it.kind == ItemKind::LevelIndicator || it.kind == ItemKind::HobbyIcons) return;
+    if (it.kind == ItemKind::LevelIndicator || it.kind == ItemKind::HobbyIcons ||
+        it.kind == ItemKind::Furniture)
+      return;
     const ItemPlace& p = out_.places[size_t(w.index)];
     float share = share_of(p.font, w.font);
     auto o = outcomes_.find(w.index);
@@ -781,6 +863,7 @@ class Layouter {
     for (Work& w : work_)
       if (w.item->kind == ItemKind::HobbyIcons) out_.places[size_t(w.index)].drawn = true;
     for (int c = 0; c < int(columns_.size()); ++c) run_column(c);
+    place_furniture();
   }
 
  private:

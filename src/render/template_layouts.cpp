@@ -1067,9 +1067,140 @@ constexpr std::array<std::span<const FlowColumn>, kTemplateCount> kFlowColumns =
     kColumns6, kColumns7, kColumns8, kColumns9, kColumns10,
 };
 
+// ---- furniture: drawn under the texts, moving and vanishing with what it belongs to ----
+constexpr ImageAsset entry_dots = ImageAsset::entry_dots;
+constexpr ImageAsset date_badge = ImageAsset::date_badge;
+constexpr ImageAsset t3_icons = ImageAsset::t03_icons;
+constexpr ImageAsset t4_icons = ImageAsset::t04_icons;
+constexpr ImageAsset t5_icons = ImageAsset::t05_icons;
+constexpr ImageAsset t6_icons = ImageAsset::t06_icons;
+constexpr ImageAsset t7_icons = ImageAsset::t07_icons;
+constexpr ImageAsset t8_icons = ImageAsset::t08_icons;
+constexpr ImageAsset t9_icons = ImageAsset::t09_icons;
+// The frames of entry_dots: 48 x 48, the dot centred.
+enum DotFrame : int { kDot1, kDot5, kDot8, kDot10 };
+constexpr DrawItem dot(int frame, float cx, float cy, TextField entry, int group) {
+  return art(entry_dots, frame, cx - 24, cy - 24, 48, 48).of(entry).in_group(group);
+}
+
+
+constexpr Color kT5Accent = rgb(0x4DB6EC);
+constexpr Color kT5Line = rgb(0xC7D6E1);
+constexpr DrawItem kFurniture5[] = {
+    bar(380, 1241, 100, 6, kT5Accent).under("PROFESSIONAL SKILLS"),
+    bar(380, 1716, 100, 6, kT5Accent).under("PERSONAL SKILLS"),
+    bar(380, 2181, 100, 6, kT5Accent).under("PERSONAL"),
+    bar(380, 3061, 100, 6, kT5Accent).under("HOBBIES"),
+    bar(1550, 311, 100, 6, kT5Accent).under("ABOUT ME"),
+    timeline(1, 1357, 1096, 6, 894, kT5Line),
+    dot(kDot5, 1360, 1112, &R::ED_Degree_1, 1),
+    dot(kDot5, 1360, 1462, &R::ED_Degree_2, 1),
+    dot(kDot5, 1360, 1812, &R::ED_Degree_3, 1),
+    timeline(2, 1357, 2281, 6, 559, kT5Line),
+    dot(kDot5, 1360, 2297, &R::EX_Position_1, 2),
+    dot(kDot5, 1360, 2647, &R::EX_Position_2, 2),
+    art(t5_icons, 0, 161, 2206, 90, 90).of(&R::P_Birthday),
+    art(t5_icons, 1, 161, 2286, 90, 90).of(&R::P_Relationship),
+    art(t5_icons, 2, 161, 2366, 90, 90).of(&R::P_Languages),
+    art(t5_icons, 3, 161, 2446, 90, 90).of(&R::P_Nationality),
+    art(t5_icons, 4, 161, 2526, 90, 90).of(&R::P_Mobile),
+    art(t5_icons, 5, 161, 2606, 90, 90).of(&R::P_Email),
+    art(t5_icons, 6, 161, 2683, 90, 90).of(&R::L_Facebook),
+    art(t5_icons, 7, 161, 2766, 90, 90).of(&R::P_Adress),
+    art(t5_icons, 8, 1018, 928, 90, 90).under("EDUCATION"),
+    art(t5_icons, 9, 1018, 2088, 90, 90).under("PROFESSIONAL EXPERIENCE"),
+    art(t5_icons, 10, 1018, 2908, 90, 90).under("REFERENCE"),
+    art(t5_icons, 11, 1114, 3159, 90, 90).of(&R::R_Phone_1),
+    art(t5_icons, 12, 1114, 3219, 90, 90).of(&R::R_Mail_1),
+    art(t5_icons, 13, 1744, 3159, 90, 90).of(&R::R_Phone_2),
+    art(t5_icons, 14, 1744, 3219, 90, 90).of(&R::R_Mail_2),
+};
+
+constexpr DrawItem kFurniture3[] = {
+    art(t3_icons, 0, 127, 2765, 78, 78).of(&R::P_Mobile),
+    art(t3_icons, 1, 127, 2865, 78, 78).of(&R::P_Email),
+    art(t3_icons, 2, 127, 2965, 78, 78).of(&R::L_Facebook),
+    art(t3_icons, 3, 127, 3065, 78, 78).of(&R::P_Adress),
+};
+constexpr DrawItem kFurniture4[] = {
+    art(t4_icons, 0, 1694, 2454, 73, 73).of(&R::P_Birthday),
+    art(t4_icons, 1, 1694, 2512, 73, 73).of(&R::P_Nationality),
+    art(t4_icons, 2, 1694, 2570, 73, 73).of(&R::P_Mobile),
+    art(t4_icons, 3, 1694, 2628, 73, 73).of(&R::P_Email),
+    art(t4_icons, 4, 1694, 2686, 73, 73).of(&R::L_Facebook),
+    art(t4_icons, 5, 1694, 2744, 73, 73).of(&R::P_Adress),
+};
+constexpr DrawItem kFurniture6[] = {
+    art(t6_icons, 0, 79, 955, 78, 78).of(&R::P_Mobile),
+    art(t6_icons, 1, 79, 1100, 78, 78).of(&R::L_Facebook),
+    art(t6_icons, 2, 79, 1245, 78, 78).of(&R::P_Email),
+};
+constexpr DrawItem kFurniture7[] = {
+    art(t7_icons, 0, 170, 1198, 73, 73).of(&R::P_Birthday),
+    art(t7_icons, 1, 170, 1258, 73, 73).of(&R::P_Mobile),
+    art(t7_icons, 2, 170, 1318, 73, 73).of(&R::P_Email),
+    art(t7_icons, 3, 70, 2928, 73, 73).of(&R::R_Name_1),
+    art(t7_icons, 4, 70, 3048, 73, 73).of(&R::R_Phone_1),
+    art(t7_icons, 5, 70, 3148, 73, 73).of(&R::R_Name_2),
+    art(t7_icons, 6, 70, 3268, 73, 73).of(&R::R_Phone_2),
+    art(t7_icons, 7, 1274, 1138, 73, 73).of(&R::L_Facebook),
+    art(t7_icons, 8, 1354, 1228, 73, 73).of(&R::L_Twitter),
+    art(t7_icons, 9, 1444, 1318, 73, 73).of(&R::L_Skype),
+};
+constexpr DrawItem kFurniture8[] = {
+    art(t8_icons, 0, 124, 1378, 73, 73).of(&R::P_Birthday),
+    art(t8_icons, 1, 124, 1448, 73, 73).of(&R::P_Relationship),
+    art(t8_icons, 2, 124, 1518, 73, 73).of(&R::P_Nationality),
+    art(t8_icons, 3, 124, 1588, 73, 73).of(&R::P_Languages),
+    art(t8_icons, 4, 124, 1658, 73, 73).of(&R::P_Mobile),
+    art(t8_icons, 5, 124, 1728, 73, 73).of(&R::P_Email),
+    art(t8_icons, 6, 124, 1798, 73, 73).of(&R::P_Adress),
+    art(t8_icons, 7, 125, 2476, 73, 73).of(&R::L_Website),
+    art(t8_icons, 8, 125, 2546, 73, 73).of(&R::L_Skype),
+    art(t8_icons, 9, 125, 2616, 73, 73).of(&R::L_Twitter),
+    art(t8_icons, 10, 125, 2686, 73, 73).of(&R::L_Behance),
+    art(t8_icons, 11, 125, 2756, 73, 73).of(&R::L_Facebook),
+    art(t8_icons, 12, 125, 2826, 73, 73).of(&R::L_Linkedin),
+    art(t8_icons, 13, 130, 3063, 73, 73).of(&R::R_Name_1),
+    art(t8_icons, 14, 130, 3133, 73, 73).of(&R::R_Position_1),
+    art(t8_icons, 15, 130, 3203, 73, 73).of(&R::R_Phone_1),
+};
+constexpr DrawItem kFurniture9[] = {
+    art(t9_icons, 0, 1483, 301, 63, 63).of(&R::L_Website),
+    art(t9_icons, 1, 1543, 346, 63, 63).of(&R::L_Skype),
+    art(t9_icons, 2, 1603, 391, 63, 63).of(&R::L_Twitter),
+    art(t9_icons, 3, 1663, 436, 63, 63).of(&R::L_Behance),
+    art(t9_icons, 4, 1723, 481, 63, 63).of(&R::L_Facebook),
+    art(t9_icons, 5, 1783, 526, 63, 63).of(&R::L_Linkedin),
+};
+// A page's items: its furniture, then its texts, levels and hobbies.
+template <size_t F, size_t T>
+constexpr std::array<DrawItem, F + T> furnished(const DrawItem (&furniture)[F],
+                                                const DrawItem (&texts)[T]) {
+  std::array<DrawItem, F + T> out{};
+  for (size_t i = 0; i < F; ++i) out[i] = furniture[i];
+  for (size_t i = 0; i < T; ++i) out[F + i] = texts[i];
+  return out;
+}
+template <size_t T>
+constexpr std::array<DrawItem, T> furnished(std::array<DrawItem, 0>, const DrawItem (&texts)[T]) {
+  std::array<DrawItem, T> out{};
+  for (size_t i = 0; i < T; ++i) out[i] = texts[i];
+  return out;
+}
+constexpr auto kPage1 = furnished({}, kTemplate1);
+constexpr auto kPage2 = furnished({}, kTemplate2);
+constexpr auto kPage3 = furnished(kFurniture3, kTemplate3);
+constexpr auto kPage4 = furnished(kFurniture4, kTemplate4);
+constexpr auto kPage5 = furnished(kFurniture5, kTemplate5);
+constexpr auto kPage6 = furnished(kFurniture6, kTemplate6);
+constexpr auto kPage7 = furnished(kFurniture7, kTemplate7);
+constexpr auto kPage8 = furnished(kFurniture8, kTemplate8);
+constexpr auto kPage9 = furnished(kFurniture9, kTemplate9);
+constexpr auto kPage10 = furnished({}, kTemplate10);
+
 constexpr std::array<std::span<const DrawItem>, kTemplateCount> kLayouts = {
-    kTemplate1, kTemplate2, kTemplate3, kTemplate4, kTemplate5,
-    kTemplate6, kTemplate7, kTemplate8, kTemplate9, kTemplate10,
+    kPage1, kPage2, kPage3, kPage4, kPage5, kPage6, kPage7, kPage8, kPage9, kPage10,
 };
 
 }  // namespace

@@ -71,6 +71,9 @@ void Text::draw_placed(Canvas& canvas, const PageLayout& page, int index) const 
     case ItemKind::HobbyIcons:
       draw_hobbies(canvas);
       break;
+    case ItemKind::Furniture:
+      draw_furniture(canvas, item, place);
+      break;
     default:
       draw_text_item(canvas, item, place);
       break;
@@ -113,6 +116,21 @@ void Text::draw_indicator(Canvas& canvas, const DrawItem& item, const ItemPlace&
   how.xscale = item.xscale;
   how.yscale = item.yscale;
   how.tint = item.tint;
+  canvas.draw_image(*image, how);
+}
+
+void Text::draw_furniture(Canvas& canvas, const DrawItem& item, const ItemPlace& place) const {
+  if (item.shape != FurnitureShape::Art) {
+    canvas.fill_rect(place.box, item.color, item.alpha);
+    return;
+  }
+  const Image* image = images_.get(item.image);
+  if (!image || item.frame >= image->frame_count()) return;
+  ImageDraw how;
+  how.frame = item.frame;
+  how.x = place.x;
+  how.y = place.y;
+  how.alpha = item.alpha;
   canvas.draw_image(*image, how);
 }
 

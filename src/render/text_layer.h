@@ -1,4 +1,4 @@
-// Text layer: the template's draw items (texts, level percentages, level indicators) and the
+// Text layer: the template's draw items (furniture, texts, level percentages, level indicators) and the
 // hobby icons, drawn in the layout's order above the background and the photo. The hobby places
 // are computed once at creation; texts and levels are read from the record at each draw.
 #pragma once
@@ -43,6 +43,7 @@ class Text {
   void draw_placed(Canvas& canvas, const PageLayout& page, int index) const;
   void draw_text_item(Canvas& canvas, const DrawItem& item, const ItemPlace& place) const;
   void draw_indicator(Canvas& canvas, const DrawItem& item, const ItemPlace& place) const;
+  void draw_furniture(Canvas& canvas, const DrawItem& item, const ItemPlace& place) const;
   void draw_hobbies(Canvas& canvas) const;
   std::shared_ptr<const PageLayout> lay_out(Canvas& canvas) const;
 
