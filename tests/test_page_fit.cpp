@@ -178,12 +178,15 @@ TEST_P(PageFit, FurnitureStaysWithItsEntryAndVanishesWithIt) {
       continue;
     }
     if (!f.owner) continue;
-    const std::string entry = entry_of(record_name(f.owner));
+    // A badge behind a text: with that text, on it.
+    const std::string entry =
+        f.behind ? std::string(record_name(f.owner)) : entry_of(record_name(f.owner));
     float top = 1e9f, bottom = -1e9f;
     for (size_t j = 0; j < items.size(); ++j) {
       const DrawItem& it = items[j];
       if (it.kind == ItemKind::Furniture || !page.places[j].drawn || !it.field ||
-          entry_of(record_name(it.field)) != entry)
+          (f.behind ? std::string(record_name(it.field)) : entry_of(record_name(it.field))) !=
+              entry)
         continue;
       top = std::min(top, page.places[j].box.y);
       bottom = std::max(bottom, page.places[j].box.y + page.places[j].box.h);

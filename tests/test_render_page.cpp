@@ -207,7 +207,8 @@ TEST(Levels, Template10DrawsNoLevels) {
   CvRecord cv = sample_cv();
   RecordingCanvas canvas = draw(cv, 10);
   for (const auto& img : canvas.images)
-    EXPECT_TRUE(img.name == "Tamp10" || img.name == "H_White") << img.name;
+    EXPECT_TRUE(img.name == "Tamp10" || img.name == "H_White" || testing::is_furniture_art(img.name))
+        << img.name;
   for (const TextCall& t : canvas.texts) EXPECT_EQ(t.text.find('%'), std::string::npos) << t.text;
 }
 

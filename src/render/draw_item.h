@@ -84,6 +84,7 @@ struct DrawItem {
   int frame = 0;
   int group = 0;  // a timeline and the dots it joins
   const char* heading = nullptr;
+  bool behind = false;  // drawn only with `owner`'s own text (a badge behind a date)
 
   // level indicators and art
   ImageAsset image = ImageAsset::blue_gray_box;
@@ -113,6 +114,12 @@ struct DrawItem {
   constexpr DrawItem under(const char* heading_text) const {
     DrawItem d = *this;
     d.heading = heading_text;
+    return d;
+  }
+  constexpr DrawItem behind_text(TextField f) const {
+    DrawItem d = *this;
+    d.owner = f;
+    d.behind = true;
     return d;
   }
   constexpr DrawItem in_group(int g) const {

@@ -729,7 +729,8 @@ class Layouter {
   // ---- furniture ----
 
   // The drawn item that furniture `w` belongs to: the heading label it names, or the item of its
-  // owner field, or else the topmost drawn item of that field's entry. Null when that is not
+  // owner field, or else (unless it stands behind that text) the topmost drawn item of that
+  // field's entry. Null when that is not
   // drawn (or `w` belongs to nothing: `fixed` is then set).
   const Work* anchor_of(const Work& w, bool& fixed) const {
     const DrawItem& it = *w.item;
@@ -751,6 +752,7 @@ class Layouter {
           !out_.places[size_t(o.index)].drawn)
         continue;
       if (o.item->field == it.owner) return &o;
+      if (it.behind) continue;
       if (!w.entry.empty() && o.entry == w.entry && (!best || o.item->y < best->item->y))
         best = &o;
     }

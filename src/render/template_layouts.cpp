@@ -1116,6 +1116,32 @@ constexpr DrawItem kFurniture5[] = {
     art(t5_icons, 14, 1744, 3219, 90, 90).of(&R::R_Mail_2),
 };
 
+constexpr Color kT1Line = rgb(0xC9D7E8);
+constexpr DrawItem kFurniture1[] = {
+    timeline(1, 467, 2215, 6, 425, kT1Line),
+    dot(kDot1, 470, 2240, &R::EX_Position_1, 1),
+    dot(kDot1, 470, 2450, &R::EX_Position_2, 1),
+    timeline(2, 467, 2785, 6, 455, kT1Line),
+    dot(kDot1, 470, 2810, &R::ED_Degree_1, 2),
+    dot(kDot1, 470, 3030, &R::ED_Degree_2, 2),
+};
+constexpr Color kT8Line = rgb(0xCBD8D2);
+constexpr Color kT10Accent = rgb(0x3BB8CC);
+constexpr DrawItem kFurniture10[] = {
+    bar(128, 1742, 120, 8, kT10Accent).under("EXPERIENCE"),
+    bar(1408, 1742, 120, 8, kT10Accent).under("EDUCATION"),
+    bar(128, 2962, 90, 6, kT10Accent).under("contact"),
+    bar(1050, 2962, 90, 6, kT10Accent).under("objective"),
+    bar(1806, 2962, 90, 6, kT10Accent).under("personal"),
+    timeline(1, 148, 1830, 4, 640, kT10Accent, 0.45f),
+    dot(kDot10, 150, 1830, &R::EX_Position_1, 1),
+    dot(kDot10, 150, 2142, &R::EX_Position_2, 1),
+    dot(kDot10, 150, 2470, &R::EX_Position_3, 1),
+    timeline(2, 1428, 1830, 4, 640, kT10Accent, 0.45f),
+    dot(kDot10, 1430, 1830, &R::ED_Degree_1, 2),
+    dot(kDot10, 1430, 2142, &R::ED_Degree_2, 2),
+    dot(kDot10, 1430, 2470, &R::ED_Degree_3, 2),
+};
 constexpr DrawItem kFurniture3[] = {
     art(t3_icons, 0, 127, 2765, 78, 78).of(&R::P_Mobile),
     art(t3_icons, 1, 127, 2865, 78, 78).of(&R::P_Email),
@@ -1148,6 +1174,14 @@ constexpr DrawItem kFurniture7[] = {
     art(t7_icons, 9, 1444, 1318, 73, 73).of(&R::L_Skype),
 };
 constexpr DrawItem kFurniture8[] = {
+    timeline(1, 1257, 1352, 6, 698, kT8Line),
+    dot(kDot8, 1260, 1365, &R::EX_Position_1, 1),
+    dot(kDot8, 1260, 1630, &R::EX_Position_2, 1),
+    dot(kDot8, 1260, 1895, &R::EX_Position_3, 1),
+    timeline(2, 1257, 2307, 6, 703, kT8Line),
+    dot(kDot8, 1260, 2320, &R::ED_Degree_1, 2),
+    dot(kDot8, 1260, 2585, &R::ED_Degree_2, 2),
+    dot(kDot8, 1260, 2850, &R::ED_Degree_3, 2),
     art(t8_icons, 0, 124, 1378, 73, 73).of(&R::P_Birthday),
     art(t8_icons, 1, 124, 1448, 73, 73).of(&R::P_Relationship),
     art(t8_icons, 2, 124, 1518, 73, 73).of(&R::P_Nationality),
@@ -1165,7 +1199,27 @@ constexpr DrawItem kFurniture8[] = {
     art(t8_icons, 14, 130, 3133, 73, 73).of(&R::R_Position_1),
     art(t8_icons, 15, 130, 3203, 73, 73).of(&R::R_Phone_1),
 };
+constexpr Color kT9Lead = rgb(0x8FB8DE);
+constexpr Color kT9Rule = rgb(0xD6DCE3);
+constexpr Color kT9RuleLead = rgb(0x3C5A78);
 constexpr DrawItem kFurniture9[] = {
+    bar(900, 690, 80, 6, kT9Lead).under("PROFILE"),
+    bar(170, 1048, 80, 6, kT9Lead).under("PERSONAL"),
+    bar(170, 1602, 80, 6, kT9Lead).under("CONTACT"),
+    bar(170, 2022, 80, 6, kT9Lead).under("PERSONAL SKILLS"),
+    bar(170, 2644, 80, 6, kT9Lead).under("REFERENCES"),
+    bar(1000, 1070, 1380, 2, kT9Rule).under("PROFESSIONAL EXPERIENCE"),
+    bar(1000, 1067, 120, 8, kT9RuleLead).under("PROFESSIONAL EXPERIENCE"),
+    bar(1000, 1970, 1380, 2, kT9Rule).under("PROFESSIONAL SKILLS"),
+    bar(1000, 1967, 120, 8, kT9RuleLead).under("PROFESSIONAL SKILLS"),
+    bar(1000, 2774, 1380, 2, kT9Rule).under("EDUCATION"),
+    bar(1000, 2771, 120, 8, kT9RuleLead).under("EDUCATION"),
+    art(date_badge, 0, 928, 1104, 266, 100).behind_text(&R::EX_Date_1),
+    art(date_badge, 0, 928, 1294, 266, 100).behind_text(&R::EX_Date_2),
+    art(date_badge, 0, 928, 1484, 266, 100).behind_text(&R::EX_Date_3),
+    art(date_badge, 0, 928, 1674, 266, 100).behind_text(&R::EX_Date_4),
+    art(date_badge, 0, 928, 2834, 266, 100).behind_text(&R::ED_Date_1),
+    art(date_badge, 0, 928, 3024, 266, 100).behind_text(&R::ED_Date_2),
     art(t9_icons, 0, 1483, 301, 63, 63).of(&R::L_Website),
     art(t9_icons, 1, 1543, 346, 63, 63).of(&R::L_Skype),
     art(t9_icons, 2, 1603, 391, 63, 63).of(&R::L_Twitter),
@@ -1188,7 +1242,7 @@ constexpr std::array<DrawItem, T> furnished(std::array<DrawItem, 0>, const DrawI
   for (size_t i = 0; i < T; ++i) out[i] = texts[i];
   return out;
 }
-constexpr auto kPage1 = furnished({}, kTemplate1);
+constexpr auto kPage1 = furnished(kFurniture1, kTemplate1);
 constexpr auto kPage2 = furnished({}, kTemplate2);
 constexpr auto kPage3 = furnished(kFurniture3, kTemplate3);
 constexpr auto kPage4 = furnished(kFurniture4, kTemplate4);
@@ -1197,7 +1251,7 @@ constexpr auto kPage6 = furnished(kFurniture6, kTemplate6);
 constexpr auto kPage7 = furnished(kFurniture7, kTemplate7);
 constexpr auto kPage8 = furnished(kFurniture8, kTemplate8);
 constexpr auto kPage9 = furnished(kFurniture9, kTemplate9);
-constexpr auto kPage10 = furnished({}, kTemplate10);
+constexpr auto kPage10 = furnished(kFurniture10, kTemplate10);
 
 constexpr std::array<std::span<const DrawItem>, kTemplateCount> kLayouts = {
     kPage1, kPage2, kPage3, kPage4, kPage5, kPage6, kPage7, kPage8, kPage9, kPage10,
