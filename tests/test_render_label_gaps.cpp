@@ -34,8 +34,8 @@ std::string trim_right(std::string s) {
 
 struct Page {
   std::vector<Box> boxes;
-  // Colon positions of prefixed fields, keyed by (x, font) of their item row.
-  std::map<std::pair<float, int>, std::vector<std::pair<float, std::string>>> colons;
+  // Where the colons of captions stand, by font: one font, one block.
+  std::map<int, std::vector<std::pair<float, std::string>>> colons;
 };
 
 // The label and value boxes of a template, measured with the real canvas's metrics.
@@ -65,13 +65,12 @@ Page boxes_of(int tamplate, const CvRecord& cv) {
     if (call.style.align == Align::Right) left -= w;
     if (item->kind == ItemKind::Label) {
       page.boxes.push_back({left, left + width(f, trim_right(first)), call.y, first, true});
+      if (first == ":") page.colons[int(f)].push_back({left, "colon at y " + std::to_string(call.y)});
     } else if (item->kind == ItemKind::PrefixedField) {
       std::string prefix = item->text;
       std::string name = trim_right(prefix);
       if (!name.empty()) {
         page.boxes.push_back({left, left + width(f, name), call.y, name, true});
-        if (name.back() == ':')
-          page.colons[{call.x, int(f)}].push_back({left + width(f, name), name});
       }
       float value_left = left + width(f, prefix);
       page.boxes.push_back({value_left, left + w, call.y, first.substr(prefix.size()), false});
@@ -104,7 +103,7 @@ TEST_P(LabelGaps, NoLabelComesWithinEightPixelsOfTheValueOnItsRow) {
 TEST_P(LabelGaps, ColonsOfALabelledBlockStandInOneColumn) {
   const int tamplate = GetParam();
   Page page = boxes_of(tamplate, sample_cv());
-  for (const auto& [row, colons] : page.colons) {
+  for (const auto& [font, colons] : page.colons) {
     if (colons.size() < 3) continue;  // a block, not a pair of reference lines
     auto [lo, hi] = std::minmax_element(colons.begin(), colons.end());
     EXPECT_LE(hi->first - lo->first, 4)

@@ -122,10 +122,15 @@ const Row kRows[] = {
     {1, 1200, "36", "black", "left", "-", R"x(`P_Languages` (500))x"},
     {1, 1520, "36", "black", "left", "-", R"x(`L_Facebook` (800))x"},
     {1, 536, "30", "black", "left", "1700 / 50", R"x(`Profile` (1065))x"},
-    {1, 410, "36 B", "black", "left", "-", R"x("PROFESSIONAL SKILLS                                                    PERSONAL SKILLS" (1410))x"},
+    {1, 410, "36 B", "black", "left", "-", R"x("PROFESSIONAL SKILLS" (1410))x"},
+    {1, 1548, "36 B", "black", "left", "-", R"x("PERSONAL SKILLS" (1410))x"},
     {1, 130, "30", "black", "left", "-", R"x(`S_Skill_1` (1530), `S_Skill_2` (1610), `S_Skill_3` (1690), `S_Skill_4` (1770), `S_Skill_5` (1850), `S_Skill_6` (1930))x"},
     {1, 1360, "30", "black", "left", "-", R"x("Communication" (1530), "Creativity" (1610), "Teamwork" (1690), "Hard work" (1770), "Leadership" (1850))x"},
-    {1, 100, "36 B", "black", "left", "-", R"x("EXPERIENCE           POSITION                                              ACHIEVEMENT " (2105), "EDUCATION            DEGREE                                                  SPECIALIZATION" (2675))x"},
+    {1, 100, "36 B", "black", "left", "-", R"x("EXPERIENCE" (2105), "EDUCATION" (2675))x"},
+    {1, 520, "36 B", "black", "left", "-", R"x("POSITION" (2105))x"},
+    {1, 1298, "36 B", "black", "left", "-", R"x("ACHIEVEMENT" (2105))x"},
+    {1, 525, "36 B", "black", "left", "-", R"x("DEGREE" (2675))x"},
+    {1, 1312, "36 B", "black", "left", "-", R"x("SPECIALIZATION" (2675))x"},
     {1, 130, "36 B", "black", "left", "250 / 80", R"x(`EX_Date_1` (2210), `EX_Date_2` (2420), `ED_Date_1` (2780), `ED_Date_2` (3000))x"},
     {1, 530, "36 B", "black", "left", "-", R"x(`EX_Position_1` (2210), `EX_Position_2` (2420), `ED_Degree_1` (2780), `ED_Degree_2` (3000))x"},
     {1, 530, "30", "black", "left", "-", R"x(`EX_Place_1` (2290), `EX_Place_2` (2500), `ED_University_1` (2860), `ED_University_2` (3080))x"},
@@ -144,7 +149,13 @@ const Row kRows[] = {
     {2, 936, "30 B", "black", "left", "-", R"x(`EX_Position_1` (1570), `EX_Position_2` (1790), `ED_Degree_1` (2050), `ED_Degree_2` (2270))x"},
     {2, 936, "26 B", "black", "left", "-", R"x(`EX_Place_1` (1620), `EX_Place_2` (1840), `ED_University_1` (2100), `ED_University_2` (2320))x"},
     {2, 936, "26", "black", "left", "1400 / 40", R"x(`EX_Achievement_1` (1670), `EX_Achievement_2` (1890), `ED_Specialization_1` (2150), `ED_Specialization_2` (2370))x"},
-    {2, 576, "30", "black", "left", "-", R"x("Birthday      {hair}{hair} :  " + `P_Birthday` (2550), "Relationship :  " + `P_Relationship` (2620), "Nationality   :  " + `P_Nationality` (2690), "Languages    :  " + `P_Languages` (2760), "Phone          {hair} :  " + `P_Mobile` (2830), "Email             :  " + `P_Email` (2900), "Address       {hair}{hair} :  " + `P_Adress` (2970))x"},
+    {2, 576, "30", "black", "left", "-", R"x("Birthday" (2550), "Relationship" (2620), "Nationality" (2690), "Languages" (2760), "Phone" (2830), "Email" (2900), "Address" (2970))x"},
+    {2, 800, "30", "black", "left", "-", R"x(":" (2550), ":" (2620), ":" (2760), ":" (2830), ":" (2900))x"},
+    {2, 799, "30", "black", "left", "-", R"x(":" (2690))x"},
+    {2, 801, "30", "black", "left", "-", R"x(":" (2970))x"},
+    {2, 830, "30", "black", "left", "-", R"x(`P_Birthday` (2550), `P_Relationship` (2620), `P_Languages` (2760), `P_Mobile` (2830), `P_Email` (2900))x"},
+    {2, 829, "30", "black", "left", "-", R"x(`P_Nationality` (2690))x"},
+    {2, 831, "30", "black", "left", "-", R"x(`P_Adress` (2970))x"},
     {3, 930, "80 B", "white", "left", "-", R"x(`P_Name` (350))x"},
     {3, 930, "39", "white", "left", "-", R"x(`P_Specialty` (480))x"},
     {3, 120, "30 B", "#FF6100", "left", "-", R"x("PERSONAL" (1072), "PROFESSIONAL SKILLS" (1568), "PERSONAL SKILLS" (2112))x"},
@@ -153,7 +164,11 @@ const Row kRows[] = {
     {3, 120, "30 B", "#009FD9", "left", "-", R"x("CONTACTS" (2665))x"},
     {3, 960, "30 B", "#009FD9", "left", "-", R"x("REFERENCES" (2800))x"},
     {3, 962, "26", "black", "left", "1320 / 50", R"x(`Profile` (792))x"},
-    {3, 120, "30", "black", "left", "-", R"x("Birthday      {hair}{hair} :  " + `P_Birthday` (1150), "Relationship :  " + `P_Relationship` (1210), "Nationality   :  " + `P_Nationality` (1270), "Languages    :  " + `P_Languages` (1330))x"},
+    {3, 120, "30", "black", "left", "-", R"x("Birthday" (1150), "Relationship" (1210), "Nationality" (1270), "Languages" (1330))x"},
+    {3, 344, "30", "black", "left", "-", R"x(":" (1150), ":" (1210), ":" (1330))x"},
+    {3, 343, "30", "black", "left", "-", R"x(":" (1270))x"},
+    {3, 374, "30", "black", "left", "-", R"x(`P_Birthday` (1150), `P_Relationship` (1210), `P_Languages` (1330))x"},
+    {3, 373, "30", "black", "left", "-", R"x(`P_Nationality` (1270))x"},
     {3, 120, "30", "black", "left", "-", R"x(`S_Skill_1` (1660), `S_Skill_2` (1720), `S_Skill_3` (1780), `S_Skill_4` (1840), `S_Skill_5` (1900), `S_Skill_6` (1960))x"},
     {3, 120, "30", "black", "left", "-", R"x("Communication" (2200), "Creativity" (2260), "Teamwork" (2320), "Leadership" (2380), "Hard work" (2440))x"},
     {3, 240, "30", "black", "left", "-", R"x(`P_Mobile` (2780), `P_Email` (2880), `L_Facebook` (2980), `P_Adress` (3080))x"},
@@ -209,11 +224,18 @@ const Row kRows[] = {
     {5, 1820, "30", "black", "left", "-", R"x(`R_Phone_2` (3170), `R_Mail_2` (3230))x"},
     {6, 190, "30", "white", "left", "-", R"x(`P_Mobile` (970), `L_Facebook` (1115), `P_Email` (1260))x"},
     {6, 68, "36 B", "white", "left", "-", R"x("PERSONAL" (1440), "PERSONAL SKILLS" (1840), "PROFESSIONAL SKILLS" (2340), "REFERENCES" (2834))x"},
-    {6, 68, "30", "white", "left", "-", R"x("Birthday      {hair}{hair} :  " + `P_Birthday` (1535), "Relationship :  " + `P_Relationship` (1593), "Nationality   :  " + `P_Nationality` (1651), "Languages    :  " + `P_Languages` (1710))x"},
+    {6, 68, "30", "white", "left", "-", R"x("Birthday" (1535), "Relationship" (1593), "Nationality" (1651), "Languages" (1710))x"},
+    {6, 292, "30", "white", "left", "-", R"x(":" (1535), ":" (1593), ":" (1710))x"},
+    {6, 291, "30", "white", "left", "-", R"x(":" (1651))x"},
+    {6, 322, "30", "white", "left", "-", R"x(`P_Birthday` (1535), `P_Relationship` (1593), `P_Languages` (1710))x"},
+    {6, 321, "30", "white", "left", "-", R"x(`P_Nationality` (1651))x"},
     {6, 68, "30", "white", "left", "-", R"x("Communication" (1930), "Creativity" (1987), "Teamwork" (2044), "Leadership" (2101), "Hard work" (2158))x"},
     {6, 68, "30", "white", "left", "-", R"x(`S_Skill_1` (2430), `S_Skill_2` (2488), `S_Skill_3` (2546), `S_Skill_4` (2604), `S_Skill_5` (2662), `S_Skill_6` (2720))x"},
-    {6, 68, "26 B", "white", "left", "-", R"x(`R_Name_1` (2930), "Phone  : " (3040), "Email    : " (3090), `R_Name_2` (3170), "Phone  :" (3280), "Email    :" (3330))x"},
-    {6, 68, "26", "white", "left", "-", R"x(`R_Position_1` (2990), "                " + `R_Phone_1` (3040), "                " + `R_Mail_1` (3090), `R_Position_2` (3230), "                " + `R_Phone_2` (3280), "                " + `R_Mail_2` (3330))x"},
+    {6, 68, "26 B", "white", "left", "-", R"x(`R_Name_1` (2930), "Phone" (3040), "Email" (3090), `R_Name_2` (3170), "Phone" (3280), "Email" (3330))x"},
+    {6, 187, "26 B", "white", "left", "-", R"x(":" (3040), ":" (3280))x"},
+    {6, 188, "26 B", "white", "left", "-", R"x(":" (3090), ":" (3330))x"},
+    {6, 68, "26", "white", "left", "-", R"x(`R_Position_1` (2990), `R_Position_2` (3230))x"},
+    {6, 212, "26", "white", "left", "-", R"x(`R_Phone_1` (3040), `R_Mail_1` (3090), `R_Phone_2` (3280), `R_Mail_2` (3330))x"},
     {6, 930, "36 B", "white", "left", "-", R"x("EXPERIENCE" (772), "EDUCATION" (2050), "HOBBIES" (3075))x"},
     {6, 930, "80 B", "black", "left", "-", R"x(`P_Name` (115))x"},
     {6, 930, "39 B", "black", "left", "-", R"x(`P_Specialty` (256))x"},
@@ -272,8 +294,11 @@ const Row kRows[] = {
     {9, 330, "36", "white", "left", "-", R"x(`P_Languages` (1310))x"},
     {9, 400, "36", "white", "left", "-", R"x(gender text (1380))x"},
     {9, 450, "36", "white", "centre", "-", R"x(`P_Mobile` (1650), `P_Email` (1720), `P_Adress` (1790))x"},
-    {9, 130, "23", "white", "left", "-", R"x(" Leadership       Creative        Teamwork" (2270))x"},
-    {9, 170, "23", "white", "left", "-", R"x("  Communication    Hard work" (2500))x"},
+    {9, 138, "23", "white", "left", "-", R"x("Leadership" (2270))x"},
+    {9, 338, "23", "white", "left", "-", R"x("Creative" (2270))x"},
+    {9, 513, "23", "white", "left", "-", R"x("Teamwork" (2270))x"},
+    {9, 186, "23", "white", "left", "-", R"x("Communication" (2500))x"},
+    {9, 433, "23", "white", "left", "-", R"x("Hard work" (2500))x"},
     {9, 220, "30", "white", "centre", "-", R"x(percentages of `SK_Leadership` (2155))x"},
     {9, 430, "30", "white", "centre", "-", R"x(percentages of `SK_Creative` (2155))x"},
     {9, 640, "30", "white", "centre", "-", R"x(percentages of `SK_Teamwork` (2155))x"},
@@ -325,7 +350,8 @@ const Row kRows[] = {
     // template 7 outside its table: percentages over the professional bars, and the four
     // personal skills in black
     {7, 450, "26", "by level", "centre", "-", R"x(percentages of `SK01` (1620), `SK02` (1780), `SK03` (1940), `SK04` (2100), `SK05` (2260))x"},
-    {7, 150, "30", "black", "left", "-", R"x("Creativity                   Teamwork" (2500), "Leadership                 Hard work" (2640))x"},
+    {7, 150, "30", "black", "left", "-", R"x("Creativity" (2500), "Leadership" (2640))x"},
+    {7, 510, "30", "black", "left", "-", R"x("Teamwork" (2500), "Hard work" (2640))x"},
     {7, 400, "26", "black", "left", "-", R"x(percentages of `SK_Creative` (2555), `SK_Leadership` (2695))x"},
     {7, 810, "26", "black", "left", "-", R"x(percentages of `SK_Teamwork` (2555), `SK_Hardwork` (2695))x"},
 };
@@ -442,10 +468,7 @@ std::vector<Item> parse_items(std::string cell) {
     char c = cell[i];
     if (c == '"') {
       size_t end = cell.find('"', i + 1);
-      // "{hair}" in a quoted text stands for a hair space (U+200A), invisible in the table.
-      std::string text = cell.substr(i + 1, end - i - 1);
-      for (size_t h; (h = text.find("{hair}")) != std::string::npos;) text.replace(h, 6, "\u200A");
-      item.terms.push_back({Term::Quoted, text});
+      item.terms.push_back({Term::Quoted, cell.substr(i + 1, end - i - 1)});
       i = end + 1;
     } else if (c == '`') {
       size_t end = cell.find('`', i + 1);
@@ -629,13 +652,7 @@ TEST_P(EveryTemplate, BlankCvDrawsOnlyThePersonalSkillsAndTheirSections) {
   for (const testing::TextCall& c : canvas.texts) {
     EXPECT_NE(c.text, "") << "an empty text was drawn";
     bool percent = !c.text.empty() && c.text.back() == '%';
-    EXPECT_TRUE(percent || kPersonal.count(c.text) ||
-                c.text.find("PERSONAL SKILLS") != std::string::npos || c.text == "Gender : " ||
-                c.text == "Male" ||
-                // template 1's table headings are still one label each, heading three columns
-                c.text.starts_with("EXPERIENCE    ") || c.text.starts_with("EDUCATION    ") || c.text.find("Creativity") == 0 ||
-                c.text.find("Leadership") == 0 || c.text.find(" Leadership") == 0 ||
-                c.text.find("  Communication") == 0)
+    EXPECT_TRUE(percent || kPersonal.count(c.text) || c.text == "Gender : " || c.text == "Male")
         << "template " << t << " drew \"" << c.text << "\"";
   }
   for (const testing::ImageCall& c : canvas.images) {

@@ -382,18 +382,23 @@ TEST(Fields, Template9GenderTextFollowsMale) {
   }
 }
 
-// A label or a prefix goes with its value: an empty phone leaves no "Phone :" behind.
-TEST(Fields, Template6ReferenceLabelsAndSpacePrefixesVanishWithTheirValues) {
+// A caption and its colon go with their value: an empty phone leaves no "Phone" or ":" behind,
+// and the mails keep theirs.
+TEST(Fields, Template6ReferenceCaptionsAndColonsVanishWithTheirValues) {
   CvRecord cv = sample_cv();
   cv.R_Phone_1.clear();
   cv.R_Phone_2.clear();
   RecordingCanvas canvas = draw(cv, 6);
-  const std::string spaces(16, ' ');
-  for (const char* gone : {"Phone  : ", "Phone  :"}) EXPECT_EQ(canvas.find_text(gone), nullptr);
-  EXPECT_EQ(canvas.find_text(spaces), nullptr);
-  for (const std::string& kept : {std::string("Email    : "), std::string("Email    :"),
-                                  spaces + cv.R_Mail_1, spaces + cv.R_Mail_2})
-    EXPECT_NE(canvas.find_text(kept), nullptr) << kept;
+  EXPECT_EQ(canvas.find_text("Phone"), nullptr);
+  std::vector<float> colon_rows, mail_rows;
+  for (const TextCall& t : canvas.texts) {
+    if (t.text == ":" && t.style.font == FontId::font_26_B) colon_rows.push_back(t.y);
+    if (t.text == cv.R_Mail_1 || t.text == cv.R_Mail_2) mail_rows.push_back(t.y);
+    EXPECT_EQ(t.text.find_first_not_of(' '), 0u) << "\"" << t.text << "\" is set by spaces";
+  }
+  EXPECT_EQ(colon_rows.size(), 2u);
+  EXPECT_EQ(colon_rows, mail_rows);
+  EXPECT_NE(canvas.find_text("Email"), nullptr);
 }
 
 TEST(Fields, Template8ShowsOnlyTheFirstReferenceWithoutItsMail) {
@@ -412,7 +417,7 @@ TEST(Fields, FieldTextsAreDrawnUnchanged) {
   cv.P_Birthday = "1. 2. 1990 ";
   RecordingCanvas canvas = draw(cv, 2);
   EXPECT_NE(canvas.find_text("  anna-lena o'brien  "), nullptr);
-  EXPECT_NE(canvas.find_text("Birthday      \u200A\u200A :  1. 2. 1990 "), nullptr);
+  EXPECT_NE(canvas.find_text("1. 2. 1990 "), nullptr);
 }
 
 TEST(Fields, JoinedFieldsDrawOneSideAloneAndNothingWhenBothAreEmpty) {

@@ -311,6 +311,9 @@ class Layouter {
       if (too_wide) w.font = it.fallback.font;
     }
     if (it.owner) w.entry = entry_key(record_name(it.owner));
+    // A caption and colon stay or go with their value: one entry named by the field.
+    std::string_view own = record_name(it.owner ? it.owner : it.field);
+    if (w.entry.empty() && !own.empty()) w.entry = std::string(1, '=').append(own);
     if (w.entry.empty()) w.entry = std::string(1, '#').append(std::to_string(i));
   }
 

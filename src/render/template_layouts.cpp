@@ -1,8 +1,8 @@
 // The ten template layouts as constant tables.
 //
 // Each table lists rows of items sharing x, font, colour, alignment and wrap (one TextRow per
-// row), then the level indicators, then the hobby icons. Labels keep their spaces exactly: runs
-// of spaces set column headings and skill names apart within one label.
+// row), then the level indicators, then the hobby icons. Every printed text is an item of its
+// own at its own point: headings side by side, a caption, its colon and its value.
 //
 // Wrapped items break at spaces into lines no wider than the wrap width, each line aligned about
 // x and one pitch below the previous. A single word wider than the wrap width is not cut: it
@@ -46,15 +46,35 @@ constexpr Color kSlate = rgb(0x1E2834);
 constexpr Color kCrimson = rgb(0xB7104D);
 
 // ---- labelled personal details (templates 2, 3 and 6, all in 30) ----
-// With our typeface, spaces and a few hair spaces (U+200A) set every colon of the block in one
-// column, and two spaces after it put the values in one column too.
-constexpr const char* kBirthdayPrefix = "Birthday      \u200A\u200A :  ";
-constexpr const char* kRelationshipPrefix = "Relationship :  ";
-constexpr const char* kNationalityPrefix = "Nationality   :  ";
-constexpr const char* kLanguagesPrefix = "Languages    :  ";
-constexpr const char* kPhonePrefix = "Phone          \u200A :  ";
-constexpr const char* kEmailPrefix = "Email             :  ";
-constexpr const char* kAddressPrefix = "Address       \u200A\u200A :  ";
+// A caption at the block's x, its colon and its value each at their own offset from it: the
+// colons stand in one column after the widest caption, the values 30 px after them. The offsets
+// keep each colon and value on the pixel where the block has always printed it.
+struct Detail {
+  const char* caption;
+  float colon, value;  // offsets from the caption's x
+};
+constexpr Detail kBirthday{"Birthday", 224, 254};
+constexpr Detail kRelationship{"Relationship", 224, 254};
+constexpr Detail kNationality{"Nationality", 223, 253};
+constexpr Detail kLanguages{"Languages", 224, 254};
+constexpr Detail kPhone{"Phone", 224, 254};
+constexpr Detail kEmail{"Email", 224, 254};
+constexpr Detail kAddress{"Address", 225, 255};
+
+// The caption and the colon draw only beside a value.
+constexpr DrawItem caption(const TextRow& row, float y, const Detail& d, TextField f) {
+  return row.label(y, d.caption).of(f);
+}
+constexpr DrawItem colon(const TextRow& row, float y, const Detail& d, TextField f) {
+  DrawItem i = row.label(y, ":").of(f);
+  i.x += d.colon;
+  return i;
+}
+constexpr DrawItem value(const TextRow& row, float y, const Detail& d, TextField f) {
+  DrawItem i = row.field(y, f);
+  i.x += d.value;
+  return i;
+}
 
 // ---- template 1: black, left-aligned; labelled personal details; two skill columns ----
 constexpr TextRow t1_heads{130, font_36_B, kB};
@@ -88,10 +108,8 @@ constexpr DrawItem kTemplate1[] = {
     TextRow{1200, font_36, kB}.field(500, &R::P_Languages),
     TextRow{1520, font_36, kB}.field(800, &R::L_Facebook),
     TextRow{536, font_30, kB, Left, 1700, 50}.field(1065, &R::Profile),
-    // clang-format off
-    TextRow{410, font_36_B, kB}.label(
-        1410, "PROFESSIONAL SKILLS                                                    PERSONAL SKILLS"),
-    // clang-format on
+    TextRow{410, font_36_B, kB}.label(1410, "PROFESSIONAL SKILLS"),
+    TextRow{1548, font_36_B, kB}.label(1410, "PERSONAL SKILLS"),
     t1_skills.field(1530, &R::S_Skill_1),
     t1_skills.field(1610, &R::S_Skill_2),
     t1_skills.field(1690, &R::S_Skill_3),
@@ -103,12 +121,12 @@ constexpr DrawItem kTemplate1[] = {
     t1_personal.label(1690, "Teamwork"),
     t1_personal.label(1770, "Hard work"),
     t1_personal.label(1850, "Leadership"),
-    // clang-format off
-    t1_table_heads.label(
-        2105, "EXPERIENCE           POSITION                                              ACHIEVEMENT "),
-    t1_table_heads.label(
-        2675, "EDUCATION            DEGREE                                                  SPECIALIZATION"),
-    // clang-format on
+    t1_table_heads.label(2105, "EXPERIENCE"),
+    TextRow{520, font_36_B, kB}.label(2105, "POSITION"),
+    TextRow{1298, font_36_B, kB}.label(2105, "ACHIEVEMENT"),
+    t1_table_heads.label(2675, "EDUCATION"),
+    TextRow{525, font_36_B, kB}.label(2675, "DEGREE"),
+    TextRow{1312, font_36_B, kB}.label(2675, "SPECIALIZATION"),
     t1_dates.field(2210, &R::EX_Date_1).lines_at_most(2),
     t1_dates.field(2420, &R::EX_Date_2).lines_at_most(2),
     t1_dates.field(2780, &R::ED_Date_1).lines_at_most(2),
@@ -205,13 +223,27 @@ constexpr DrawItem kTemplate2[] = {
     t2_achievements.field(1890, &R::EX_Achievement_2),
     t2_achievements.field(2150, &R::ED_Specialization_1),
     t2_achievements.field(2370, &R::ED_Specialization_2),
-    t2_details.prefixed(2550, kBirthdayPrefix, &R::P_Birthday),
-    t2_details.prefixed(2620, kRelationshipPrefix, &R::P_Relationship),
-    t2_details.prefixed(2690, kNationalityPrefix, &R::P_Nationality),
-    t2_details.prefixed(2760, kLanguagesPrefix, &R::P_Languages),
-    t2_details.prefixed(2830, kPhonePrefix, &R::P_Mobile),
-    t2_details.prefixed(2900, kEmailPrefix, &R::P_Email).within(830),
-    t2_details.prefixed(2970, kAddressPrefix, &R::P_Adress),
+    caption(t2_details, 2550, kBirthday, &R::P_Birthday),
+    colon(t2_details, 2550, kBirthday, &R::P_Birthday),
+    value(t2_details, 2550, kBirthday, &R::P_Birthday),
+    caption(t2_details, 2620, kRelationship, &R::P_Relationship),
+    colon(t2_details, 2620, kRelationship, &R::P_Relationship),
+    value(t2_details, 2620, kRelationship, &R::P_Relationship),
+    caption(t2_details, 2690, kNationality, &R::P_Nationality),
+    colon(t2_details, 2690, kNationality, &R::P_Nationality),
+    value(t2_details, 2690, kNationality, &R::P_Nationality),
+    caption(t2_details, 2760, kLanguages, &R::P_Languages),
+    colon(t2_details, 2760, kLanguages, &R::P_Languages),
+    value(t2_details, 2760, kLanguages, &R::P_Languages),
+    caption(t2_details, 2830, kPhone, &R::P_Mobile),
+    colon(t2_details, 2830, kPhone, &R::P_Mobile),
+    value(t2_details, 2830, kPhone, &R::P_Mobile),
+    caption(t2_details, 2900, kEmail, &R::P_Email),
+    colon(t2_details, 2900, kEmail, &R::P_Email),
+    value(t2_details, 2900, kEmail, &R::P_Email).within(576),
+    caption(t2_details, 2970, kAddress, &R::P_Adress),
+    colon(t2_details, 2970, kAddress, &R::P_Adress),
+    value(t2_details, 2970, kAddress, &R::P_Adress),
     indicator(&R::SK01, sprite47, 930, 1160),
     indicator(&R::SK02, sprite47, 930, 1230),
     indicator(&R::SK03, sprite47, 930, 1300),
@@ -252,10 +284,18 @@ constexpr DrawItem kTemplate3[] = {
     TextRow{120, font_30_B, kSky}.label(2665, "CONTACTS"),
     TextRow{960, font_30_B, kSky}.label(2800, "REFERENCES"),
     TextRow{962, font_26, kB, Left, 1320, 50}.field(792, &R::Profile),
-    t3_details.prefixed(1150, kBirthdayPrefix, &R::P_Birthday),
-    t3_details.prefixed(1210, kRelationshipPrefix, &R::P_Relationship),
-    t3_details.prefixed(1270, kNationalityPrefix, &R::P_Nationality),
-    t3_details.prefixed(1330, kLanguagesPrefix, &R::P_Languages),
+    caption(t3_details, 1150, kBirthday, &R::P_Birthday),
+    colon(t3_details, 1150, kBirthday, &R::P_Birthday),
+    value(t3_details, 1150, kBirthday, &R::P_Birthday),
+    caption(t3_details, 1210, kRelationship, &R::P_Relationship),
+    colon(t3_details, 1210, kRelationship, &R::P_Relationship),
+    value(t3_details, 1210, kRelationship, &R::P_Relationship),
+    caption(t3_details, 1270, kNationality, &R::P_Nationality),
+    colon(t3_details, 1270, kNationality, &R::P_Nationality),
+    value(t3_details, 1270, kNationality, &R::P_Nationality),
+    caption(t3_details, 1330, kLanguages, &R::P_Languages),
+    colon(t3_details, 1330, kLanguages, &R::P_Languages),
+    value(t3_details, 1330, kLanguages, &R::P_Languages),
     t3_details.field(1660, &R::S_Skill_1),
     t3_details.field(1720, &R::S_Skill_2),
     t3_details.field(1780, &R::S_Skill_3),
@@ -506,20 +546,18 @@ constexpr DrawItem kTemplate5[] = {
 };
 
 // ---- template 6: white left column at x 68; black name and entries on the right ----
-// Each reference line is a bold label and a value prefixed by 16 spaces, drawn at one point.
+// Each reference line is a bold caption, its colon and the value in 26 at x 212.
 constexpr TextRow t6_contacts{190, font_30, kW};
 constexpr TextRow t6_left_heads{68, font_36_B, kW};
 constexpr TextRow t6_left{68, font_30, kW};
 constexpr TextRow t6_ref_labels{68, font_26_B, kW};
-constexpr TextRow t6_ref_values{68, font_26, kW};
+constexpr TextRow t6_ref_colons{187, font_26_B, kW};
+constexpr TextRow t6_ref_values{212, font_26, kW};
 constexpr TextRow t6_right_heads{930, font_36_B, kW};
 constexpr TextRow t6_titles{930, font_26_B, kB};
 constexpr TextRow t6_dates{930, font_26, kB};
 constexpr TextRow t6_places{1430, font_26, kB};
 constexpr TextRow t6_details{1430, font_26, kB, Left, 950, 40};
-// The reference values stand at their labels' x behind spaces; sixteen of them in 26 clear the
-// bold labels, whose colons line up.
-constexpr const char* kValueSpaces = "                ";
 
 constexpr DrawItem kTemplate6[] = {
     t6_contacts.field(970, &R::P_Mobile),
@@ -529,10 +567,18 @@ constexpr DrawItem kTemplate6[] = {
     t6_left_heads.label(1840, "PERSONAL SKILLS"),
     t6_left_heads.label(2340, "PROFESSIONAL SKILLS"),
     t6_left_heads.label(2834, "REFERENCES"),
-    t6_left.prefixed(1535, kBirthdayPrefix, &R::P_Birthday),
-    t6_left.prefixed(1593, kRelationshipPrefix, &R::P_Relationship),
-    t6_left.prefixed(1651, kNationalityPrefix, &R::P_Nationality),
-    t6_left.prefixed(1710, kLanguagesPrefix, &R::P_Languages),
+    caption(t6_left, 1535, kBirthday, &R::P_Birthday),
+    colon(t6_left, 1535, kBirthday, &R::P_Birthday),
+    value(t6_left, 1535, kBirthday, &R::P_Birthday),
+    caption(t6_left, 1593, kRelationship, &R::P_Relationship),
+    colon(t6_left, 1593, kRelationship, &R::P_Relationship),
+    value(t6_left, 1593, kRelationship, &R::P_Relationship),
+    caption(t6_left, 1651, kNationality, &R::P_Nationality),
+    colon(t6_left, 1651, kNationality, &R::P_Nationality),
+    value(t6_left, 1651, kNationality, &R::P_Nationality),
+    caption(t6_left, 1710, kLanguages, &R::P_Languages),
+    colon(t6_left, 1710, kLanguages, &R::P_Languages),
+    value(t6_left, 1710, kLanguages, &R::P_Languages),
     t6_left.label(1930, "Communication"),
     t6_left.label(1987, "Creativity"),
     t6_left.label(2044, "Teamwork"),
@@ -545,17 +591,21 @@ constexpr DrawItem kTemplate6[] = {
     t6_left.field(2662, &R::S_Skill_5),
     t6_left.field(2720, &R::S_Skill_6),
     t6_ref_labels.field(2930, &R::R_Name_1),
-    t6_ref_labels.label(3040, "Phone  : ").of(&R::R_Phone_1),
-    t6_ref_labels.label(3090, "Email    : ").of(&R::R_Mail_1),
+    t6_ref_labels.label(3040, "Phone").of(&R::R_Phone_1),
+    t6_ref_labels.label(3090, "Email").of(&R::R_Mail_1),
     t6_ref_labels.field(3170, &R::R_Name_2),
-    t6_ref_labels.label(3280, "Phone  :").of(&R::R_Phone_2),
-    t6_ref_labels.label(3330, "Email    :").of(&R::R_Mail_2),
-    t6_ref_values.field(2990, &R::R_Position_1),
-    t6_ref_values.prefixed(3040, kValueSpaces, &R::R_Phone_1),
-    t6_ref_values.prefixed(3090, kValueSpaces, &R::R_Mail_1),
-    t6_ref_values.field(3230, &R::R_Position_2),
-    t6_ref_values.prefixed(3280, kValueSpaces, &R::R_Phone_2),
-    t6_ref_values.prefixed(3330, kValueSpaces, &R::R_Mail_2),
+    t6_ref_labels.label(3280, "Phone").of(&R::R_Phone_2),
+    t6_ref_labels.label(3330, "Email").of(&R::R_Mail_2),
+    t6_ref_colons.label(3040, ":").of(&R::R_Phone_1),
+    TextRow{188, font_26_B, kW}.label(3090, ":").of(&R::R_Mail_1),
+    t6_ref_colons.label(3280, ":").of(&R::R_Phone_2),
+    TextRow{188, font_26_B, kW}.label(3330, ":").of(&R::R_Mail_2),
+    TextRow{68, font_26, kW}.field(2990, &R::R_Position_1),
+    t6_ref_values.field(3040, &R::R_Phone_1),
+    t6_ref_values.field(3090, &R::R_Mail_1),
+    TextRow{68, font_26, kW}.field(3230, &R::R_Position_2),
+    t6_ref_values.field(3280, &R::R_Phone_2),
+    t6_ref_values.field(3330, &R::R_Mail_2),
     t6_right_heads.label(772, "EXPERIENCE"),
     t6_right_heads.label(2050, "EDUCATION"),
     t6_right_heads.label(3075, "HOBBIES"),
@@ -678,8 +728,10 @@ constexpr DrawItem kTemplate7[] = {
     t7_skill_pct.percent(1940, &R::SK03).coloured_by_level(),
     t7_skill_pct.percent(2100, &R::SK04).coloured_by_level(),
     t7_skill_pct.percent(2260, &R::SK05).coloured_by_level(),
-    t7_personal.label(2500, "Creativity                   Teamwork"),
-    t7_personal.label(2640, "Leadership                 Hard work"),
+    t7_personal.label(2500, "Creativity"),
+    TextRow{510, font_30, kB}.label(2500, "Teamwork"),
+    t7_personal.label(2640, "Leadership"),
+    TextRow{510, font_30, kB}.label(2640, "Hard work"),
     t7_personal_pct_a.percent(2555, &R::SK_Creative),
     t7_personal_pct_b.percent(2555, &R::SK_Teamwork),
     t7_personal_pct_a.percent(2695, &R::SK_Leadership),
@@ -826,8 +878,11 @@ constexpr DrawItem kTemplate9[] = {
     t9_contact.field(1650, &R::P_Mobile),
     t9_contact.field(1720, &R::P_Email),
     t9_contact.field(1790, &R::P_Adress),
-    TextRow{130, font_23, kW}.label(2270, " Leadership       Creative        Teamwork"),
-    TextRow{170, font_23, kW}.label(2500, "  Communication    Hard work"),
+    TextRow{138, font_23, kW}.label(2270, "Leadership"),
+    TextRow{338, font_23, kW}.label(2270, "Creative"),
+    TextRow{513, font_23, kW}.label(2270, "Teamwork"),
+    TextRow{186, font_23, kW}.label(2500, "Communication"),
+    TextRow{433, font_23, kW}.label(2500, "Hard work"),
     TextRow{220, font_30, kW, Center}.percent(2155, &R::SK_Leadership),
     TextRow{430, font_30, kW, Center}.percent(2155, &R::SK_Creative),
     TextRow{640, font_30, kW, Center}.percent(2155, &R::SK_Teamwork),
