@@ -14,6 +14,7 @@
 #include "render/template_number.h"
 #include "render/text_fit.h"
 #include "text/font_table.h"
+#include "text/text_direction.h"
 #include "text/text_wrap.h"
 
 namespace resumaro {
@@ -39,6 +40,8 @@ namespace {
 // item beside it.
 constexpr float kFlowGap = 16;
 constexpr float kSideGap = 6;
+// Kept between a right-to-left text that starts at its panel's right edge and that edge.
+constexpr float kEdgeMargin = 30;
 // The shares a column tries, largest first, before it leaves entries out. The font table has
 // steps, not a continuous scale: each text takes the largest size of its weight at or under
 // share x its table size (never under kSmallestColumnShare of it), so texts of one table font
@@ -243,6 +246,13 @@ RectF inked(Canvas& canvas, FontId font, const std::string& text, RectF box, Ali
   return box;
 }
 
+// A right-to-left text in a left-aligned item with a room (or a wrap width) ends at its right end.
+void place_on_its_side(ItemPlace& p, Align align) {
+  const float room = p.room > 0 ? p.room : p.wrap_width;
+  if (align != Align::Left || room <= 0 || !starts_right_to_left(p.text)) return;
+  p.box.x = p.x + room - p.box.w;
+}
+
 // What happened to one text, for the report.
 struct Outcome {
   bool cut = false;
@@ -358,8 +368,13 @@ class Layouter {
           o.item->kind == ItemKind::LevelIndicator)
         continue;
       float oy = ys[size_t(o.index)], oh = hs[size_t(o.index)];
-      if (oy >= y + lh || oy + oh <= y) continue;
       float ox = o.item->x;
+      // A wrapped text of the same entry that starts to the right on or above this line holds
+      // its column down the entry, however few lines it has.
+      if (o.entry == w.entry && w.entry[0] != '#' && o.item->wrap_width > 0 &&
+          o.item->align == Align::Left && ox > w.item->x + 1 && oy <= y + 0.5f)
+        right = std::min(right, ox - kSideGap);
+      if (oy >= y + lh || oy + oh <= y) continue;
       if (ox > w.item->x + 1) right = std::min(right, ox - kSideGap);
       if (ox < w.item->x - 1 && w.item->align != Align::Left) {
         left = std::max(left, ox + kSideGap);
@@ -391,7 +406,10 @@ class Layouter {
     float room = page_room(it);
     if (it.room.width > 0) room = std::min(room, it.room.width);
     if (it.wrap_width > 0) room = std::min(room, std::max(it.wrap_width, 1.f));
+    // A fixed place's room is the one its table gives, not the page's width.
+    p.room = it.room.width > 0 ? room : 0;
     fit_fixed(w, p, room, it.wrap_width, it.line_pitch, it.room.lines);
+    place_on_its_side(p, it.align);
   }
 
   // Shrink (not under kSmallestColumnShare), then wrap to the lines the place allows, then end
@@ -566,12 +584,16 @@ class Layouter {
       return col.y0 + (cy - col.y0) * share;
     };
 
-    // Heights of every live item at its design place (for the side limits).
+    // Heights of every live item at its design place (for the side limits): a wrapped text
+    // bounds the texts beside all of its lines.
     std::vector<float> ys(work_.size(), 0), hs(work_.size(), 0);
     for (const Work* w : items) {
       ys[size_t(w->index)] = w->item->y;
-      hs[size_t(w->index)] =
-          w->item->kind == ItemKind::LevelIndicator ? w->h : line_height_of(canvas_, w->font);
+      float h = w->item->kind == ItemKind::LevelIndicator ? w->h : line_height_of(canvas_, w->font);
+      if (w->item->wrap_width > 0 && w->item->line_pitch > 0 && live(*w))
+        h += float(lines_of(canvas_, w->font, w->text, w->item->wrap_width).size() - 1) *
+             w->item->line_pitch;
+      hs[size_t(w->index)] = h;
     }
 
     // Shape every live text at this share.
@@ -601,6 +623,9 @@ class Layouter {
         default: room = 2 * std::min(w->item->x - left, right - w->item->x); break;
       }
       if (w->item->room.width > 0) room = std::min(room, w->item->room.width);
+      if (w->item->wrap_width <= 0 && w->item->align == Align::Left &&
+          w->item->x + room >= col.x1 - 0.5f && starts_right_to_left(w->text))
+        room = std::min(room, col.x1 - kEdgeMargin - w->item->x);
       s.wrap = w->item->wrap_width;
       s.pitch = w->item->line_pitch > 0 ? w->item->line_pitch * share : lh;
       if (s.wrap > 0) room = std::max(room, s.wrap);  // the table's own width
@@ -666,6 +691,7 @@ class Layouter {
         p.font = s.font;
         p.wrap_width = s.wrap;
         p.line_pitch = s.pitch;
+        p.room = w->item->wrap_width > 0 ? w->item->room.width : s.room;
         p.text = s.wrap > 0 && s.lines.size() > 1 && s.wrap != w->item->wrap_width
                      ? joined(s.lines)
                      : w->text;
@@ -686,6 +712,7 @@ class Layouter {
           if (w->item->align == Align::Left) p.box.x = p.x;
           run.outcomes[w->index] = o;
         }
+        place_on_its_side(p, w->item->align);
       }
       if (threshold[size_t(w->index)] < 1e9f) {
         // Only what the text needs beyond its one designed line pushes: the tables set some

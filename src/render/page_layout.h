@@ -36,6 +36,9 @@ struct ItemPlace {
   std::string text;      // as drawn; a cut wrapped text has its lines broken by "\n"
   float wrap_width = 0;  // 0: one line
   float line_pitch = 0;
+  // The room a one-line text has from x (up to the item beside it or its panel's edge): a
+  // right-to-left text in a left-aligned item ends at x + room. 0: none (it starts at x).
+  float room = 0;
   RectF box{};  // what the text (or the indicator) covers on the page
 };
 

@@ -97,7 +97,7 @@ void Text::draw_text_item(Canvas& canvas, const DrawItem& item, const ItemPlace&
   if (item.percent_colour == PercentColour::WhiteAboveOne)
     style.color = clamped_level(cv_, item.level) > 1 ? kWhite : kBlack;
   style.align = item.align;
-  style.room = item.room.width;
+  style.room = place.room;
   style.wrap_width = place.wrap_width;
   style.line_pitch = place.line_pitch;
   canvas.draw_text(place.x, place.y, place.text, style);
