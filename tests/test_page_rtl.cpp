@@ -28,7 +28,8 @@ struct DrawnLine {
 };
 
 // Where `text` (or a cut of it that keeps its beginning) is drawn on `tamplate`.
-DrawnLine drawn(RecordingCanvas& canvas, const CvRecord& cv, int tamplate, const std::string& text) {
+DrawnLine drawn(RecordingCanvas& canvas, const CvRecord& cv, int tamplate,
+                const std::string& text) {
   Graphics& g = testing::shared_host().graphics();
   canvas.measure = [&g](FontId f, std::string_view s) { return g.text_width(f, s); };
   PageRenderer(cv, tamplate, testing::fake_page_images()).draw(canvas);
