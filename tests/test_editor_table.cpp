@@ -1,5 +1,5 @@
-// The editor pages against the tables of their description, typed here from that description
-// (never read from the editor's own table): for every one of the sixty text fields its code,
+// The editor pages against a table typed out here by hand (never read from the editor's own
+// table, so a wrong entry there shows): for every one of the sixty text fields its code,
 // record field, page, prompt, the templates that show it, where it and its notice stand and its
 // width limit; the thirteen level bars and the ten hobby toggles. The dialog's answers are
 // posted as replies rather than typed, so that the whole table runs in a few seconds.
