@@ -2,12 +2,14 @@
 // files, with an EXIF orientation tag or a doctored header where a test needs one.
 #pragma once
 
+#include <jpeglib.h>
 #include <turbojpeg.h>
 #include <zlib.h>
 
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "imaging/png_writer.h"
@@ -104,6 +106,45 @@ inline std::string with_orientation(const std::string& jpeg, int orientation) {
   segment += char(length & 0xFF);
   segment += payload;
   return jpeg.substr(0, 2) + segment + jpeg.substr(2);
+}
+
+// A valid progressive grey JPEG of `b` whose every AC coefficient has a band of its own, sent
+// first at `bits` bits less precision and then refined one bit per scan: 1 + 63 x (`bits` + 1)
+// scans, so 64 with `bits` 0 and 127 with 1. A camera's progressive file has about ten.
+inline std::string many_scan_jpeg(const Bitmap& b, int bits) {
+  jpeg_compress_struct info;
+  jpeg_error_mgr err;
+  info.err = jpeg_std_error(&err);
+  jpeg_create_compress(&info);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &out, &size);
+  info.image_width = JDIMENSION(b.width);
+  info.image_height = JDIMENSION(b.height);
+  info.input_components = 1;
+  info.in_color_space = JCS_GRAYSCALE;
+  jpeg_set_defaults(&info);
+  std::vector<jpeg_scan_info> scans;
+  scans.push_back({1, {0}, 0, 0, 0, 0});
+  for (int k = 1; k < 64; ++k) {
+    scans.push_back({1, {0}, k, k, 0, bits});
+    for (int al = bits - 1; al >= 0; --al) scans.push_back({1, {0}, k, k, al + 1, al});
+  }
+  info.scan_info = scans.data();
+  info.num_scans = int(scans.size());
+  jpeg_start_compress(&info, TRUE);
+  std::vector<uint8_t> row(size_t(b.width));
+  while (info.next_scanline < info.image_height) {
+    const uint8_t* p = b.at(0, int(info.next_scanline));
+    for (int x = 0; x < b.width; ++x) row[size_t(x)] = p[x * 4 + 1];
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::string bytes(reinterpret_cast<char*>(out), size);
+  free(out);
+  return bytes;
 }
 
 // The first bytes of a PNG (signature and IHDR with a valid CRC) claiming `w` x `h`, followed

@@ -2,8 +2,12 @@
 // much, truncated or damaged data refused, EXIF orientation applied, area reduction and levels.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "image_fixtures.h"
 #include "imaging/image_decode.h"
+#include "imaging/image_header.h"
+#include "within_time.h"
 
 namespace resumaro::testing {
 namespace {
@@ -50,6 +54,47 @@ TEST(ImageDecode, AcceptsPngAndJpegByContentAndRefusesEverythingElse) {
 }
 
 // libpng sizes a text chunk's buffer by its claimed length: such a file must be refused before.
+// A progressive JPEG with thousands of scans takes every decoder tens of seconds: more than a
+// hundred scans is refused by the header guard, before any decoder runs, in whole and region
+// decoding alike. The work runs under a bound so a slow decode fails rather than stalls.
+TEST(ImageDecode, AJpegWithMoreScansThanACameraWritesIsRefusedBeforeDecoding) {
+  const Bitmap picture = photo_like(64, 48);
+  struct {
+    const char* what;
+    std::string bytes;
+    bool decodes;
+  } cases[] = {
+      {"a baseline JPEG", jpeg_of(picture), true},
+      {"64 scans", many_scan_jpeg(picture, 0), true},
+      {"127 scans", many_scan_jpeg(picture, 1), false},
+      {"694 scans, cut short after the first few hundred", many_scan_jpeg(picture, 10), false},
+      {"694 scans", many_scan_jpeg(picture, 10), false},
+  };
+  cases[3].bytes.resize(cases[3].bytes.size() / 2);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto got = std::make_shared<std::array<bool, 3>>();
+    std::string bytes = c.bytes;
+    ASSERT_TRUE(ends_within(std::chrono::seconds(20), [got, bytes] {
+      (*got)[0] = read_image_header(bytes).has_value();
+      (*got)[1] = decode_image(bytes).ok();
+      (*got)[2] = decode_region(bytes, whole_picture_within(32, 32)).ok();
+    }));
+    EXPECT_EQ((*got)[0], c.decodes) << "header";
+    EXPECT_EQ((*got)[1], c.decodes) << "whole decode";
+    EXPECT_EQ((*got)[2], c.decodes) << "region decode";
+  }
+  const std::string jpeg = many_scan_jpeg(picture, 1);
+  EXPECT_EQ(count_jpeg_scans(jpeg, 1000), 127);
+  // a baseline JPEG inside an EXIF segment (its thumbnail) is not counted
+  const std::string thumb = jpeg_of(photo_like(8, 8));
+  std::string app1 = "\xFF\xE1";
+  app1 += char((thumb.size() + 2) >> 8);
+  app1 += char((thumb.size() + 2) & 0xFF);
+  const std::string baseline = jpeg_of(picture);
+  EXPECT_EQ(count_jpeg_scans(baseline.substr(0, 2) + app1 + thumb + baseline.substr(2), 1000), 1);
+}
+
 TEST(ImageDecode, AChunkClaimingMoreThanTheFileHoldsIsRefusedByBothDecoders) {
   std::string bytes = png_with_overlong_chunk(encode_png(quadrants(64, 32)));
   EXPECT_EQ(decode_image(bytes).error, DecodeError::Broken);

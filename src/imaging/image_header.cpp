@@ -53,12 +53,55 @@ std::optional<ImageHeader> jpeg_header(std::string_view b) {
 
 }  // namespace
 
+int count_jpeg_scans(std::string_view b, int stop_after) {
+  int scans = 0;
+  size_t at = 2;
+  while (at + 2 <= b.size() && scans <= stop_after) {
+    if (uint8_t(b[at]) != 0xFF) break;
+    uint8_t marker = uint8_t(b[at + 1]);
+    if (marker == 0xFF) {  // fill byte
+      ++at;
+      continue;
+    }
+    if (marker == 0xD9) break;  // end of image
+    if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+      at += 2;
+      continue;
+    }
+    if (at + 4 > b.size()) break;
+    uint32_t length = be16(b, at + 2);
+    if (length < 2) break;
+    at += 2 + length;
+    if (marker != 0xDA) continue;
+    ++scans;
+    // entropy-coded data up to the next marker
+    while (at + 1 < b.size()) {
+      if (uint8_t(b[at]) != 0xFF) {
+        ++at;
+        continue;
+      }
+      uint8_t next = uint8_t(b[at + 1]);
+      if (next == 0x00 || (next >= 0xD0 && next <= 0xD7)) {
+        at += 2;
+      } else if (next == 0xFF) {
+        ++at;
+      } else {
+        break;
+      }
+    }
+  }
+  return scans;
+}
+
 std::optional<ImageHeader> read_image_header(std::string_view bytes) {
   static constexpr char kPng[] = "\x89PNG\r\n\x1a\n";
   if (bytes.size() >= 8 && bytes.substr(0, 8) == std::string_view(kPng, 8)) return png_header(bytes);
   if (bytes.size() >= 3 && uint8_t(bytes[0]) == 0xFF && uint8_t(bytes[1]) == 0xD8 &&
-      uint8_t(bytes[2]) == 0xFF)
-    return jpeg_header(bytes);
+      uint8_t(bytes[2]) == 0xFF) {
+    std::optional<ImageHeader> header = jpeg_header(bytes);
+    if (header && count_jpeg_scans(bytes, kMaxJpegScans) > kMaxJpegScans) return std::nullopt;
+    return header;
+  }
   return std::nullopt;
 }
 

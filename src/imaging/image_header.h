@@ -15,8 +15,21 @@ struct ImageHeader {
   int height;
 };
 
-// Empty when the bytes are neither PNG nor JPEG or their header is broken.
+// More scans than this and a JPEG is refused. Cameras and editors write about ten; a progressive
+// file of a few hundred kilobytes can hold thousands of valid scans, and every decoder then takes
+// tens of seconds over it.
+inline constexpr int kMaxJpegScans = 100;
+
+// Empty when the bytes are neither PNG nor JPEG, their header is broken, or a JPEG holds more than
+// kMaxJpegScans scans. Every decoder reads the header through here, so the scan count is checked
+// (one pass over the bytes, well under a millisecond) before any decoding starts.
 std::optional<ImageHeader> read_image_header(std::string_view bytes);
+
+// The number of start-of-scan markers of a JPEG, counted up to `stop_after` + 1: marker segments
+// are skipped by their length and entropy-coded data byte by byte (a marker inside it is 0xFF
+// followed by anything but 0x00, a fill byte or a restart marker), so a thumbnail inside an EXIF
+// segment is not counted. Counting ends at the end of the image or where the structure breaks.
+int count_jpeg_scans(std::string_view bytes, int stop_after);
 
 // True when every chunk of a PNG claims no more bytes than the file still holds. libpng sizes
 // some buffers (text chunks) by the claimed length before reading, so a few hundred bytes that
