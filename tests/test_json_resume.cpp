@@ -22,6 +22,7 @@
 #include "imaging/png_writer.h"
 #include "platform/file_system.h"
 #include "render/sample_cv.h"
+#include "within_time.h"
 
 namespace resumaro {
 namespace {
@@ -333,6 +334,25 @@ TEST(JsonResume, HostileFilesAreRefusedWithOneLine) {
   }
   // Just within the depth cap is fine.
   EXPECT_TRUE(read_json_resume("{\"x\": " + nested(63, "[", "]") + "}").ok());
+}
+
+// A long list of objects anywhere (here under "meta", which is not read) reads in a moment; the
+// parse used to rescan the list after every object, twenty seconds for a megabyte. Brackets
+// inside texts are no levels.
+TEST(JsonResume, ALongListOfObjectsReadsInAMomentAndBracketsInTextsAreNoLevels) {
+  std::string text = R"({"basics": {"name": "A"}, "meta": [)";
+  while (text.size() < kJsonResumeMaxBytes - 16) text += "{},";
+  text += "{}]}";
+  auto read = std::make_shared<JsonResumeRead>();
+  ASSERT_TRUE(testing::ends_within(std::chrono::seconds(5),
+                                   [read, text] { *read = read_json_resume(text); }));
+  ASSERT_TRUE(read->ok()) << read->error;
+  EXPECT_EQ(read->cv.P_Name, "A");
+
+  const std::string brackets(70, '[');
+  JsonResumeRead named = read_json_resume(R"({"basics": {"name": "\"[)" + brackets + R"("}})");
+  ASSERT_TRUE(named.ok()) << named.error;
+  EXPECT_EQ(named.cv.P_Name, "\"[" + brackets);
 }
 
 // Every value of a full export in turn replaced by one of the wrong type: each is refused, the

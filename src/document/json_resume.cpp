@@ -933,6 +933,33 @@ JsonResumeWrite write_json_resume(const CvRecord& cv, std::string_view photo_png
   return out;
 }
 
+namespace {
+
+// True when lists and objects open more than `limit` levels deep somewhere in `text`; brackets
+// inside texts do not count. Broken JSON is left to the parser.
+bool nested_deeper_than(std::string_view text, int limit) {
+  int depth = 0;
+  bool in_text = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (in_text) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        in_text = false;
+    } else if (c == '"') {
+      in_text = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 JsonResumeRead read_json_resume(std::string_view text) {
   JsonResumeRead out;
   if (text.size() > kJsonResumeMaxBytes) {
@@ -940,21 +967,17 @@ JsonResumeRead read_json_resume(std::string_view text) {
                 " MB; a CV takes far less";
     return out;
   }
-  struct TooDeep {};
-  auto guard = [](int depth, Json::parse_event_t event, Json&) {
-    if ((event == Json::parse_event_t::object_start ||
-         event == Json::parse_event_t::array_start) &&
-        depth >= kJsonResumeMaxDepth)
-      throw TooDeep{};
-    return true;
-  };
+  // Depth is checked in a pass of its own: the parser's callback, the other way to check it,
+  // rescans the parent after every object and makes a long list of objects quadratic.
+  if (nested_deeper_than(text, kJsonResumeMaxDepth)) {
+    out.error = "nested deeper than " + std::to_string(kJsonResumeMaxDepth) + " levels";
+    return out;
+  }
   try {
-    Json doc = Json::parse(text.begin(), text.end(), guard);
+    Json doc = Json::parse(text.begin(), text.end());
     Importer(out).run(doc);
   } catch (const Json::parse_error& e) {
     out.error = "not JSON at " + position_of(text, e.byte) + ": " + reason_of(e.what());
-  } catch (const TooDeep&) {
-    out.error = "nested deeper than " + std::to_string(kJsonResumeMaxDepth) + " levels";
   } catch (const Json::out_of_range& e) {
     // The parser's own check of numbers beyond a double ("number overflow parsing '1e400'").
     std::string what = e.what();
