@@ -300,6 +300,29 @@ TEST_F(HomeBackground, ThumbnailsShowABlankSheetUntilDecodedAndThenTheLastWritte
   EXPECT_TRUE(near(px, rgb(0x3050C0)));
 }
 
+// A thumbnail that is slow to decode (a large progressive JPEG within the scan limit) holds back
+// no write: it is read in order with the writes, decoded elsewhere, and a save queued after it
+// is on disk while the slot still shows as busy.
+TEST_F(HomeBackground, ASlowThumbnailDecodeHoldsBackNoWrite) {
+  make(1, "Ada", rgb(0xC03030), 3);
+  start();
+  const std::string slow = many_scan_jpeg(photo_like(2400, 3400), 0);
+  write_bytes(path("CV1icon.png"), slow);
+  d->app().slide_to(ScreenId::Rm_MainMenu, Slide::fromright);
+  d->run();
+  ASSERT_TRUE(home().slot(1).loading);
+  ASSERT_TRUE(d->app().context().files.write_atomic(path("after.txt"), "written"));
+  d->app().finish_writes();
+  EXPECT_EQ(read_bytes(path("after.txt")), "written");
+  std::shared_ptr<ThumbnailDecode> decode = home().slot(1).loading;
+  EXPECT_FALSE(decode->done.load()) << "the decode ran in front of the write";
+  for (int i = 0; i < 3000 && !decode->done.load(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  settle();
+  d->run();
+  EXPECT_TRUE(home().slot(1).spriteCV);
+}
+
 TEST_F(HomeBackground, QuittingWithACopyQueuedLosesNothing) {
   make(2, "Grace", rgb(0x3050C0), 6);
   start();

@@ -65,8 +65,8 @@ constexpr RectF delete_area(int slot) {
                kDeleteSize};
 }
 
-// A slot thumbnail being decoded where the files are written (in order after a write of it):
-// `levels` is set there, then `done`; empty levels when it did not decode.
+// A slot thumbnail read where the files are written (in order after a write of it) and decoded on
+// a thread of its own: `levels` is set there, then `done`; empty levels when it did not decode.
 struct ThumbnailDecode {
   std::atomic<bool> done{false};
   std::atomic<bool> wanted{true};  // false once the screen is gone: the decode is skipped

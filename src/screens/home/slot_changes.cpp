@@ -1,5 +1,6 @@
 #include "screens/home/slot_changes.h"
 
+#include <thread>
 #include <utility>
 
 #include "screens/home/slot_board.h"
@@ -20,17 +21,26 @@ void start_thumbnail_decode(AppContext& ctx, int slot, SlotView& view) {
   view.loading = job;
   const std::string path = ctx.slots.icon_path(slot);
   const int max_side = ctx.gfx.max_image_side();
-  // In order: a thumbnail still being written (a save just before) is read once it is whole.
+  // Read in order (a thumbnail still being written by a save just before is read once it is
+  // whole), decoded on a thread of its own: a slow decode never holds back the writes queued
+  // after it. The thread owns what it uses and is not joined; the screen drops what it gives
+  // once it has gone.
   ctx.files.run_in_order({}, [job, path, max_side](FileSystem& disk) {
-    if (job->wanted.load(std::memory_order_relaxed)) {
-      FileRead read = disk.read_file(path, kMaxImageFileBytes);
-      if (read.status == FileRead::Status::Ok) {
+    FileRead read;
+    if (job->wanted.load(std::memory_order_relaxed))
+      read = disk.read_file(path, kMaxImageFileBytes);
+    if (read.status != FileRead::Status::Ok) {
+      job->done.store(true, std::memory_order_release);
+      return;
+    }
+    std::thread([job, bytes = std::move(read.data), max_side] {
+      if (job->wanted.load(std::memory_order_relaxed)) {
         DecodedRegion decoded =
-            decode_region(read.data, whole_picture_within(kDisplayPhotoShortSide, max_side));
+            decode_region(bytes, whole_picture_within(kDisplayPhotoShortSide, max_side));
         if (decoded.ok()) job->levels = make_levels(decoded, max_side);
       }
-    }
-    job->done.store(true, std::memory_order_release);
+      job->done.store(true, std::memory_order_release);
+    }).detach();
   });
 }
 

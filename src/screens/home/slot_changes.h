@@ -1,7 +1,7 @@
-// The home screen's slow work, handed off the frame loop: the slot thumbnails decoded, and the
-// copy, the delete and the moving aside of an unreadable save file carried out by the file
-// writer, in order with the writes queued before and after them (a copy made right after a save
-// copies what it saved). The frame loop starts each one, shows the slot as busy meanwhile, and
+// The home screen's slow work, handed off the frame loop: the slot thumbnails read in order and
+// decoded on threads of their own, and the copy, the delete and the moving aside of an unreadable
+// save file carried out by the file writer, in order with the writes queued before and after them
+// (a copy made right after a save copies what it saved). The frame loop starts each one, shows the slot as busy meanwhile, and
 // takes the outcome no earlier than the next frame.
 #pragma once
 
