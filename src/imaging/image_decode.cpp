@@ -3,11 +3,14 @@
 #include <libexif/exif-data.h>
 #include <png.h>
 #include <turbojpeg.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 
 #include "imaging/image_header.h"
 
@@ -84,14 +87,26 @@ DecodedImage decode_image(std::string_view bytes) {
 }
 
 std::optional<std::string> read_picture_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
-  if (size <= 0 || size_t(size) > kMaxImageFileBytes) return std::nullopt;
-  in.seekg(0);
-  std::string bytes(size_t(size), '\0');
-  if (!in.read(bytes.data(), size)) return std::nullopt;
+  // Opened without waiting and refused unless a regular file: a FIFO with no writer would hold
+  // the open, and the thread joined behind it, for ever.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
+      size_t(st.st_size) > kMaxImageFileBytes) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::string bytes(size_t(st.st_size), '\0');
+  size_t got = 0;
+  while (got < bytes.size()) {
+    ssize_t r = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    got += size_t(r);
+  }
+  ::close(fd);
+  if (got != bytes.size()) return std::nullopt;
   return bytes;
 }
 

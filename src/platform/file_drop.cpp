@@ -1,9 +1,12 @@
 #include "platform/file_drop.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <optional>
 
 #include "platform/dialogs.h"
+#include "platform/file_system.h"
 #include "platform/photo_picker.h"
 
 namespace resumaro {
@@ -41,11 +44,14 @@ DroppedKind dropped_kind(std::string_view path, std::string_view head) {
 }
 
 std::string file_head(const std::string& path) {
+  // A FIFO or device dropped on the window must not hold the frame loop.
+  struct stat st {};
+  int fd = open_regular_file(path, st);
+  if (fd < 0) return {};
   std::string head(kHeadBytes, '\0');
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return {};
-  head.resize(std::fread(head.data(), 1, head.size(), f));
-  std::fclose(f);
+  ssize_t got = ::read(fd, head.data(), head.size());
+  ::close(fd);
+  head.resize(got > 0 ? size_t(got) : 0);
   return head;
 }
 

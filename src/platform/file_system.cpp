@@ -151,18 +151,27 @@ bool DiskFileSystem::rename(const std::string& from, const std::string& to) {
   return true;
 }
 
+int open_regular_file(const std::string& path, struct stat& st) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return -1;
+  int why = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EINVAL;
+  if (why != 0) {
+    ::close(fd);
+    errno = why;
+    return -1;
+  }
+  // Reads of a regular file wait for the disk whatever the flag; it is cleared all the same.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
 FileRead DiskFileSystem::read_file(const std::string& path, size_t max_bytes) {
   using Status = FileRead::Status;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return {errno == ENOENT || errno == ENOTDIR ? Status::Missing : Status::Failed, {}};
-  struct stat st;
-  if (::fstat(fd, &st) != 0) {
-    ::close(fd);
+  struct stat st {};
+  int fd = open_regular_file(path, st);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR || errno == EINVAL) return {Status::Missing, {}};
     return {Status::Failed, {}};
-  }
-  if (!S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return {Status::Missing, {}};
   }
   if (size_t(st.st_size) > max_bytes) {
     ::close(fd);
@@ -212,10 +221,10 @@ bool DiskFileSystem::write_atomic(const std::string& path, std::string_view data
 }
 
 bool DiskFileSystem::copy(const std::string& from, const std::string& to) {
-  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  int in = open_regular_file(from, st);
   if (in < 0) return false;
-  struct stat st;
-  bool ok = ::fstat(in, &st) == 0 && S_ISREG(st.st_mode) && write_from(to, {}, in);
+  bool ok = write_from(to, {}, in);
   ::close(in);
   return ok;
 }

@@ -17,6 +17,8 @@
 //    survives a power cut.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -166,6 +168,12 @@ class StorageLock {
 };
 
 inline constexpr std::string_view kStorageLockFile = "instance.lock";
+
+// Opens `path` for reading only if it is a regular file: without waiting (a FIFO with no writer
+// would block the open for ever) and checked after the open, so nothing can be swapped in
+// between. The descriptor, or -1 with errno set (EINVAL for anything but a regular file);
+// `st` gets its status.
+int open_regular_file(const std::string& path, struct stat& st);
 
 // Joins a folder and a file name with exactly one '/' between them ("" folder: the name alone).
 std::string join_path(std::string_view folder, std::string_view name);
