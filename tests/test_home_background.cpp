@@ -79,11 +79,13 @@ class HomeBackground : public ::testing::Test {
     gate_closed = false;
     d->app().finish_writes();
   }
-  // Runs frames until the home screen has taken in what it handed off.
+  // Runs frames until the home screen has taken in what it handed off (thumbnails are decoded on
+  // threads of their own, so it waits a little between frames).
   void settle() {
-    for (int i = 0; i < 200 && busy(); ++i) {
+    for (int i = 0; i < 5000 && busy(); ++i) {
       d->run();
       d->app().finish_writes();
+      if (i >= 200) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_FALSE(busy());
   }

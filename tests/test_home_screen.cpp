@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include "app_driver.h"
 #include "image_fixtures.h"
@@ -109,9 +111,13 @@ class HomeScreen : public ::testing::Test {
     return h.busy() || std::any_of(h.slots.begin(), h.slots.end(),
                                    [](const SlotView& v) { return v.loading != nullptr; });
   }
-  // Runs frames until it has taken that work in.
+  // Runs frames until it has taken that work in (thumbnails are decoded on threads of their own,
+  // so it waits a little between frames).
   void settle_home() {
-    for (int i = 0; i < 20 && home_busy(); ++i) d->run();
+    for (int i = 0; i < 5000 && home_busy(); ++i) {
+      d->run();
+      if (i >= 20) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_FALSE(home_busy());
   }
 

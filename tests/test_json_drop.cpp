@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "app_driver.h"
 #include "document/json_resume.h"
@@ -160,7 +162,11 @@ TEST_F(JsonDrop, YesImportsIntoTheFirstFreeSlotWithThumbnailAndShowsItsNameAtOnc
   EXPECT_EQ(home().slot(2).IconName, "Ada Lovelace");
   EXPECT_EQ(home().slot(1).IconName, "Grace");
   EXPECT_EQ(d->screen(), ScreenId::Rm_MainMenu);
-  d->run();  // its picture is decoded off the frame loop
+  // its picture is decoded off the frame loop
+  for (int i = 0; i < 5000 && !home().slot(2).spriteCV; ++i) {
+    d->run();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   EXPECT_TRUE(home().slot(2).spriteCV);
 
   // Opened, it is the imported CV.
