@@ -6,7 +6,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -17,6 +19,7 @@
 #include "imaging/png_writer.h"
 #include "screens/editor/editor_menu.h"
 #include "screens/home/home_state.h"
+#include "screens/photo/crop_state.h"
 #include "screens/preview/preview_page.h"
 #include "storage/ini.h"
 
@@ -126,6 +129,69 @@ TEST_F(PhotoOpen, ASaveWhileThePhotoLoadsKeepsTheStoredPhotoCropAndThumbnail) {
   EXPECT_EQ(read_bytes(icon), stored_icon);  // the busy page is not taken as the thumbnail
   EXPECT_EQ(d->state().SaveChang, 0);
   EXPECT_FALSE(d->app().dialogs().is_open());
+}
+
+// A crop state in the save file that the crop editor could not have made (a zoom step of 0 made
+// every size infinite and the photo vanish) becomes the fit of the photo once it arrives; one the
+// editor can make, zoomed in, turned and mirrored, is kept as it was.
+TEST(PhotoOpenCrop, AHostileCropFromTheFileBecomesTheFitAndASoundOneIsKept) {
+  const double nan = std::nan("");
+  const struct {
+    const char* what;
+    std::function<void(CvRecord&)> edit;
+    bool kept;
+  } cases[] = {
+      {"zoomed, turned and mirrored", [](CvRecord&) {}, true},
+      {"zoom step 0", [](CvRecord& cv) { cv.zoomscale = 0; }, false},
+      {"scale not a number", [=](CvRecord& cv) { cv.xscale = cv.yscale = nan; }, false},
+      {"scale 1e200", [](CvRecord& cv) { cv.xscale = cv.yscale = 1e200; }, false},
+      {"square of side 0", [](CvRecord& cv) { cv.outW = cv.outH = 0; }, false},
+      {"square far outside the photo", [](CvRecord& cv) { cv.left = 1e300; }, false},
+      {"turn 1e200", [](CvRecord& cv) { cv.Rotate = 1e200; }, false},
+      {"mirror flag 0", [](CvRecord& cv) { cv.xFlip = 0; }, false},
+      {"photo size 0", [](CvRecord& cv) { cv.constantimgwidth = 0; }, false},
+      {"box of 0", [](CvRecord& cv) { cv.boxW = 0; }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    DiskFileSystem disk;
+    SlotStore store(dir.path(), disk);
+    AppState st;
+    st.CVchoise = 1;
+    CvRecord cv;
+    cv.P_Name = "Ada";
+    initial_fit(cv, 1600, 1200);
+    for (int i = 0; i < 10; ++i) zoom_in(cv);
+    turn_clockwise(cv);
+    mirror_left_right(cv);
+    const CvRecord sound = cv;
+    c.edit(cv);
+    cv.sprite = shared_host().graphics().image_from_bitmap(photo_like(64, 48), "stand-in");
+    ASSERT_TRUE(store.Save(cv, st));
+    write_bytes(store.photo_path(1), encode_png(photo_like(1600, 1200)));
+    AppDriver d(60, dir.path());
+    d.to_home();
+    d.tap(slot_x(1), slot_y(1));
+    ASSERT_TRUE(run_until_photo(d));
+    ASSERT_TRUE(d.cv().sprite);
+    CvRecord expected = sound;
+    if (!c.kept) fit(expected);
+    const CvRecord& got = d.cv();
+    EXPECT_EQ(got.left, expected.left);
+    EXPECT_EQ(got.top, expected.top);
+    EXPECT_EQ(got.outW, expected.outW);
+    EXPECT_EQ(got.outH, expected.outH);
+    EXPECT_EQ(got.xscale, expected.xscale);
+    EXPECT_EQ(got.yscale, expected.yscale);
+    EXPECT_EQ(got.Rotate, expected.Rotate);
+    EXPECT_EQ(got.xFlip, expected.xFlip);
+    EXPECT_EQ(got.yFlip, expected.yFlip);
+    EXPECT_EQ(got.xx, expected.xx);
+    EXPECT_EQ(got.yy, expected.yy);
+    EXPECT_EQ(got.zoomscale, 1.05);
+    EXPECT_EQ(got.constantimgwidth, 1600);
+  }
 }
 
 TEST_F(PhotoOpen, ANewPhotoOrAnotherSlotMakesALateDecodeGoUnused) {

@@ -50,57 +50,6 @@ Point crop_anchor(double yFlip, double xFlip, double Rotate) {
   return kAnchors[row][turn_index(Rotate)];
 }
 
-void apply_fit_rule(CvRecord& cv) {
-  const double w = cv.constantimgwidth, h = cv.constantimghigh;
-  if (w >= h) {
-    double s = cv.boxH / h;
-    cv.xscale = cv.yscale = s;
-    cv.imagewidth = w * s;
-    cv.imagehigh = h * s;
-    cv.outW = cv.boxW / s;
-    cv.outH = cv.boxH / s;
-    cv.left = (cv.imagewidth - cv.boxW) / 2 / s;
-  } else {
-    double s = cv.boxW / w;
-    cv.xscale = cv.yscale = s;
-    cv.imagewidth = w * s;
-    cv.imagehigh = h * s;
-    cv.outW = cv.outH = w;
-    cv.top = (cv.imagehigh - cv.boxH) / 2 / s;
-  }
-}
-
-void initial_fit(CvRecord& cv, double width, double height) {
-  cv.Rotate = 0;
-  cv.xFlip = cv.yFlip = 1;
-  cv.left = cv.top = 0;
-  cv.xx = 170;
-  cv.yy = 135;
-  cv.xscale = cv.yscale = 1;
-  cv.boxW = cv.boxH = 340;
-  cv.zoomscale = 1.05;
-  cv.movespeed = 4;
-  cv.movePixels = 0;
-  cv.clickPositionx = cv.clickPositiony = 0;
-  cv.anglex = cv.angley = 1;
-  cv.flipx = cv.flipy = 1;
-  cv.imagewidth = cv.constantimgwidth = width;
-  cv.imagehigh = cv.constantimghigh = height;
-  apply_fit_rule(cv);
-}
-
-void fit(CvRecord& cv) {
-  cv.imagewidth = cv.constantimgwidth;
-  cv.imagehigh = cv.constantimghigh;
-  cv.xscale = cv.yscale = 1;
-  cv.Rotate = 0;
-  cv.xFlip = cv.yFlip = 1;
-  cv.left = cv.top = 0;
-  cv.xx = 170;
-  cv.yy = 135;
-  apply_fit_rule(cv);
-}
-
 void mirror_left_right(CvRecord& cv) {
   if (sideways(cv))
     cv.xFlip = -cv.xFlip;

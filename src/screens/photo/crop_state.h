@@ -4,6 +4,7 @@
 // the controls do nothing without one.
 #pragma once
 
+#include "document/crop_fit.h"
 #include "document/cv_record.h"
 #include "platform/graphics.h"
 
@@ -21,12 +22,6 @@ int quarter_turn_of(double rotate);
 // values, so that the mirrored and turned square covers the box.
 Point crop_anchor(double yFlip, double xFlip, double Rotate);
 
-// The shorter side fills the box, the longer one is cut evenly on both ends.
-void apply_fit_rule(CvRecord& cv);
-// Every crop field set up for a newly loaded photo of `width` x `height` pixels, then the fit.
-void initial_fit(CvRecord& cv, double width, double height);
-// `FIT`: back to the unturned, unmirrored fit of the photo.
-void fit(CvRecord& cv);
 
 // Mirrors as seen on the screen, whatever the turn; the anchor follows.
 void mirror_left_right(CvRecord& cv);  // H_flip

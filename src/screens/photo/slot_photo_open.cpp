@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "document/crop_fit.h"
+
 namespace resumaro {
 
 ImageLevels decode_slot_photo(const std::string& path, int max_side) {
@@ -49,6 +51,8 @@ bool SlotPhotoOpen::deliver(CvRecord& cv, Graphics& gfx) {
         continue;
       }
       cv.sprite = job.build->image();
+      // A crop state from the file that the editor could not have made becomes the fit.
+      make_crop_sound(cv, job.build->image()->width(), job.build->image()->height());
     }
     cv.photo_pending = 0;
     changed = true;
