@@ -22,6 +22,7 @@
 #include "imaging/png_writer.h"
 #include "platform/file_system.h"
 #include "render/sample_cv.h"
+#include "screens/photo/crop_state.h"
 #include "tool_runner.h"
 
 namespace resumaro {
@@ -67,8 +68,8 @@ struct CvTool : ::testing::Test {
     fs::create_directory(data);
     photo = encode_png(testing::quadrants(60, 40));
     write_bytes(store.photo_path(2), photo);
-    set_fitted_photo(cv, std::make_shared<Placeholder>());
-    cv.xscale = 0.37;  // a crop of its own, not the fit of a new photo
+    set_fitted_photo(cv, std::make_shared<SizeOnlyImage>(60, 40, "photo"));
+    for (int i = 0; i < 4; ++i) zoom_in(cv);  // a crop of its own, not the fit of a new photo
     AppState state;
     state.CVchoise = 2;
     state.CV_Tamplate = 3;

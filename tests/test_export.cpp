@@ -9,10 +9,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include "document/template_map.h"
 #include "export_helpers.h"
 #include "file_helpers.h"
+#include "image_fixtures.h"
+#include "imaging/png_writer.h"
 #include "render/photo_placement.h"
+#include "screens/home/home_state.h"
+#include "screens/photo/crop_state.h"
 #include "screens/preview/export_name.h"
 #include "storage/ini.h"
 #include "tool_runner.h"
@@ -309,6 +315,92 @@ TEST(Export, WritesTheRenderToolsPageFromAnyZoomAndEndsAtZoomOne) {
     off += diff > 3;
   }
   EXPECT_EQ(off, 0u) << "worst difference " << worst;
+}
+
+// The same with a photo larger than its frame, plain, zoomed, turned and mirrored: the app opens
+// the saved slot as a person does (the photo decoded off the frame loop), exports it, and the
+// page equals the render tool's page for that slot (a crop from the file that the editor could not
+// have made is the fit in both). The photo is a 12-megapixel one with fine
+// detail, larger than the copy the app holds for display, where how it is reduced shows.
+TEST(Export, APhotoLargerThanItsFrameExportsAsTheRenderToolDrawsIt) {
+  Bitmap photo = photo_like(4000, 3000);
+  for (int y = 0; y < photo.height; ++y)
+    for (int x = 0; x < photo.width; ++x)
+      if ((x / 3 + y / 2) % 2) photo.at(x, y)[1] = uint8_t(255 - photo.at(x, y)[1]);
+  const std::string photo_png = encode_png(photo);
+  const struct {
+    const char* what;
+    int tamplate;
+    std::function<void(CvRecord&)> crop;
+  } cases[] = {
+      {"fitted, template 6", 6, [](CvRecord&) {}},
+      {"zoomed in and panned, template 3", 3,
+       [](CvRecord& cv) {
+         for (int i = 0; i < 12; ++i) zoom_in(cv);
+         cv.left += 150;
+         cv.top -= 90;
+       }},
+      {"turned and mirrored, template 10", 10,
+       [](CvRecord& cv) {
+         turn_clockwise(cv);
+         mirror_left_right(cv);
+         mirror_top_bottom(cv);
+       }},
+      {"a crop the editor cannot make (scale 1e200), template 1", 1,
+       [](CvRecord& cv) { cv.xscale = cv.yscale = 1e200; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    {
+      DiskFileSystem disk;
+      SlotStore store(dir.path(), disk);
+      AppState st;
+      st.CVchoise = 1;
+      st.CV_Tamplate = c.tamplate;
+      CvRecord cv = sample_cv();
+      initial_fit(cv, 4000, 3000);
+      c.crop(cv);
+      cv.sprite = std::make_shared<SizeOnlyImage>(4000, 3000, "photo");
+      ASSERT_TRUE(store.Save(cv, st));
+      write_bytes(store.photo_path(1), photo_png);
+      TemplateMap map(dir.path(), disk);
+      map.initialise();
+      ASSERT_TRUE(map.write_open_slot(st));
+    }
+    AppDriver d(60, dir.path());
+    d.to_home();
+    d.tap(slot_geometry(1).home_x + kPictureWidth / 2,
+          slot_geometry(1).home_y + kPictureHeight / 2);
+    ASSERT_TRUE(d.run_until(ScreenId::Rm_Tamplate));
+    for (int i = 0; i < 3000 && d.cv().photo_pending; ++i) {
+      d.run();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(d.cv().sprite);
+    d.run(30);
+    tap_control(d, ToolbarControl::static_export);
+    d.run(4);
+    ASSERT_TRUE(gallery_export(d, "Photo"));
+    Rgb exported = read_png_file(folder(d) + "/Photo.png");
+    ASSERT_EQ(exported.width, 2480);
+    std::string tool_out = d.storage() + "tool.png";
+    ToolRun r = run_tool(
+        RESUMARO_RENDER_TOOL,
+        "--data-dir " + shell_quote(d.storage()) + " --slot 1 --out " + shell_quote(tool_out),
+        dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    Rgb tool = read_png_file(tool_out);
+    ASSERT_EQ(tool.pixels.size(), exported.pixels.size());
+    size_t off = 0;
+    int worst = 0;
+    for (size_t i = 0; i < tool.pixels.size(); ++i) {
+      int diff = std::abs(int(tool.pixels[i]) - int(exported.pixels[i]));
+      worst = std::max(worst, diff);
+      off += diff > 3;
+    }
+    EXPECT_EQ(off, 0u) << "worst difference " << worst;
+  }
 }
 
 // Typed into the real dialog, which keeps a name on one line (what it makes of a NUL or a line

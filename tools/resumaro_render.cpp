@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "document/crop_fit.h"
 #include "document/cv_record.h"
 #include "document/slot_files.h"
 #include "document/template_map.h"
@@ -227,16 +228,18 @@ int main(int argc, char** argv) {
     state.CVchoise = slot;
     state.CV_Tamplate = tamplate;
     bool photo_failed = false;
-    // Load fills the crop state before it loads the photo: only the part the page shows is
-    // decoded, at the detail of the template's frame.
-    auto load_photo = [&](const std::string& path) {
-      ImagePtr photo = load_page_photo(*graphics, path, cv, tamplate);
-      photo_failed = !photo;
-      return photo;
+    // The photo is held as the app holds it, so the page is the one the app exports.
+    auto load_photo = [&](const std::string& path) -> ImagePtr {
+      ImageLevels levels = slot_photo_levels(path, graphics->max_image_side());
+      photo_failed = levels.levels.empty();
+      if (photo_failed) return nullptr;
+      return graphics->image_from_levels(std::move(levels), path);
     };
     if (!store.Load(cv, state, load_photo))
       fail("cannot read the save file " + store.save_path(slot));
     if (photo_failed) fail("cannot read the photo file " + store.photo_path(slot));
+    // As the app does once the photo is in: a crop the editor could not have made is the fit.
+    if (cv.sprite) make_crop_sound(cv, cv.sprite->width(), cv.sprite->height());
     if (png_out) lay_out_texts_ahead(*graphics, cv, tamplate);
   }
 

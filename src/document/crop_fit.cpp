@@ -61,8 +61,10 @@ namespace {
 constexpr double kBox = 340;
 constexpr double kZoomStep = 1.05;
 
+// Equal up to the rounding of a photo reduced to whole pixels along each axis (a copy made to fit
+// a file scales the crop with it), far below any hostile value.
 bool same(double a, double b) {
-  return std::abs(a - b) <= 1e-6 * std::max(std::abs(a), std::abs(b));
+  return std::abs(a - b) <= 1e-2 * std::max(std::abs(a), std::abs(b));
 }
 bool sign(double v) { return v == 1 || v == -1; }
 
@@ -102,7 +104,7 @@ bool crop_is_sound(const CvRecord& cv) {
   // The square's start lies inside the photo, or (a square larger than it) where it ends at the
   // photo's far edge.
   auto start_ok = [](double start, double side, double extent) {
-    const double slack = 1e-6 * extent;
+    const double slack = 1e-2 * extent;
     return start >= std::min(0.0, extent - side) - slack &&
            start <= std::max(0.0, extent - side) + slack;
   };

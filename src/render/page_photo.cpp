@@ -50,6 +50,13 @@ ImageLevels page_levels(DecodedRegion region, int max_side) {
 
 }  // namespace
 
+ImageLevels slot_photo_levels(const std::string& path, int max_side) {
+  DecodedRegion decoded =
+      decode_region_file(path, whole_picture_within(kDisplayPhotoShortSide, max_side));
+  if (!decoded.ok()) return {};
+  return make_levels(decoded, max_side);
+}
+
 ImagePtr load_page_photo(Graphics& graphics, const std::string& path, const CvRecord& cv,
                          int tamplate) {
   DecodedRegion region = decode_region_file(

@@ -12,6 +12,13 @@
 
 namespace resumaro {
 
+// The slot photo as every page is drawn from it, in the app (the crop box, the preview, the
+// export) and in resumaro-render alike, so the exported page and the tool's page are one: the
+// whole photo reduced so that its shorter side is at most kDisplayPhotoShortSide, as display
+// levels each at most `max_side` long. No levels when the file is missing, refused or broken.
+// Pure work with no graphics: safe on a worker.
+ImageLevels slot_photo_levels(const std::string& path, int max_side);
+
 // What to decode of a photo of `width` x `height` (as seen) for `cv`'s crop in `tamplate`.
 PictureRegion page_photo_region(const CvRecord& cv, int tamplate, int width, int height);
 

@@ -3,15 +3,9 @@
 #include <utility>
 
 #include "document/crop_fit.h"
+#include "render/page_photo.h"
 
 namespace resumaro {
-
-ImageLevels decode_slot_photo(const std::string& path, int max_side) {
-  DecodedRegion decoded =
-      decode_region_file(path, whole_picture_within(kDisplayPhotoShortSide, max_side));
-  if (!decoded.ok()) return {};
-  return make_levels(decoded, max_side);
-}
 
 SlotPhotoOpen::~SlotPhotoOpen() { wait(); }
 
@@ -21,7 +15,7 @@ void SlotPhotoOpen::start(CvRecord& cv, const std::string& path, int max_side) {
   job.path = path;
   cv.photo_pending = job.ticket;
   job.worker = std::thread([&job, path, max_side] {
-    job.levels = decode_slot_photo(path, max_side);
+    job.levels = slot_photo_levels(path, max_side);
     job.done.store(true, std::memory_order_release);
   });
 }

@@ -57,7 +57,4 @@ class SlotPhotoOpen {
   std::list<Job> jobs_;
 };
 
-// The decode of one job, on the calling thread: the levels Graphics::image_from_levels takes.
-ImageLevels decode_slot_photo(const std::string& path, int max_side);
-
 }  // namespace resumaro
