@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -520,6 +521,46 @@ std::string quote(const std::string& s) { return testing::shell_quote(s); }
 std::string output_of(const std::string& cmd) { return testing::command_output(cmd); }
 
 // The PDF is the PNG's page: template 10, whose photo spans the page's width, with the photo.
+// Whatever the PNG draws, the PDF is made too: a name that is not valid UTF-8 (the PDF's title
+// and its text) and a photo scale no editor makes used to make every gallery export fail.
+TEST(Export, APageThePngDrawsMakesItsPdfToo) {
+  const struct {
+    const char* what;
+    std::function<void(CvRecord&)> edit;
+  } cases[] = {
+      {"a name that is not UTF-8",
+       [](CvRecord& cv) { cv.P_Name = "Clara \xFF\xFE Whitfield\xC3"; }},
+      {"a photo scale of 1e200 across", [](CvRecord& cv) { cv.xscale = 1e200; }},
+      {"a photo scale of 1e200", [](CvRecord& cv) { cv.xscale = cv.yscale = 1e200; }},
+      {"a crop start not a number", [](CvRecord& cv) { cv.left = std::nan(""); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    AppDriver d;
+    d.to_home();
+    d.cv() = sample_cv();
+    // An odd width: the fitted square starts inside a pixel, so a huge scale leaves a part drawn.
+    set_fitted_photo(d.cv(), d.gfx().image_from_bitmap(photo_like(301, 200), "photo"));
+    c.edit(d.cv());
+    d.state().CVchoise = 1;
+    d.state().CV_Tamplate = 10;
+    d.app().go_to(ScreenId::Rm_Tamplate);
+    ASSERT_TRUE(d.run_until(ScreenId::Rm_Tamplate));
+    d.run(30);
+    tap_control(d, ToolbarControl::static_export);
+    d.run(4);
+    tap_control(d, ToolbarControl::Tow_Gallery);
+    d.run(ExportButton::kFirstWait + ExportButton::kPageWait);
+    type_name(d, "Page");
+    ASSERT_TRUE(run_until_export_ends(d));
+    ASSERT_TRUE(d.app().dialogs().is_open());
+    EXPECT_TRUE(d.app().dialogs().top().text.starts_with("Saved to "))
+        << d.app().dialogs().top().text;
+    EXPECT_TRUE(fs::exists(folder(d) + "/Page.png"));
+    EXPECT_EQ(read_bytes(folder(d) + "/Page.pdf").substr(0, 5), "%PDF-");
+  }
+}
+
 TEST(Export, TheGalleryPdfIsThePngsPageWithRealTextTitledWithTheName) {
   if (std::system("command -v pdftotext >/dev/null 2>&1 && command -v pdftoppm >/dev/null 2>&1"
                   " && command -v pdfinfo >/dev/null 2>&1") != 0)

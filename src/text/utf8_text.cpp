@@ -63,6 +63,20 @@ std::string single_line_text(std::string_view text) {
   return out;
 }
 
+std::string valid_utf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t pos = 0; pos < text.size();) {
+    size_t len;
+    if (decode(text, pos, len) < 0)
+      out += kReplacement;
+    else
+      out.append(text.substr(pos, len));
+    pos += len;
+  }
+  return out;
+}
+
 size_t next_boundary(std::string_view text, size_t pos) {
   if (pos >= text.size()) return text.size();
   ++pos;

@@ -11,6 +11,10 @@ namespace resumaro {
 // break ("\r\n" counts as one, U+2028 and U+2029 too), tab and other control character a space.
 std::string single_line_text(std::string_view text);
 
+// The text with every broken UTF-8 sequence replaced by U+FFFD and nothing else changed: what
+// writers that refuse invalid UTF-8 (a PDF's text and title) are given.
+std::string valid_utf8(std::string_view text);
+
 // Code point boundaries in valid UTF-8: the one after `pos` (or text.size()) and the one before
 // it (or 0).
 size_t next_boundary(std::string_view text, size_t pos);

@@ -29,6 +29,7 @@
 #include "text/font_chain.h"
 #include "text/text_direction.h"
 #include "text/text_wrap.h"
+#include "text/utf8_text.h"
 
 namespace resumaro {
 
@@ -36,6 +37,11 @@ namespace {
 
 // Points per page unit: the page is 300 units to the inch.
 constexpr double kUnit = 72.0 / 300.0;
+// Beyond these a page's drawing is lost anyway, and cairo's fixed-point coordinates overflow.
+constexpr double kMaxOffset = 1e6;  // page units
+constexpr double kMaxScale = 1e4;   // page units per image unit
+
+bool within(double v, double limit) { return std::isfinite(v) && std::abs(v) <= limit; }
 
 cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned int length) {
   static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
@@ -104,7 +110,9 @@ class PdfCanvas final : public Canvas, public PdfPage {
       return false;
     }
     surface_ = cairo_pdf_surface_create_for_stream(append_bytes, &bytes_, kA4WidthPt, kA4HeightPt);
-    cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, title.c_str());
+    // cairo refuses a title that is not UTF-8, and with it the whole document.
+    cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE,
+                                   single_line_text(title).c_str());
     cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "Resumaro");
     cr_ = cairo_create(surface_);
     cairo_scale(cr_, kUnit, kUnit);
@@ -138,6 +146,12 @@ class PdfCanvas final : public Canvas, public PdfPage {
     RectF asked = how.src.value_or(RectF{0, 0, float(iw), float(ih)});
     if (!(asked.w > 0 && asked.h > 0) || !(how.alpha > 0)) return;
     if (!(how.xscale != 0 && how.yscale != 0)) return;
+    // A transform cairo cannot hold puts the whole document in error; no page drawing needs one
+    // (the PNG draws nothing sensible of it either).
+    if (!within(how.x, kMaxOffset) || !within(how.y, kMaxOffset) ||
+        !within(how.xscale, kMaxScale) || !within(how.yscale, kMaxScale) ||
+        !within(how.angle, kMaxOffset))
+      return;
     // Only the frame's own pixels; what lies outside it is cut off where it was asked.
     double l = std::max(0.0, double(asked.x)), t = std::max(0.0, double(asked.y));
     double r = std::min(iw, double(asked.x) + asked.w), b = std::min(ih, double(asked.y) + asked.h);
@@ -165,8 +179,14 @@ class PdfCanvas final : public Canvas, public PdfPage {
     cairo_restore(cr_);
   }
 
-  void draw_text(float x, float y, std::string_view text, const TextStyle& style) override {
-    if (text.empty()) return;
+  void draw_text(float x, float y, std::string_view raw, const TextStyle& style) override {
+    if (raw.empty() || !within(x, kMaxOffset) || !within(y, kMaxOffset) ||
+        !within(style.scale, kMaxScale))
+      return;
+    // cairo refuses text that is not UTF-8 (and with it the document); the PNG draws broken
+    // sequences as replacement characters.
+    const std::string valid = valid_utf8(raw);
+    std::string_view text = valid;
     if (style.wrap_width <= 0) {
       draw_line_of_text(x, y, text, style, starts_right_to_left(text));
       return;
@@ -188,7 +208,9 @@ class PdfCanvas final : public Canvas, public PdfPage {
                  float alpha) override {
     float dx = x2 - x1, dy = y2 - y1;
     float len = std::sqrt(dx * dx + dy * dy);
-    if (len <= 0 || thickness <= 0) return;
+    if (!(len > 0 && thickness > 0) || !within(len, kMaxOffset) || !within(x1, kMaxOffset) ||
+        !within(y1, kMaxOffset) || !within(thickness, kMaxOffset))
+      return;
     cairo_move_to(cr_, x1, y1);
     cairo_line_to(cr_, x2, y2);
     cairo_set_line_width(cr_, thickness);
@@ -198,7 +220,9 @@ class PdfCanvas final : public Canvas, public PdfPage {
   }
 
   void fill_rect(const RectF& rect, Color color, float alpha) override {
-    if (!(rect.w > 0 && rect.h > 0)) return;
+    if (!(rect.w > 0 && rect.h > 0) || !within(rect.x, kMaxOffset) || !within(rect.y, kMaxOffset) ||
+        !within(rect.w, kMaxOffset) || !within(rect.h, kMaxOffset))
+      return;
     cairo_rectangle(cr_, rect.x, rect.y, rect.w, rect.h);
     set_colour(cr_, color, alpha);
     cairo_fill(cr_);

@@ -220,6 +220,7 @@ void ExportButton::begin_write(const std::string& png_path, const std::string& p
   ok_.reset();
   write_path_ = png_path;
   pdf_path_ = pdf_path;
+  pdf_not_made_ = std::make_shared<std::atomic<bool>>(false);
   PreviewPage* preview_page = preview_page_of(screen_);
   picture_ = preview_page ? preview_page->page_pixels() : nullptr;
   if (picture_ && (picture_->width != int(kPageWidth) || picture_->height != int(kPageHeight)))
@@ -239,8 +240,11 @@ void ExportButton::begin_write(const std::string& png_path, const std::string& p
     const PageRenderer* renderer = preview_page ? preview_page->renderer() : nullptr;
     pdf_ = std::make_unique<PdfDrawing>();
     std::string error;
-    if (!source || !renderer || !pdf_->start(*source, *renderer, ctx_.cv.sprite, ctx_.cv.P_Name, error)) {
-      return abandon_write();
+    if (!renderer) return abandon_write();
+    if (!source || !pdf_->start(*source, *renderer, ctx_.cv.sprite, ctx_.cv.P_Name, error)) {
+      // The PNG is the product: it is written all the same.
+      pdf_.reset();
+      pdf_not_made_->store(true);
     }
   }
   advance_write();  // the first part at once, the others in the next frames' steps
@@ -261,8 +265,11 @@ void ExportButton::advance_write() {
   bool drawn = true;
   if (!failed && pdf_) {
     PdfDrawing::Status st = pdf_->step();
-    failed = st == PdfDrawing::Status::Failed;
-    drawn = st == PdfDrawing::Status::Done;
+    drawn = st != PdfDrawing::Status::Drawing;
+    if (st == PdfDrawing::Status::Failed) {
+      pdf_.reset();
+      pdf_not_made_->store(true);
+    }
   }
   if (failed) {
     return abandon_write();
@@ -282,18 +289,22 @@ void ExportButton::start_worker() {
     std::shared_ptr<PdfPage> pdf(pdf_->take_page());
     pdf_.reset();
     started = write_.start([picture = std::move(picture_), png, pdf, png_path = write_path_,
-                            pdf_path = pdf_path_,
+                            pdf_path = pdf_path_, not_made = pdf_not_made_,
                             journal = ctx_.config.storage_dir + kExportJournalFile]() mutable {
       std::string png_bytes = encode_png(*picture, png);
       picture.reset();
       std::string error;
       std::optional<std::string> pdf_bytes = pdf ? pdf->finish(error) : std::nullopt;
       pdf.reset();
-      if (png_bytes.empty() || !pdf_bytes) return false;
+      if (png_bytes.empty()) return false;
+      DiskFileSystem disk;
+      if (!pdf_bytes) {
+        not_made->store(true);
+        return disk.write_atomic(png_path, png_bytes);
+      }
       std::vector<FileBytes> files(2);
       files[0] = {std::move(png_path), std::move(png_bytes)};
       files[1] = {std::move(pdf_path), std::move(*pdf_bytes)};
-      DiskFileSystem disk;
       return write_together(disk, files, journal);
     });
   } else {
@@ -311,7 +322,10 @@ void ExportButton::written(bool ok) {
     ctx_.dialogs.message(kExportFailed);
   } else if (gallery()) {
     ctx_.shared_storage.notify_media_library(std::string("/") + kExportFolder + "/" + name_ + ".png");
-    ctx_.dialogs.message(saved_message(ctx_.gfx, folder_->shown, name_));
+    if (pdf_not_made_ && pdf_not_made_->load())
+      ctx_.dialogs.message("Saved " + name_ + kPdfNotMadeSuffix);
+    else
+      ctx_.dialogs.message(saved_message(ctx_.gfx, folder_->shown, name_));
   }
   if (wait_over_) after_wait();
 }

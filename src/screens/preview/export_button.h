@@ -21,6 +21,7 @@
 // is busy meanwhile. A failed write says so and leaves no new file (a file replaced stays whole).
 #pragma once
 
+#include <atomic>
 #include <optional>
 #include <string>
 
@@ -37,6 +38,8 @@ inline constexpr char kShareFile[] = "screenshot.png";
 inline constexpr char kExportJournalFile[] = "export.journal";
 inline constexpr char kExportPrompt[] = "Name your CV & GOOD LUCK ";
 inline constexpr char kExportFailed[] = "Could not export the CV.";
+// The gallery export's message when the PNG was written but its PDF could not be made.
+inline constexpr char kPdfNotMadeSuffix[] = ".png; the PDF could not be made.";
 inline constexpr int kExportDpi = 300;
 
 // What both exports do first, and the toolbar's Save: the open slot's template into the slot
@@ -106,6 +109,9 @@ class ExportButton final : public ToolbarPiece {
   bool reading_ = false;
   std::unique_ptr<PdfDrawing> pdf_;
   std::string write_path_, pdf_path_;
+  // Set when the PDF could not be made (in drawing, or on the worker as it is finished): the PNG
+  // is written alone and the message says so.
+  std::shared_ptr<std::atomic<bool>> pdf_not_made_;
   BackgroundWrite write_;
 };
 
