@@ -63,8 +63,10 @@ int main(int argc, char** argv) {
   // The storage folder first: without one nothing could be kept, and a second running copy
   // must end before it opens a window or touches a file.
   const std::string storage = resumaro::private_storage_dir(error);
+  // Said on screen as well as on stderr: started from a desktop menu, there is no terminal.
   if (storage.empty()) {
     std::fprintf(stderr, "resumaro: no folder to keep CVs in: %s\n", error.c_str());
+    resumaro::show_startup_notice("Resumaro has no folder to keep CVs in: " + error);
     return 1;
   }
   resumaro::StorageLock lock;
@@ -77,7 +79,9 @@ int main(int argc, char** argv) {
       resumaro::show_startup_notice(kAlreadyRunning);
       return 1;
     case resumaro::StorageLock::Result::Failed:
+      // A read-only or broken storage folder: nothing could be kept, so the app does not start.
       std::fprintf(stderr, "resumaro: %s\n", error.c_str());
+      resumaro::show_startup_notice("Resumaro " + error);
       return 1;
   }
   // The window's size is remembered in the settings file of the storage folder.

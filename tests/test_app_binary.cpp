@@ -2,14 +2,17 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "app_driver.h"
 #include "platform/desktop/program_layout.h"
+#include "private_x_server.h"
 
 namespace resumaro::testing {
 namespace {
@@ -79,6 +82,36 @@ TEST(AppBinary, WithoutAStorageFolderEndsWithOneLineAndWritesNothing) {
   EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
   EXPECT_NE(r.output.find("HOME"), std::string::npos) << r.output;  // says why
   EXPECT_TRUE(fs::is_empty(cwd.path()));
+}
+
+// A storage folder it cannot use (read-only, or here a lock it cannot make, which holds for root
+// too) ends the app as a second copy does: with the line on stderr and a message box, since one
+// started from a desktop menu has no terminal.
+TEST(AppBinary, AStorageFolderItCannotUseIsSaidInAMessageBox) {
+  PrivateXServer x;
+  if (x.name().empty()) GTEST_SKIP() << "no Xvfb to show the box on";
+  TempDir home;
+  fs::create_directories(fs::path(home.path()) / "Resumaro" / "instance.lock");
+  const std::string out = home.path() + "app.out";
+  RunResult started =
+      run("DISPLAY=" + x.name() + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy XDG_DATA_HOME=" +
+          home.path() + " timeout 30 " RESUMARO_APP_BINARY " >" + out + " 2>&1 & echo $!");
+  const std::string pid = started.output.substr(0, started.output.find('\n'));
+  ASSERT_FALSE(pid.empty());
+  bool shown = false;
+  for (int i = 0; i < 100 && !shown; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    shown = run("xwininfo -display " + x.name() + " -root -children").output.find("\"Resumaro\"") !=
+            std::string::npos;
+  }
+  run("kill " + pid);
+  EXPECT_TRUE(shown) << "no message box";
+  for (int i = 0; i < 50 && run("kill -0 " + pid + " 2>/dev/null").status == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  std::ifstream said(out);
+  std::string line;
+  std::getline(said, line);
+  EXPECT_NE(line.find("cannot use the storage folder"), std::string::npos) << line;
 }
 
 }  // namespace

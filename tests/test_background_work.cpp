@@ -194,6 +194,24 @@ TEST(PhotoOpenCrop, AHostileCropFromTheFileBecomesTheFitAndASoundOneIsKept) {
   }
 }
 
+// A photo an import staged but never put in place (the app killed between the two steps) is
+// removed at the next start; the slot keeps the photo it had.
+TEST(PhotoImportLeftovers, AStagedPhotoLeftByAKillIsRemovedAtStart) {
+  TempDir dir;
+  make_slot_with_photo(dir.path());
+  DiskFileSystem disk;
+  SlotStore store(dir.path(), disk);
+  const std::string photo = read_bytes(store.photo_path(1));
+  write_bytes(store.photo_path(1) + ".new", encode_png(photo_like(320, 240)));
+  write_bytes(store.photo_path(3) + ".new", "half a photo");
+  AppDriver d(60, dir.path());
+  d.to_home();
+  EXPECT_FALSE(fs::exists(store.photo_path(1) + ".new"));
+  EXPECT_FALSE(fs::exists(store.photo_path(3) + ".new"));
+  EXPECT_EQ(read_bytes(store.photo_path(1)), photo);
+  EXPECT_FALSE(fs::exists(store.photo_path(3)));
+}
+
 TEST_F(PhotoOpen, ANewPhotoOrAnotherSlotMakesALateDecodeGoUnused) {
   d->tap(slot_x(1), slot_y(1));
   ASSERT_NE(d->cv().photo_pending, 0u);

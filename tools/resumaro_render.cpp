@@ -194,7 +194,14 @@ int main(int argc, char** argv) {
   const int width = int(kPageWidth), height = int(kPageHeight);
   std::unique_ptr<SurfaceGraphics> graphics =
       create_surface_graphics(graphics_options, width, height, error);
-  if (!graphics) fail(error);
+  // From here on a failure first ends the work running beside the main thread (the art drawn
+  // ahead, the sample photo): exiting past it would tear SDL down under a running thread.
+  auto fail_joined = [&](const std::string& message) {
+    graphics.reset();
+    if (sample_photo_pixels.valid()) sample_photo_pixels.wait();
+    fail(message);
+  };
+  if (!graphics) fail_joined(error);
 
   CvRecord cv;
   int tamplate = o.tamplate.value_or(1);
@@ -221,7 +228,7 @@ int main(int argc, char** argv) {
   } else {
     SlotStore store(o.data_dir, fs);
     int slot = *o.slot;
-    if (!store.has_save(slot)) fail("no save file " + store.save_path(slot));
+    if (!store.has_save(slot)) fail_joined("no save file " + store.save_path(slot));
     if (!o.tamplate) tamplate = template_from_map(o.data_dir, slot, fs, warning);
     graphics->load_art_ahead(page_art(tamplate));
     AppState state;
@@ -236,8 +243,8 @@ int main(int argc, char** argv) {
       return graphics->image_from_levels(std::move(levels), path);
     };
     if (!store.Load(cv, state, load_photo))
-      fail("cannot read the save file " + store.save_path(slot));
-    if (photo_failed) fail("cannot read the photo file " + store.photo_path(slot));
+      fail_joined("cannot read the save file " + store.save_path(slot));
+    if (photo_failed) fail_joined("cannot read the photo file " + store.photo_path(slot));
     // As the app does once the photo is in: a crop the editor could not have made is the fit.
     if (cv.sprite) make_crop_sound(cv, cv.sprite->width(), cv.sprite->height());
     if (png_out) lay_out_texts_ahead(*graphics, cv, tamplate);
@@ -248,27 +255,27 @@ int main(int argc, char** argv) {
   PageRenderer renderer(cv, tamplate, page_images_from(*graphics, tamplate));
   if (is_pdf_path(o.out)) {
     std::unique_ptr<PdfPage> page = create_pdf_page(*graphics, cv.P_Name, error);
-    if (!page) fail(error);
+    if (!page) fail_joined(error);
     renderer.draw(page->canvas());
     report = renderer.fit_report(page->canvas());
     std::optional<std::string> pdf = page->finish(error);
-    if (!pdf) fail(error);
-    if (!fs.write_atomic(o.out, *pdf)) fail("cannot write " + o.out);
+    if (!pdf) fail_joined(error);
+    if (!fs.write_atomic(o.out, *pdf)) fail_joined("cannot write " + o.out);
     return done();
   }
   renderer.draw(*graphics);
   report = renderer.fit_report(*graphics);
   RgbaView pixels = graphics->pixels();
-  if (pixels.width != width) fail("cannot read the drawn page");
+  if (pixels.width != width) fail_joined("cannot read the drawn page");
   PngOptions png;
   png.drop_alpha = true;
   if (o.width && *o.width != width) {
     // A reduced page is a picture of the page, not the page: no print size.
     Bitmap small = downscale_area(pixels, *o.width, proportional_height(width, height, *o.width));
-    if (!write_png(small, o.out, png)) fail("cannot write " + o.out);
+    if (!write_png(small, o.out, png)) fail_joined("cannot write " + o.out);
     return done();
   }
   png.dpi = kPageDpi;
-  if (!write_png(pixels, o.out, png)) fail("cannot write " + o.out);
+  if (!write_png(pixels, o.out, png)) fail_joined("cannot write " + o.out);
   return done();
 }

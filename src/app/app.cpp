@@ -8,6 +8,7 @@
 #include "platform/write_together.h"
 #include "screens/preview/export_button.h"
 #include "screens/editor/editor_session.h"
+#include "screens/photo/photo_import.h"
 
 namespace resumaro {
 
@@ -49,6 +50,12 @@ App::App(AppConfig config, Graphics& gfx, Audio& audio, DeviceServices& device,
     finish_written_together(disk_, config_.storage_dir + kExportJournalFile);
     files_.drain();  // no write of ours may be under way while temporary files are cleared
     remove_stale_temporary_files(config_.storage_dir);
+    // A photo staged by an import that never put it in place (the app was killed between the
+    // two): the slot keeps its old photo, and the copy (tens of megabytes) goes.
+    for (int slot = 1; slot <= kSlotCount; ++slot) {
+      const std::string staged = staged_photo_path(slots_.photo_path(slot));
+      if (files_.exists(staged)) files_.remove(staged);
+    }
     template_map_.initialise();
   };
 }

@@ -9,11 +9,13 @@
 
 namespace resumaro {
 
+std::string staged_photo_path(const std::string& photo_path) { return photo_path + ".new"; }
+
 ImportResult run_import(const std::string& source, const std::string& photo_path,
                         int display_side) {
   ImportResult r;
   r.photo_path = photo_path;
-  r.staged_path = photo_path + ".new";
+  r.staged_path = staged_photo_path(photo_path);
   DecodedImage decoded = decode_image_file(source);
   r.error = decoded.error;
   if (!decoded.ok()) return r;

@@ -56,6 +56,10 @@ class PhotoImporter {
   ImportResult result_;
 };
 
+// Where an import stages the new photo file beside `photo_path` before renaming it over it. One
+// left by a run that ended between the two is removed at the next start.
+std::string staged_photo_path(const std::string& photo_path);
+
 // The work of one job, on the calling thread.
 ImportResult run_import(const std::string& source, const std::string& photo_path,
                         int display_side);
