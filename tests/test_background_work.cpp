@@ -212,6 +212,30 @@ TEST(PhotoImportLeftovers, AStagedPhotoLeftByAKillIsRemovedAtStart) {
   EXPECT_FALSE(fs::exists(store.photo_path(3)));
 }
 
+// The storage folder removed while the app runs (a second copy may then lock a new one of that
+// name): the app writes nothing more there, not into the new folder either, and says why, once.
+TEST(StorageFolder, RemovedWhileRunningNothingMoreIsWrittenAndTheUserIsTold) {
+  TempDir root;
+  const std::string dir = root.path() + "data/";
+  fs::create_directory(dir);
+  AppDriver d(60, dir);
+  d.to_home();
+  ASSERT_FALSE(fs::is_empty(dir));  // the map made at the first start
+  fs::remove_all(dir);
+  fs::create_directory(dir);
+  d.cv().P_Name = "Ada";
+  d.state().CVchoise = 1;
+  d.app().context().slots.Save(d.cv(), d.state());
+  d.app().context().slots.Save(d.cv(), d.state());
+  d.run(3);
+  EXPECT_TRUE(fs::is_empty(dir));
+  EXPECT_EQ(dialog_text(d), kStorageFolderGoneText);
+  EXPECT_EQ(d.state().SaveChang, 1);
+  d.key(KeyCode::Enter);
+  d.run(3);
+  EXPECT_FALSE(d.app().dialogs().is_open()) << "said once";
+}
+
 TEST_F(PhotoOpen, ANewPhotoOrAnotherSlotMakesALateDecodeGoUnused) {
   d->tap(slot_x(1), slot_y(1));
   ASSERT_NE(d->cv().photo_pending, 0u);

@@ -142,7 +142,8 @@ TEST_F(EditorMenu, AFailedSaveSaysSoKeepsTheFlagAndTheOldFile) {
   const std::string saved = read_all(save_file());
   ASSERT_FALSE(saved.empty());
   d->run(100);  // the first save's "Saved" has gone
-  // The storage folder is replaced by a file: no write can succeed, whoever runs the test.
+  // The storage folder is replaced by a file: no write can succeed, whoever runs the test, and
+  // the message says why (a failure in a folder still there says "Could not save this CV.").
   namespace fs = std::filesystem;
   const fs::path folder = fs::path(d->storage()).parent_path();
   const fs::path moved = folder.string() + "-moved";
@@ -153,7 +154,7 @@ TEST_F(EditorMenu, AFailedSaveSaysSoKeepsTheFlagAndTheOldFile) {
   d->tap(kSaveX, kMenuY);
   // The write fails on the background writer; the app hears of it a frame later.
   d->run();
-  EXPECT_EQ(dialog_text(), "Could not save this CV.");
+  EXPECT_EQ(dialog_text(), kStorageFolderGoneText);
   EXPECT_TRUE(d->app().dialogs().notice_text().empty());  // no "Saved" beside it
   EXPECT_EQ(d->state().SaveChang, 1);
   EXPECT_EQ(read_all((moved / "CV1save.sav").string()), saved);

@@ -27,6 +27,9 @@ App::App(AppConfig config, Graphics& gfx, Audio& audio, DeviceServices& device,
       ctx_{cv_,     state_,   config_, gfx,    audio_,        device, engine_,      *this,
            dialogs_, files_,  slots_,  template_map_, picker, photo_import_, photo_open_,
            shared_storage, json_import_, fit_} {
+  // The folder as the app found (and locked) it: if it is removed or replaced while the app runs,
+  // nothing more is written there, and the user is told.
+  disk_.keep_to_folder(config_.storage_dir);
   engine_.before_draw = [this](Screen& s) {
     gfx_.set_target(nullptr);
     if (s.view) gfx_.set_view(*s.view);
@@ -94,8 +97,9 @@ void App::on_write_outcome(const WriteOutcome& outcome, bool& told) {
   for (int slot = 1; slot <= kSlotCount; ++slot) {
     if (outcome.path != slots_.save_path(slot)) continue;
     if (slot == state_.CVchoise) state_.SaveChang = 1;
-    if (!told) dialogs_.message(kSaveFailedText);
+    if (!told) dialogs_.message(disk_.folder_gone() ? kStorageFolderGoneText : kSaveFailedText);
     told = true;
+    folder_gone_told_ = folder_gone_told_ || disk_.folder_gone();
   }
 }
 
@@ -132,6 +136,11 @@ void App::frame(const std::vector<InputEvent>& input) {
   files_.begin_frame(++frame_serial_);
   bool told = false;
   for (const WriteOutcome& outcome : files_.take_outcomes()) on_write_outcome(outcome, told);
+  // Said once, whichever write found the folder gone.
+  if (!folder_gone_told_ && disk_.folder_gone() && !told) {
+    folder_gone_told_ = true;
+    dialogs_.message(kStorageFolderGoneText);
+  }
   photo_open_.deliver(cv_, gfx_);
   audio_.begin_frame();
   engine_.frame(input);

@@ -18,6 +18,11 @@
 
 namespace resumaro {
 
+// Said when the storage folder was removed or replaced while the app ran: nothing more is saved.
+inline constexpr char kStorageFolderGoneText[] =
+    "The folder Resumaro keeps your CVs in was removed. Nothing more can be saved: close Resumaro "
+    "and start it again.";
+
 class App final : public Navigator {
  public:
   // `write_hook` reaches the disk under the background writer (tests make writes fail or slow).
@@ -77,6 +82,7 @@ class App final : public Navigator {
   QueuedFileSystem files_;  // every write of the app's storage, in order, off the frame loop
   SlotPhotoOpen photo_open_;
   uint64_t frame_serial_ = 0;
+  bool folder_gone_told_ = false;  // the storage folder's loss was said
   int confirm_slot_ = 0;  // a Save waits for its outcome to show the "Saved" notice; 0: none
   RectF confirm_over_;    // the Save control that notice stands on
   bool slide_requested_ = false;  // slide_to was called during this frame

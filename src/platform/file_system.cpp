@@ -130,12 +130,42 @@ std::string join_path(std::string_view folder, std::string_view name) {
   return out;
 }
 
+DiskFileSystem::~DiskFileSystem() {
+  if (kept_fd_ >= 0) ::close(kept_fd_);
+}
+
+void DiskFileSystem::keep_to_folder(const std::string& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0) return;
+  if (::fstat(fd, &st) != 0) {
+    ::close(fd);
+    return;
+  }
+  if (kept_fd_ >= 0) ::close(kept_fd_);
+  kept_fd_ = fd;
+  kept_folder_ = folder;
+  kept_dev_ = st.st_dev;
+  kept_ino_ = st.st_ino;
+}
+
+bool DiskFileSystem::folder_still_ours() {
+  if (kept_folder_.empty()) return true;
+  if (folder_gone()) return false;
+  struct stat st {};
+  if (::stat(kept_folder_.c_str(), &st) == 0 && st.st_dev == kept_dev_ && st.st_ino == kept_ino_)
+    return true;
+  folder_gone_.store(true, std::memory_order_release);
+  return false;
+}
+
 bool DiskFileSystem::exists(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool DiskFileSystem::remove(const std::string& path) {
+  if (!folder_still_ours()) return false;
   FaultAction action = ask(WriteStep::Remove, path);
   if (action != FaultAction::Proceed) return false;
   if (::unlink(path.c_str()) != 0) return errno == ENOENT;
@@ -144,7 +174,7 @@ bool DiskFileSystem::remove(const std::string& path) {
 }
 
 bool DiskFileSystem::rename(const std::string& from, const std::string& to) {
-  if (!exists(from)) return false;
+  if (!exists(from) || !folder_still_ours()) return false;
   if (ask(WriteStep::Rename, to) != FaultAction::Proceed) return false;
   if (::rename(from.c_str(), to.c_str()) != 0) return false;
   sync_folder_of(to);
@@ -232,6 +262,7 @@ bool DiskFileSystem::copy(const std::string& from, const std::string& to) {
 bool DiskFileSystem::write_from(const std::string& target, std::string_view data, int source_fd) {
   // A name of its own for every write: two writers of one file never share a temporary file.
   std::string temp = target + ".tmpXXXXXX";
+  if (!folder_still_ours()) return false;
 
   if (ask(WriteStep::Open, target) != FaultAction::Proceed) return false;
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);

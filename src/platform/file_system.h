@@ -19,6 +19,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -123,6 +124,15 @@ class DiskFileSystem : public FileSystem {
   explicit DiskFileSystem(WriteFaultHook hook, ReadFaultHook read_hook = {})
       : hook_(std::move(hook)), read_hook_(std::move(read_hook)) {}
 
+  // From now on every change (write, copy, rename, remove) first checks that `folder` is still
+  // the folder it names now (same device and inode): once it was removed or replaced (a second
+  // copy of the app may then lock a new one of that name), nothing more is changed and
+  // folder_gone() is true. Safe to call folder_gone() from any thread.
+  // The folder is held open meanwhile, so a new folder made in its place cannot take its inode.
+  void keep_to_folder(const std::string& folder);
+  ~DiskFileSystem() override;
+  bool folder_gone() const { return folder_gone_.load(std::memory_order_acquire); }
+
   bool exists(const std::string& path) override;
   bool remove(const std::string& path) override;
   FileRead read_file(const std::string& path, size_t max_bytes) override;
@@ -136,8 +146,16 @@ class DiskFileSystem : public FileSystem {
   // Writes a source given as a byte string or as an open file descriptor.
   bool write_from(const std::string& target, std::string_view data, int source_fd);
 
+  // False (and folder_gone() true from then on) once the kept folder is not the one it was.
+  bool folder_still_ours();
+
   WriteFaultHook hook_;
   ReadFaultHook read_hook_;
+  std::string kept_folder_;
+  int kept_fd_ = -1;
+  dev_t kept_dev_ = 0;
+  ino_t kept_ino_ = 0;
+  std::atomic<bool> folder_gone_{false};
 };
 
 // Whether `name` (a file name without folder) is a temporary file of an atomic write: "<name>.tmp"
