@@ -86,6 +86,7 @@ int main(int argc, char** argv) {
   }
   // The window's size is remembered in the settings file of the storage folder.
   resumaro::DiskFileSystem settings_files;
+  settings_files.keep_to_folder(storage);  // nothing written into a folder made in its place
   resumaro::WindowSettingsFile window_memory(settings_files, storage);
   options.window_memory = &window_memory;
   auto host = resumaro::create_sdl_host(options, error);

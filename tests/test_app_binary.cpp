@@ -104,7 +104,9 @@ TEST(AppBinary, AStorageFolderItCannotUseIsSaidInAMessageBox) {
     shown = run("xwininfo -display " + x.name() + " -root -children").output.find("\"Resumaro\"") !=
             std::string::npos;
   }
-  run("kill " + pid);
+  // The box waits for a click (and the app with it): ended here. Should the test stop before,
+  // the app ends with the X server of the test.
+  run("kill -9 " + pid);
   EXPECT_TRUE(shown) << "no message box";
   for (int i = 0; i < 50 && run("kill -0 " + pid + " 2>/dev/null").status == 0; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
