@@ -97,9 +97,13 @@ void App::on_write_outcome(const WriteOutcome& outcome, bool& told) {
   for (int slot = 1; slot <= kSlotCount; ++slot) {
     if (outcome.path != slots_.save_path(slot)) continue;
     if (slot == state_.CVchoise) state_.SaveChang = 1;
-    if (!told) dialogs_.message(disk_.folder_gone() ? kStorageFolderGoneText : kSaveFailedText);
-    told = true;
+    // A lost storage folder is said once for all the saves it fails.
+    if (!told && !disk_.folder_gone())
+      dialogs_.message(kSaveFailedText);
+    else if (!told && !folder_gone_told_)
+      dialogs_.message(kStorageFolderGoneText);
     folder_gone_told_ = folder_gone_told_ || disk_.folder_gone();
+    told = true;
   }
 }
 
