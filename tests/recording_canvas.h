@@ -119,7 +119,8 @@ inline PageImages fake_page_images() {
 // Whether an image drawn on a page is furniture art (timeline dots, date badges, the icons beside
 // fields and headings) rather than a level indicator.
 inline bool is_furniture_art(std::string_view name) {
-  return name == "entry_dots" || name == "date_badge" ||
+  return name == "entry_dots" || name == "date_badge" || name == "t06_ribbon" ||
+         name == "t08_quote" ||
          (name.size() == 9 && name.starts_with("t") && name.ends_with("_icons"));
 }
 

@@ -132,8 +132,8 @@ TEST(PageArt, HoldsEveryImageTheTemplateDrawsAndOneBackground) {
     int backgrounds = 0;
     for (ImageAsset id : art) backgrounds += id >= ImageAsset::Tamp01 && id <= ImageAsset::Tamp10;
     EXPECT_EQ(backgrounds, 1);
-    // background, at most two indicator images, the hobby icons and two of furniture art
-    EXPECT_LT(art.size(), 7u) << "more art than one template's page draws";
+    // background, at most two indicator images, the hobby icons and three of furniture art
+    EXPECT_LT(art.size(), 8u) << "more art than one template's page draws";
   }
 }
 

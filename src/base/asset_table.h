@@ -24,6 +24,9 @@ enum class ImageAsset : uint16_t {
   entry_dots, date_badge,
   // the icons beside fields and headings, per template, one frame each, drawn with their text
   t03_icons, t04_icons, t05_icons, t06_icons, t07_icons, t08_icons, t09_icons,
+  // heading and field art of templates 6 and 8 drawn with what it belongs to: template 6's
+  // ribbon behind a right-hand heading, template 8's quotation mark before the profile
+  t06_ribbon, t08_quote,
   // hobby icons, ten frames of white artwork
   H_White,
   // start-up screens
@@ -119,6 +122,8 @@ inline constexpr ImageSpec kImageTable[] = {
     {ImageAsset::t07_icons, "t07_icons", AssetKind::Svg, "t07_icons.svg", 730, 73, 10},
     {ImageAsset::t08_icons, "t08_icons", AssetKind::Svg, "t08_icons.svg", 1168, 73, 16},
     {ImageAsset::t09_icons, "t09_icons", AssetKind::Svg, "t09_icons.svg", 378, 63, 6},
+    {ImageAsset::t06_ribbon, "t06_ribbon", AssetKind::Svg, "t06_ribbon.svg", 471, 80, 1},
+    {ImageAsset::t08_quote, "t08_quote", AssetKind::Svg, "t08_quote.svg", 86, 66, 1},
     {ImageAsset::H_White, "H_White", AssetKind::GlyphStrip, "", 2000, 200, 10,
      kHobbyGlyphs},
     {ImageAsset::logo, "logo", AssetKind::Svg, "logo.svg", 3840, 320, 12},

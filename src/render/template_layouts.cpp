@@ -1211,12 +1211,34 @@ constexpr DrawItem kFurniture4[] = {
     art(t4_icons, 4, 1694, 2686, 73, 73).of(&R::L_Facebook),
     art(t4_icons, 5, 1694, 2744, 73, 73).of(&R::P_Adress),
 };
+constexpr ImageAsset t6_ribbon = ImageAsset::t06_ribbon;
+constexpr ImageAsset t8_quote = ImageAsset::t08_quote;
+constexpr Color kT6Accent = rgb(0x2F80D6);
+constexpr Color kT6Rule = rgb(0xC9D1DA);
 constexpr DrawItem kFurniture6[] = {
+    bar(342, 1467, 478, 4, kT6Accent).under("PERSONAL"),
+    bar(502, 1867, 318, 4, kT6Accent).under("PERSONAL SKILLS"),
+    bar(608, 2367, 212, 4, kT6Accent).under("PROFESSIONAL SKILLS"),
+    bar(389, 2861, 431, 4, kT6Accent).under("REFERENCES"),
+    art(t6_ribbon, 0, 885, 762, 471, 80).under("EXPERIENCE"),
+    bar(1380, 801, 1020, 2, kT6Rule).under("EXPERIENCE"),
+    art(t6_ribbon, 0, 885, 2040, 471, 80).under("EDUCATION"),
+    bar(1380, 2079, 1020, 2, kT6Rule).under("EDUCATION"),
+    art(t6_ribbon, 0, 885, 3065, 471, 80).under("HOBBIES"),
+    bar(1380, 3104, 1020, 2, kT6Rule).under("HOBBIES"),
     art(t6_icons, 0, 79, 955, 78, 78).of(&R::P_Mobile),
     art(t6_icons, 1, 79, 1100, 78, 78).of(&R::L_Facebook),
     art(t6_icons, 2, 79, 1245, 78, 78).of(&R::P_Email),
 };
 constexpr DrawItem kFurniture7[] = {
+    bar(400, 1082, 100, 6, kCrimson).under("CONTACT"),
+    bar(400, 1512, 100, 6, kCrimson).under("PROFESSIONAL SKILLS"),
+    bar(400, 2472, 100, 6, kCrimson).under("PERSONAL SKILLS"),
+    bar(400, 2912, 100, 6, kCrimson).under("REFERENCES"),
+    bar(1921, 840, 429, 4, kCrimson).under("PERSONAL INFORMATION"),
+    bar(1815, 1540, 535, 4, kCrimson).under("WORK EXPERIENCE"),
+    bar(1578, 2340, 772, 4, kCrimson).under("EDUCATION"),
+    bar(1476, 3140, 874, 4, kCrimson).under("HOBBIES"),
     art(t7_icons, 0, 170, 1198, 73, 73).of(&R::P_Birthday),
     art(t7_icons, 1, 170, 1258, 73, 73).of(&R::P_Mobile),
     art(t7_icons, 2, 170, 1318, 73, 73).of(&R::P_Email),
@@ -1228,7 +1250,21 @@ constexpr DrawItem kFurniture7[] = {
     art(t7_icons, 8, 1354, 1228, 73, 73).of(&R::L_Twitter),
     art(t7_icons, 9, 1444, 1318, 73, 73).of(&R::L_Skype),
 };
+constexpr Color kT8Amber = rgb(0xE2A93B);
+constexpr Color kT8Rule = rgb(0xD7DDDA);
 constexpr DrawItem kFurniture8[] = {
+    bar(120, 1302, 70, 6, kT8Amber).under("PERSONAL"),
+    bar(120, 1957, 70, 6, kT8Amber).under("PERSONAL SKILLS"),
+    bar(120, 2402, 70, 6, kT8Amber).under("LINKS"),
+    bar(120, 2987, 70, 6, kT8Amber).under("REFERENCE"),
+    bar(970, 348, 1420, 2, kT8Rule).under("PROFESSIONAL SKILLS"),
+    bar(970, 345, 140, 8, kT8Amber).under("PROFESSIONAL SKILLS"),
+    bar(970, 1254, 1420, 2, kT8Rule).under("EXPERIENCE"),
+    bar(970, 1251, 140, 8, kT8Amber).under("EXPERIENCE"),
+    bar(970, 2204, 1420, 2, kT8Rule).under("EDUCATION"),
+    bar(970, 2201, 140, 8, kT8Amber).under("EDUCATION"),
+    art(t8_quote, 0, 1198, 874, 86, 66).of(&R::Profile),
+    bar(896, 3170, 1494, 2, kT8Rule).under("HOBBIES"),
     timeline(1, 1257, 1352, 6, 698, kT8Line),
     dot(kDot8, 1260, 1365, &R::EX_Position_1, 1),
     dot(kDot8, 1260, 1630, &R::EX_Position_2, 1),
