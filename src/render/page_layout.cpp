@@ -46,6 +46,9 @@ constexpr float kEdgeMargin = 30;
 // steps, not a continuous scale: each text takes the largest size of its weight at or under
 // share x its table size (never under kSmallestColumnShare of it), so texts of one table font
 // stay of one size in a column, and the column's spacing shrinks by the share itself.
+// How far the last entry of a timeline may run past the line's designed end before the line is
+// drawn on to the entry's foot: the templates' own lines end up to this short of a designed entry.
+constexpr float kTimelineSlack = 30;
 constexpr float kColumnShares[] = {1.0f, 0.95f, 0.9f, 0.85f};
 
 // ---- which entry, section and heading an item belongs to ----
@@ -803,11 +806,14 @@ class Layouter {
       p.y = it.y + dy;
       p.box = RectF{p.x, p.y, it.w, it.h};
     }
-    // A timeline runs from its first drawn dot to its last, as far beyond them as designed.
+    // A timeline runs from its first drawn dot to its last, as far beyond them as designed. One
+    // designed to run on past its last dot (not just to it) reaches the foot of that dot's entry when the entry
+    // runs more than kTimelineSlack past the line's designed end (a longer text than designed).
     for (Work& w : work_) {
       const DrawItem& it = *w.item;
       if (it.kind != ItemKind::Furniture || it.shape != FurnitureShape::Timeline) continue;
       float design_first = 1e9f, design_last = -1e9f, first = 1e9f, last = -1e9f;
+      const Work* last_dot = nullptr;
       bool any = false;
       for (const Work& o : work_) {
         if (o.item->kind != ItemKind::Furniture || o.item->shape == FurnitureShape::Timeline ||
@@ -818,11 +824,22 @@ class Layouter {
         const ItemPlace& op = out_.places[size_t(o.index)];
         if (!op.drawn) continue;
         first = std::min(first, op.y);
+        if (op.y >= last) last_dot = &o;
         last = std::max(last, op.y);
         any = true;
       }
       if (!any) continue;
-      const float bottom = last + (it.y + it.h - design_last);
+      const float tail = it.y + it.h - design_last;
+      float bottom = last + tail;
+      if (last_dot && tail > last_dot->item->h && !last_dot->entry.empty()) {
+        float foot = bottom;
+        for (const Work& o : work_) {
+          const ItemPlace& op = out_.places[size_t(o.index)];
+          if (o.item->kind != ItemKind::Furniture && op.drawn && o.entry == last_dot->entry)
+            foot = std::max(foot, op.box.y + op.box.h);
+        }
+        if (foot > bottom + kTimelineSlack) bottom = foot;
+      }
       ItemPlace& p = out_.places[size_t(w.index)];
       p.drawn = true;
       p.x = it.x;
