@@ -170,6 +170,62 @@ INSTANTIATE_TEST_SUITE_P(TemplatesAndShapes, PageFit,
                            return name;
                          });
 
+// A heading over a panel of its own draws with that panel's texts, not with a field of its kind
+// elsewhere on the page: the graduate's e-mail stands in the contact lines, not under PERSONAL.
+TEST(PageHeadings, VanishWhenTheirOwnPanelIsEmpty) {
+  struct Case {
+    int tamplate;
+    const char* heading;
+    bool drawn_for_graduate;
+  };
+  const Case cases[] = {
+      {6, "PERSONAL", false}, {10, "personal", false}, {10, "contact", true},
+      {8, "PERSONAL", true},  {6, "EXPERIENCE", true},
+  };
+  Graphics& g = testing::shared_host().graphics();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.tamplate) + " " + c.heading);
+    CvRecord cv = testing::graduate();
+    std::span<const DrawItem> items = template_layout(c.tamplate);
+    for (int with_text = 0; with_text < 2; ++with_text) {
+      if (with_text) cv.P_Birthday = "14 March 1991";
+      PageLayout page = lay_out_page(g, cv, c.tamplate);
+      bool found = false, drawn = false;
+      for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].kind == ItemKind::Label && std::string_view(items[i].text) == c.heading) {
+          found = true;
+          drawn = page.places[i].drawn;
+        }
+      ASSERT_TRUE(found);
+      EXPECT_EQ(drawn, with_text ? true : c.drawn_for_graduate) << "birthday typed: " << with_text;
+    }
+  }
+}
+
+// A timeline that runs on past its last dot reaches the foot of a last entry that runs longer
+// than designed (template 8: the third job with a long achievement).
+TEST(PageTimelines, ReachTheFootOfALongLastEntry) {
+  CvRecord cv = sample_cv();
+  cv.EX_Achievement_3 = std::string(
+      "Led the redesign of the booking flow used by two million travellers, ran weekly usability "
+      "sessions, built the design system with four engineers and mentored three junior designers "
+      "through their first year; cut support calls by a third.");
+  Graphics& g = testing::shared_host().graphics();
+  PageLayout page = lay_out_page(g, cv, 8);
+  std::span<const DrawItem> items = template_layout(8);
+  float line_foot = -1, entry_foot = -1;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const ItemPlace& p = page.places[i];
+    if (!p.drawn) continue;
+    if (items[i].kind == ItemKind::Furniture && items[i].shape == FurnitureShape::Timeline &&
+        items[i].group == 1)
+      line_foot = p.box.y + p.box.h;
+    if (items[i].field == &CvRecord::EX_Achievement_3) entry_foot = p.box.y + p.box.h;
+  }
+  ASSERT_GT(entry_foot, 0);
+  EXPECT_GE(line_foot, entry_foot - 1);
+}
+
 // The editor's notice "Not available for this template" stands where the page draws nothing.
 TEST(EditorAndPage, OfferTheSameFieldsOnEveryTemplate) {
   for (int t = 1; t <= 10; ++t)

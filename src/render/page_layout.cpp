@@ -270,8 +270,11 @@ class Layouter {
     out_.places.resize(layout_.size());
     for (size_t i = 0; i < layout_.size(); ++i) prepare(int(i), images);
     for (Work& w : work_)
-      if (w.item->kind == ItemKind::Label && heading_of(w.text))
-        w.present = w.present && section_has_text(*heading_of(w.text), {});
+      if (w.item->kind == ItemKind::Label && heading_of(w.text)) {
+        const Heading& h = *heading_of(w.text);
+        const int c = column_headed(w, h);
+        w.present = w.present && (c < 0 ? section_has_text(h, {}) : section_has_text(h, {}, c));
+      }
   }
 
  private:
@@ -339,7 +342,39 @@ class Layouter {
   }
 
   // Whether any item of the layout drawing a field of `h` has text (entries in `gone` left out).
-  bool section_has_text(const Heading& h, const std::set<std::string>& gone) const {
+  // The flowing column right under heading `w` (which stands above it, outside every column)
+  // when that column holds fields of the heading's section, or -1: such a heading heads that
+  // panel only, so it draws when that panel has text (not when a field of its kind elsewhere
+  // on the page has, like a contact line above a personal-details panel).
+  int column_headed(const Work& w, const Heading& h) const {
+    if (w.column >= 0) return -1;
+    constexpr float kMostAbove = 200;
+    int best = -1;
+    for (int c = 0; c < int(columns_.size()); ++c) {
+      const FlowColumn& col = columns_[size_t(c)];
+      if (w.item->x < col.x0 - 50 || w.item->x > col.x1 || col.y0 <= w.item->y ||
+          col.y0 - w.item->y > kMostAbove)
+        continue;
+      if (best < 0 || col.y0 < columns_[size_t(best)].y0) best = c;
+    }
+    if (best < 0) return -1;
+    for (const Work& o : work_)
+      if (o.column == best && o.item->kind != ItemKind::Label && matches(h, o)) return best;
+    return -1;
+  }
+
+  static bool matches(const Heading& h, const Work& w) {
+    std::string_view n1 = record_name(w.item->field), n2 = record_name(w.item->field2);
+    for (std::string_view p : h.prefixes)
+      if (!p.empty() && ((!n1.empty() && n1.starts_with(p)) || (!n2.empty() && n2.starts_with(p))))
+        return true;
+    return false;
+  }
+
+  // Whether the section of heading `h` has text to draw: anywhere on the page, or with `column`,
+  // in that column only.
+  bool section_has_text(const Heading& h, const std::set<std::string>& gone,
+                        int column = -1) const {
     for (std::string_view p : h.prefixes) {
       if (p.empty()) continue;
       if (p == kHobbies) {
@@ -348,6 +383,7 @@ class Layouter {
       }
       for (const Work& w : work_) {
         if (!w.present || w.item->kind == ItemKind::Label) continue;
+        if (column >= 0 && w.column != column) continue;
         if (w.item->kind == ItemKind::LevelIndicator || w.item->kind == ItemKind::LevelPercent)
           continue;
         if (!w.entry.empty() && gone.count(w.entry)) continue;
