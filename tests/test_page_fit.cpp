@@ -87,7 +87,8 @@ TEST_P(PageFit, NoOverlapNothingOffThePageNothingLostWithoutAWord) {
 // field of no numbered entry is its own.
 std::string entry_of(std::string_view name) {
   if (name.starts_with("EX_") || name.starts_with("ED_") || name.starts_with("R_"))
-    return std::string(name.substr(0, 3)) + std::string(name.substr(name.rfind('_') + 1));
+    return std::string(name.substr(0, name.find('_') + 1)) +
+           std::string(name.substr(name.rfind('_') + 1));
   return std::string(name);
 }
 

@@ -352,7 +352,7 @@ class Layouter {
     int best = -1;
     for (int c = 0; c < int(columns_.size()); ++c) {
       const FlowColumn& col = columns_[size_t(c)];
-      if (w.item->x < col.x0 - 50 || w.item->x > col.x1 || col.y0 <= w.item->y ||
+      if (w.item->x < col.x0 - 150 || w.item->x > col.x1 || col.y0 <= w.item->y ||
           col.y0 - w.item->y > kMostAbove)
         continue;
       if (best < 0 || col.y0 < columns_[size_t(best)].y0) best = c;
@@ -586,8 +586,11 @@ class Layouter {
                      [](const Work* a, const Work* b) { return a->item->y < b->item->y; });
     auto live = [&](const Work& w) {
       if (!w.present || is_gone(w, gone)) return false;
-      if (w.item->kind == ItemKind::Label && heading_of(w.text))
-        return section_has_text(*heading_of(w.text), gone);
+      if (w.item->kind == ItemKind::Label && heading_of(w.text)) {
+        const Heading& h = *heading_of(w.text);
+        const int headed = column_headed(w, h);
+        return headed < 0 ? section_has_text(h, gone) : section_has_text(h, gone, headed);
+      }
       return true;
     };
 
@@ -828,6 +831,37 @@ class Layouter {
     return best;
   }
 
+  // The foot of the entry of the last drawn dot of timeline group `group` (drawn at `last`) when
+  // that entry needs more room than the table gives one entry (the pitch of its dots), so the
+  // line reaches down the whole of a long last entry; 0 otherwise. A group of one dot gives its
+  // entry the room down to the line's designed end.
+  float longer_entry_foot(int group, float last) const {
+    std::vector<float> design;
+    const Work* last_dot = nullptr;
+    for (const Work& o : work_) {
+      if (o.item->kind != ItemKind::Furniture || o.item->shape == FurnitureShape::Timeline ||
+          o.item->group != group)
+        continue;
+      design.push_back(o.item->y);
+      const ItemPlace& op = out_.places[size_t(o.index)];
+      if (op.drawn && op.y == last) last_dot = &o;
+    }
+    if (!last_dot || last_dot->entry.empty()) return 0;
+    std::sort(design.begin(), design.end());
+    float pitch = 0;
+    for (size_t i = 1; i < design.size(); ++i)
+      if (design[i] - design[i - 1] > 0.5f && (pitch == 0 || design[i] - design[i - 1] < pitch))
+        pitch = design[i] - design[i - 1];
+    float foot = 0;
+    for (const Work& o : work_) {
+      if (o.entry != last_dot->entry || o.item->kind == ItemKind::Furniture) continue;
+      const ItemPlace& op = out_.places[size_t(o.index)];
+      if (op.drawn) foot = std::max(foot, op.box.y + op.box.h);
+    }
+    if (pitch > 0 && foot - last <= pitch) return 0;
+    return foot;
+  }
+
   void place_furniture() {
     for (Work& w : work_) {
       const DrawItem& it = *w.item;
@@ -876,6 +910,7 @@ class Layouter {
         }
         if (foot > bottom + kTimelineSlack) bottom = foot;
       }
+      bottom = std::max(bottom, longer_entry_foot(it.group, last));
       ItemPlace& p = out_.places[size_t(w.index)];
       p.drawn = true;
       p.x = it.x;

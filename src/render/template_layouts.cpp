@@ -1044,7 +1044,8 @@ constexpr FlowColumn kColumns2[] = {
     {570, 1140, 2400, 1500},  // skills
     {560, 1560, 2400, 2015},  // experience
     {560, 2040, 2400, 2505},  // education
-    {560, 2540, 2400, 3120},  // personal
+    {560, 2540, 1400, 3120},   // personal details
+    {1400, 2540, 2400, 3120},  // personal skills: beside the details, closing up on their own
 };
 constexpr FlowColumn kColumns3[] = {
     {940, 780, 2380, 1090},   // profile
@@ -1172,7 +1173,14 @@ constexpr DrawItem kFurniture5[] = {
 };
 
 constexpr Color kT1Line = rgb(0xC9D7E8);
+constexpr Color kT1Blue = rgb(0x2F80D6);
+constexpr Color kT1Band = rgb(0xE7EFF9);
 constexpr DrawItem kFurniture1[] = {
+    bar(486, 1070, 4, 290, kT1Blue).under("ABOUT ME"),
+    bar(70, 2095, 2340, 80, kT1Band).under("EXPERIENCE"),
+    bar(70, 2095, 12, 80, kT1Blue).under("EXPERIENCE"),
+    bar(70, 2665, 2340, 80, kT1Band).under("EDUCATION"),
+    bar(70, 2665, 12, 80, kT1Blue).under("EDUCATION"),
     timeline(1, 467, 2215, 6, 425, kT1Line),
     dot(kDot1, 470, 2240, &R::EX_Position_1, 1),
     dot(kDot1, 470, 2450, &R::EX_Position_2, 1),
@@ -1197,13 +1205,47 @@ constexpr DrawItem kFurniture10[] = {
     dot(kDot10, 1430, 2142, &R::ED_Degree_2, 2),
     dot(kDot10, 1430, 2470, &R::ED_Degree_3, 2),
 };
+constexpr Color kT2Lead = rgb(0x3FC1C0);
+constexpr DrawItem kFurniture2[] = {
+    bar(115, 363, 80, 6, kT2Lead).under("TITLE"),
+    bar(115, 818, 80, 6, kT2Lead).under("OBJECTIVE"),
+    bar(115, 1153, 80, 6, kT2Lead).under("SKILLS"),
+    bar(115, 1579, 80, 6, kT2Lead).under("EXPERIENCE"),
+    bar(115, 2091, 80, 6, kT2Lead).under("EDUCATION"),
+    bar(115, 2578, 80, 6, kT2Lead).under("PERSONAL"),
+    bar(115, 3210, 80, 6, kT2Lead).under("HOBBIES"),
+};
 constexpr DrawItem kFurniture3[] = {
+    bar(353, 1095, 507, 4, kOrange).under("PERSONAL"),
+    bar(576, 1591, 284, 4, kOrange).under("PROFESSIONAL SKILLS"),
+    bar(487, 2135, 373, 4, kOrange).under("PERSONAL SKILLS"),
+    bar(1139, 723, 1141, 4, kOrange).under("PROFILE"),
+    bar(1224, 1123, 1056, 4, kOrange).under("EXPERIENCE"),
+    bar(1218, 2123, 1062, 4, kOrange).under("EDUCATION"),
+    bar(353, 2688, 507, 4, kSky).under("CONTACTS"),
+    bar(1231, 2823, 1049, 4, kSky).under("REFERENCES"),
     art(t3_icons, 0, 127, 2765, 78, 78).of(&R::P_Mobile),
     art(t3_icons, 1, 127, 2865, 78, 78).of(&R::P_Email),
     art(t3_icons, 2, 127, 2965, 78, 78).of(&R::L_Facebook),
     art(t3_icons, 3, 127, 3065, 78, 78).of(&R::P_Adress),
 };
+constexpr Color kT4Gold = rgb(0xD4AF5A);
+constexpr Color kT4Rule = rgb(0xDCD9E3);
 constexpr DrawItem kFurniture4[] = {
+    bar(1980, 966, 100, 6, kT4Gold).under("ABOUT ME"),
+    bar(1980, 1706, 100, 6, kT4Gold).under("PERSONAL SKILLS"),
+    bar(1980, 2450, 100, 6, kT4Gold).under("PERSONAL INFORMATION"),
+    bar(1980, 3076, 100, 6, kT4Gold).under("HOBBIES"),
+    bar(170, 558, 1300, 2, kT4Rule).under("EDUCATION"),
+    bar(170, 555, 120, 8, kT4Gold).under("EDUCATION"),
+    bar(170, 1528, 1300, 2, kT4Rule).under("WORK EXPERIENCE"),
+    bar(170, 1525, 120, 8, kT4Gold).under("WORK EXPERIENCE"),
+    bar(170, 2608, 1300, 2, kT4Rule).under("PROFESSIONAL SKILLS"),
+    bar(170, 2605, 120, 8, kT4Gold).under("PROFESSIONAL SKILLS"),
+    bar(170, 3118, 1300, 2, kT4Rule).under("REFERENCES"),
+    bar(170, 3115, 120, 8, kT4Gold).under("REFERENCES"),
+    // The divider between the two references stands only beside a second one.
+    bar(799, 3150, 2, 190, kT4Rule).of(&R::R_Name_2),
     art(t4_icons, 0, 1694, 2454, 73, 73).of(&R::P_Birthday),
     art(t4_icons, 1, 1694, 2512, 73, 73).of(&R::P_Nationality),
     art(t4_icons, 2, 1694, 2570, 73, 73).of(&R::P_Mobile),
@@ -1334,7 +1376,7 @@ constexpr std::array<DrawItem, T> furnished(std::array<DrawItem, 0>, const DrawI
   return out;
 }
 constexpr auto kPage1 = furnished(kFurniture1, kTemplate1);
-constexpr auto kPage2 = furnished({}, kTemplate2);
+constexpr auto kPage2 = furnished(kFurniture2, kTemplate2);
 constexpr auto kPage3 = furnished(kFurniture3, kTemplate3);
 constexpr auto kPage4 = furnished(kFurniture4, kTemplate4);
 constexpr auto kPage5 = furnished(kFurniture5, kTemplate5);
