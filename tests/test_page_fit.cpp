@@ -227,6 +227,94 @@ TEST(PageTimelines, ReachTheFootOfALongLastEntry) {
   EXPECT_GE(line_foot, entry_foot - 1);
 }
 
+// Where a drawn text of `field` (or the label `label`) is; null when it is not drawn.
+const ItemPlace* drawn(const PageLayout& page, int t, TextField field, const char* label = nullptr) {
+  std::span<const DrawItem> items = template_layout(t);
+  for (size_t i = 0; i < items.size(); ++i) {
+    const DrawItem& it = items[i];
+    if (it.kind == ItemKind::Furniture || !page.places[i].drawn) continue;
+    if ((field && it.field == field && it.kind == ItemKind::Field) ||
+        (label && it.kind == ItemKind::Label && std::string_view(it.text) == label))
+      return &page.places[i];
+  }
+  return nullptr;
+}
+
+// A last entry longer than the table gives one keeps its timeline beside all of it.
+TEST(PageFlow, ATimelineReachesTheFootOfALongLastEntry) {
+  struct Case {
+    int tamplate;
+    TextField last;  // the last entry's description
+  };
+  const Case cases[] = {{1, &CvRecord::ED_Specialization_2}, {5, &CvRecord::EX_Achievement_2},
+                        {5, &CvRecord::ED_Specialization_3}};
+  Graphics& g = testing::shared_host().graphics();
+  for (const Case& c : cases) {
+    CvRecord cv = sample_cv();
+    cv.*c.last = "Ran the studio's research practice: weekly sessions with customers, a panel of "
+                 "two hundred testers, reports read by every team and a library of findings "
+                 "that product managers still search before they plan a quarter. Hired and led four "
+                 "researchers, set up the consent and privacy process with legal, and taught "
+                 "interviewing to every new designer.";
+    PageLayout page = lay_out_page(g, cv, c.tamplate);
+    const ItemPlace* text = drawn(page, c.tamplate, c.last);
+    ASSERT_TRUE(text) << "template " << c.tamplate;
+    std::span<const DrawItem> items = template_layout(c.tamplate);
+    float lowest_line = 0;
+    for (size_t i = 0; i < items.size(); ++i)
+      if (items[i].kind == ItemKind::Furniture && items[i].shape == FurnitureShape::Timeline &&
+          page.places[i].drawn && page.places[i].box.y < text->box.y)
+        lowest_line = std::max(lowest_line, page.places[i].box.y + page.places[i].box.h);
+    EXPECT_GE(lowest_line + 1, text->box.y + text->box.h)
+        << "template " << c.tamplate << ": the timeline ends above " << record_name(c.last)
+        << "'s foot";
+  }
+}
+
+// A graduate's page: a heading over an empty panel is not drawn, even when a field the heading
+// names elsewhere (the name in the header) has text; one beside a filled panel is.
+TEST(PageFlow, AHeadingStandsOnlyOverAPanelWithText) {
+  struct Case {
+    int tamplate;
+    const char* heading;
+    bool drawn;
+  };
+  const Case cases[] = {{3, "PERSONAL", false},
+                        {3, "CONTACTS", true},
+                        {4, "PERSONAL INFORMATION", true},
+                        {4, "REFERENCES", false},
+                        {5, "PERSONAL", true},
+                        {2, "PERSONAL", true}};
+  Graphics& g = testing::shared_host().graphics();
+  const CvRecord cv = testing::graduate();
+  for (const Case& c : cases) {
+    PageLayout page = lay_out_page(g, cv, c.tamplate);
+    EXPECT_EQ(drawn(page, c.tamplate, nullptr, c.heading) != nullptr, c.drawn)
+        << c.heading << " on template " << c.tamplate;
+  }
+}
+
+// Texts side by side in one panel close up apart: template 2's personal skills keep their
+// pitch when the details beside them are empty, and a date that needs two lines breaks at its
+// dash.
+TEST(PageFlow, SideBySideListsCloseUpApartAndDatesBreakAtTheirDash) {
+  Graphics& g = testing::shared_host().graphics();
+  PageLayout graduate = lay_out_page(g, testing::graduate(), 2);
+  const ItemPlace* lead = drawn(graduate, 2, nullptr, "Leadership");
+  const ItemPlace* creative = drawn(graduate, 2, nullptr, "Creative");
+  const ItemPlace* email = drawn(graduate, 2, &CvRecord::P_Email);
+  ASSERT_TRUE(lead && creative && email);
+  EXPECT_FLOAT_EQ(creative->y - lead->y, 70);
+  EXPECT_FLOAT_EQ(email->y, 2550);  // the details close up to the panel's first row
+
+  CvRecord cv = sample_cv();
+  cv.EX_Date_1 = "Mar 2016 - Aug 2019";
+  PageLayout page = lay_out_page(g, cv, 5);
+  const ItemPlace* date = drawn(page, 5, &CvRecord::EX_Date_1);
+  ASSERT_TRUE(date);
+  EXPECT_EQ(date->text, "Mar 2016 -\nAug 2019");
+}
+
 // The editor's notice "Not available for this template" stands where the page draws nothing.
 TEST(EditorAndPage, OfferTheSameFieldsOnEveryTemplate) {
   for (int t = 1; t <= 10; ++t)

@@ -83,6 +83,9 @@ struct DrawItem {
   float alpha = 1;
   int frame = 0;
   int group = 0;  // a timeline and the dots it joins
+  // A timeline follows a last entry whose text runs more than this past its end down to that
+  // entry's foot (the tables let a description run a little past); 0: it ends where designed.
+  float follow_past = 0;
   const char* heading = nullptr;
   bool behind = false;  // drawn only with `owner`'s own text (a badge behind a date)
 
@@ -125,6 +128,11 @@ struct DrawItem {
   constexpr DrawItem in_group(int g) const {
     DrawItem d = *this;
     d.group = g;
+    return d;
+  }
+  constexpr DrawItem following_entries_past(float past) const {
+    DrawItem d = *this;
+    d.follow_past = past;
     return d;
   }
   constexpr DrawItem of_gender() const {

@@ -495,6 +495,18 @@ class Layouter {
     if (o.cut) outcomes_[w.index] = o;
   }
 
+  // A span ("Mar 2016 - Aug 2019", "Harbour Media - Intern") that needs two lines breaks after
+  // its " - " when both sides then fit, rather than inside a side.
+  void split_at_dash(FontId font, const std::string& text, float room,
+                     std::vector<std::string>& lines) const {
+    if (lines.size() != 2) return;
+    const size_t dash = text.find(" - ");
+    if (dash == std::string::npos || text.find(" - ", dash + 1) != std::string::npos) return;
+    std::string first = text.substr(0, dash + 2), second = text.substr(dash + 3);
+    if (canvas_.text_width(font, first) <= room && canvas_.text_width(font, second) <= room)
+      lines = {std::move(first), std::move(second)};
+  }
+
   // ---- flowing columns ----
 
   struct ColumnRun {
@@ -678,6 +690,7 @@ class Layouter {
         s.wrap = s.room;
         s.pitch = std::round(lh * 1.05f);
         s.lines = lines_of(canvas_, s.font, w->text, s.wrap);
+        split_at_dash(s.font, w->text, s.room, s.lines);
       }
       s.width = widest(canvas_, s.font, s.lines);
       s.height = float(s.lines.size() - 1) * s.pitch + lh;
@@ -831,34 +844,22 @@ class Layouter {
     return best;
   }
 
-  // The foot of the entry of the last drawn dot of timeline group `group` (drawn at `last`) when
-  // that entry needs more room than the table gives one entry (the pitch of its dots), so the
-  // line reaches down the whole of a long last entry; 0 otherwise. A group of one dot gives its
-  // entry the room down to the line's designed end.
-  float longer_entry_foot(int group, float last) const {
-    std::vector<float> design;
+  // The foot of the entry of the last drawn dot of timeline group `group` (drawn at `last`), or
+  // 0.
+  float entry_foot(int group, float last) const {
     const Work* last_dot = nullptr;
-    for (const Work& o : work_) {
-      if (o.item->kind != ItemKind::Furniture || o.item->shape == FurnitureShape::Timeline ||
-          o.item->group != group)
-        continue;
-      design.push_back(o.item->y);
-      const ItemPlace& op = out_.places[size_t(o.index)];
-      if (op.drawn && op.y == last) last_dot = &o;
-    }
+    for (const Work& o : work_)
+      if (o.item->kind == ItemKind::Furniture && o.item->shape != FurnitureShape::Timeline &&
+          o.item->group == group && out_.places[size_t(o.index)].drawn &&
+          out_.places[size_t(o.index)].y == last)
+        last_dot = &o;
     if (!last_dot || last_dot->entry.empty()) return 0;
-    std::sort(design.begin(), design.end());
-    float pitch = 0;
-    for (size_t i = 1; i < design.size(); ++i)
-      if (design[i] - design[i - 1] > 0.5f && (pitch == 0 || design[i] - design[i - 1] < pitch))
-        pitch = design[i] - design[i - 1];
     float foot = 0;
     for (const Work& o : work_) {
       if (o.entry != last_dot->entry || o.item->kind == ItemKind::Furniture) continue;
       const ItemPlace& op = out_.places[size_t(o.index)];
       if (op.drawn) foot = std::max(foot, op.box.y + op.box.h);
     }
-    if (pitch > 0 && foot - last <= pitch) return 0;
     return foot;
   }
 
@@ -910,7 +911,9 @@ class Layouter {
         }
         if (foot > bottom + kTimelineSlack) bottom = foot;
       }
-      bottom = std::max(bottom, longer_entry_foot(it.group, last));
+      if (it.follow_past > 0)
+        if (const float foot = entry_foot(it.group, last); foot > bottom + it.follow_past)
+          bottom = foot;
       ItemPlace& p = out_.places[size_t(w.index)];
       p.drawn = true;
       p.x = it.x;

@@ -1142,17 +1142,18 @@ constexpr DrawItem dot(int frame, float cx, float cy, TextField entry, int group
 
 constexpr Color kT5Accent = rgb(0x4DB6EC);
 constexpr Color kT5Line = rgb(0xC7D6E1);
+// The timelines follow a long last entry down; a third school's three lines may run past.
 constexpr DrawItem kFurniture5[] = {
     bar(380, 1241, 100, 6, kT5Accent).under("PROFESSIONAL SKILLS"),
     bar(380, 1716, 100, 6, kT5Accent).under("PERSONAL SKILLS"),
     bar(380, 2181, 100, 6, kT5Accent).under("PERSONAL"),
     bar(380, 3061, 100, 6, kT5Accent).under("HOBBIES"),
     bar(1550, 311, 100, 6, kT5Accent).under("ABOUT ME"),
-    timeline(1, 1357, 1096, 6, 894, kT5Line),
+    timeline(1, 1357, 1096, 6, 894, kT5Line).following_entries_past(64),
     dot(kDot5, 1360, 1112, &R::ED_Degree_1, 1),
     dot(kDot5, 1360, 1462, &R::ED_Degree_2, 1),
     dot(kDot5, 1360, 1812, &R::ED_Degree_3, 1),
-    timeline(2, 1357, 2281, 6, 559, kT5Line),
+    timeline(2, 1357, 2281, 6, 559, kT5Line).following_entries_past(64),
     dot(kDot5, 1360, 2297, &R::EX_Position_1, 2),
     dot(kDot5, 1360, 2647, &R::EX_Position_2, 2),
     art(t5_icons, 0, 161, 2206, 90, 90).of(&R::P_Birthday),
@@ -1175,16 +1176,17 @@ constexpr DrawItem kFurniture5[] = {
 constexpr Color kT1Line = rgb(0xC9D7E8);
 constexpr Color kT1Blue = rgb(0x2F80D6);
 constexpr Color kT1Band = rgb(0xE7EFF9);
+// The timelines follow a long last entry down to its foot.
 constexpr DrawItem kFurniture1[] = {
     bar(486, 1070, 4, 290, kT1Blue).under("ABOUT ME"),
     bar(70, 2095, 2340, 80, kT1Band).under("EXPERIENCE"),
     bar(70, 2095, 12, 80, kT1Blue).under("EXPERIENCE"),
     bar(70, 2665, 2340, 80, kT1Band).under("EDUCATION"),
     bar(70, 2665, 12, 80, kT1Blue).under("EDUCATION"),
-    timeline(1, 467, 2215, 6, 425, kT1Line),
+    timeline(1, 467, 2215, 6, 425, kT1Line).following_entries_past(24),
     dot(kDot1, 470, 2240, &R::EX_Position_1, 1),
     dot(kDot1, 470, 2450, &R::EX_Position_2, 1),
-    timeline(2, 467, 2785, 6, 455, kT1Line),
+    timeline(2, 467, 2785, 6, 455, kT1Line).following_entries_past(24),
     dot(kDot1, 470, 2810, &R::ED_Degree_1, 2),
     dot(kDot1, 470, 3030, &R::ED_Degree_2, 2),
 };
