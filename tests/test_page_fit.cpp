@@ -315,6 +315,40 @@ TEST(PageFlow, SideBySideListsCloseUpApartAndDatesBreakAtTheirDash) {
   EXPECT_EQ(date->text, "Mar 2016 -\nAug 2019");
 }
 
+// A new CV holding a name, a specialty and one job: the page heads the job and the personal
+// skills (whose names are the template's own) and no section that has nothing typed in it.
+TEST(PageHeadings, NoHeadingOverASectionWithNothingTyped) {
+  CvRecord cv;
+  cv.P_Name = "Zo\xC3\xAB \xC5\x81ukasiewicz";
+  cv.P_Specialty = "Senior UX Designer";
+  cv.EX_Position_1 = "Senior UX Designer";
+  cv.EX_Date_1 = "Mar 2016 - Aug 2019";
+  cv.EX_Place_1 = "Northwind Labs";
+  const std::vector<std::string_view> kEmptySections = {
+      "CONTACT",   "CONTACTS",   "contact",
+      "PERSONAL",  "personal",   "PERSONAL INFORMATION",
+      "EDUCATION", "REFERENCES", "REFERENCE",
+      "LINKS",     "ABOUT ME",   "PROFILE",
+      "OBJECTIVE", "objective",  "PROFESSIONAL SKILLS",
+      "SKILLS",    "HOBBIES"};
+  const std::vector<std::string_view> kJobHeadings = {"EXPERIENCE", "WORK EXPERIENCE",
+                                                      "PROFESSIONAL EXPERIENCE"};
+  Graphics& g = testing::shared_host().graphics();
+  for (int t = 1; t <= 10; ++t) {
+    PageLayout page = lay_out_page(g, cv, t);
+    std::span<const DrawItem> items = template_layout(t);
+    bool job_headed = false;
+    for (size_t i = 0; i < items.size(); ++i) {
+      if (items[i].kind != ItemKind::Label || !page.places[i].drawn) continue;
+      const std::string& text = page.places[i].text;
+      EXPECT_EQ(std::count(kEmptySections.begin(), kEmptySections.end(), text), 0)
+          << "template " << t << " heads an empty section: " << text;
+      job_headed = job_headed || std::count(kJobHeadings.begin(), kJobHeadings.end(), text) > 0;
+    }
+    EXPECT_TRUE(job_headed) << "template " << t << " draws the job without its heading";
+  }
+}
+
 // The editor's notice "Not available for this template" stands where the page draws nothing.
 TEST(EditorAndPage, OfferTheSameFieldsOnEveryTemplate) {
   for (int t = 1; t <= 10; ++t)

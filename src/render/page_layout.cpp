@@ -100,6 +100,15 @@ constexpr Heading kHeadings[] = {
     {"HOBBIES", {kHobbies}},
 };
 
+// Whether a heading listing `prefix` heads the field named `name`. The name and the specialty
+// stand in the page's title, never under a section heading, unless one names them in full: a CV
+// of a name alone has no contact or personal section.
+bool heads(std::string_view prefix, std::string_view name) {
+  if (name.empty() || !name.starts_with(prefix)) return false;
+  if (name == "P_Name" || name == "P_Specialty") return name == prefix;
+  return true;
+}
+
 const Heading* heading_of(std::string_view text) {
   for (const Heading& h : kHeadings)
     if (h.text == text) return &h;
@@ -387,8 +396,8 @@ class Layouter {
         if (w.item->kind == ItemKind::LevelIndicator || w.item->kind == ItemKind::LevelPercent)
           continue;
         if (!w.entry.empty() && gone.count(w.entry)) continue;
-        std::string_view n1 = record_name(w.item->field), n2 = record_name(w.item->field2);
-        if ((!n1.empty() && n1.starts_with(p)) || (!n2.empty() && n2.starts_with(p))) return true;
+        if (heads(p, record_name(w.item->field)) || heads(p, record_name(w.item->field2)))
+          return true;
       }
     }
     return false;
