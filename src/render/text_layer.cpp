@@ -51,13 +51,39 @@ void Text::draw_item(Canvas& canvas, int index) const {
   if (index < 0 || index >= item_count()) return;
   std::shared_ptr<const PageLayout> page;
   {
-    // The first item drawn lays the page out; the others wait for it.
     std::lock_guard lock(mutex_);
-    if (!page_) page_ = std::make_shared<const PageLayout>(
-                    lay_out_page(canvas, cv_, tamplate_, &images_));
     page = page_;
   }
-  draw_placed(canvas, *page, index);
+  if (page) {
+    draw_placed(canvas, *page, index);
+    return;
+  }
+  // Not laid out yet: the text as its table places it, which is what a page that fits draws.
+  // Items drawn ahead on other threads thus never wait for one thread to lay out the whole page;
+  // the final draw lays it out (measuring mostly what these measured) and draws whatever turned
+  // out otherwise itself.
+  const DrawItem& item = layout_[size_t(index)];
+  if (item.kind == ItemKind::LevelIndicator || item.kind == ItemKind::HobbyIcons ||
+      item.kind == ItemKind::Furniture)
+    return;
+  std::optional<std::string> text = resumaro::item_text(cv_, item);
+  if (!text) return;
+  ItemPlace place;
+  place.drawn = true;
+  place.x = item.x;
+  place.y = item.y;
+  place.font = item.font;
+  if (item.fallback.limit > 0) {
+    bool too_wide = canvas.text_width(item.font, *text) > item.fallback.limit;
+    if (!too_wide && item.fallback.also)
+      too_wide = canvas.text_width(item.font, cv_.*item.fallback.also) > item.fallback.limit;
+    if (too_wide) place.font = item.fallback.font;
+  }
+  place.text = std::move(*text);
+  place.wrap_width = item.wrap_width;
+  place.line_pitch = item.line_pitch;
+  place.room = item.room.width;
+  draw_text_item(canvas, item, place);
 }
 
 void Text::draw_placed(Canvas& canvas, const PageLayout& page, int index) const {

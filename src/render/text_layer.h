@@ -25,9 +25,10 @@ class Text {
   Text(const CvRecord& cv, int tamplate, PageImages images);
   // Lays the page out afresh from the record, then draws it.
   void draw(Canvas& canvas) const;
-  // The layout's items one at a time: drawing items 0 ... item_count() - 1 in order equals
-  // draw() (texts may be laid out ahead, item by item, on other threads). The page is laid out
-  // once, on the first item drawn, for a record that no longer changes.
+  // The layout's items one at a time, for texts laid out ahead on other threads. Once the page
+  // is laid out (draw(), layout()), drawing items 0 ... item_count() - 1 in order equals draw();
+  // before that each text draws as its table places it (what a page that fits draws), so no
+  // thread waits for the whole page's layout.
   int item_count() const { return int(layout_.size()); }
   void draw_item(Canvas& canvas, int index) const;
   // What item `index` draws before it is fitted to its room, and in which font: empty for an item
