@@ -1077,8 +1077,9 @@ constexpr FlowColumn kColumns5[] = {
 };
 constexpr FlowColumn kColumns6[] = {
     {930, 350, 2430, 765},    // profile
-    {900, 900, 2430, 2040},   // experience
-    {900, 2180, 2430, 3065},  // education
+    // Experience and education share the column: EDUCATION's heading (and its ribbon) follows
+    // the last job wherever it ends.
+    {900, 900, 2430, 3065},   // experience, education
     {60, 1520, 860, 1835},    // personal
     {60, 1920, 860, 2335},    // personal skills
     {60, 2420, 860, 2825},    // professional skills
@@ -1086,8 +1087,7 @@ constexpr FlowColumn kColumns6[] = {
 };
 constexpr FlowColumn kColumns7[] = {
     {1050, 900, 2420, 1145},   // personal information
-    {1150, 1610, 2420, 2295},  // work experience
-    {1150, 2410, 2420, 3095},  // education
+    {1150, 1610, 2420, 3095},  // work experience, education (its heading flows with them)
     {100, 1100, 860, 1425},    // contact
     {100, 1530, 860, 2385},    // professional skills
     {100, 2930, 860, 3460},    // references
@@ -1103,9 +1103,9 @@ constexpr FlowColumn kColumns8[] = {
 };
 constexpr FlowColumn kColumns9[] = {
     {890, 710, 2430, 985},     // profile
-    {940, 1110, 2430, 1895},   // experience
-    {960, 1990, 2430, 2695},   // professional skills
-    {940, 2840, 2430, 3360},   // education
+    // Experience, professional skills and education share the column: each heading after the
+    // first follows the section above it.
+    {940, 1110, 2430, 3360},   // experience, professional skills, education
     {150, 1090, 860, 1525},    // personal
     {100, 1640, 860, 1945},    // contact
     {100, 2680, 860, 3420},    // references
