@@ -138,7 +138,11 @@ TEST_P(PageFit, FurnitureStaysWithItsEntryAndVanishesWithIt) {
     }
     EXPECT_TRUE(fp.drawn) << what << " is missing beside " << entry;
     const float middle = fp.box.y + fp.box.h / 2;
-    EXPECT_TRUE(middle >= top - 12 && middle <= bottom + 12)
+    // An accent (a thin bar under its text) stands clear of the descenders by design, up to
+    // about a line's gap below; anything else keeps within 12 px of its entry.
+    const bool accent = f.shape == FurnitureShape::Bar && f.h <= 8 && middle > bottom;
+    const float below = accent ? 40 : 12;
+    EXPECT_TRUE(middle >= top - 12 && middle <= bottom + below)
         << what << " (middle " << middle << ") parted from " << entry << " (" << top << "-"
         << bottom << ")";
   }
@@ -355,6 +359,90 @@ TEST(EditorAndPage, OfferTheSameFieldsOnEveryTemplate) {
     for (const EditorField& f : editor_fields())
       EXPECT_EQ(field_shown(f, t), template_shows_field(t, f.name))
           << f.name << " on template " << t;
+}
+
+}  // namespace
+}  // namespace resumaro
+
+namespace resumaro {
+namespace {
+
+// The y at which heading `text` of template `t` is drawn, and the y its table gives it (-1: not
+// drawn), with how far each piece of furniture under it moved.
+struct HeadingAt {
+  float drawn = -1, designed = -1;
+  std::vector<float> furniture_moves;
+};
+HeadingAt heading_at(const PageLayout& page, int t, std::string_view text) {
+  std::span<const DrawItem> items = template_layout(t);
+  HeadingAt h;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const DrawItem& it = items[i];
+    if (it.kind == ItemKind::Label && std::string_view(it.text) == text && page.places[i].drawn) {
+      h.drawn = page.places[i].y;
+      h.designed = it.y;
+    }
+    if (it.kind == ItemKind::Furniture && it.heading && std::string_view(it.heading) == text &&
+        page.places[i].drawn)
+      h.furniture_moves.push_back(page.places[i].y - it.y);
+  }
+  return h;
+}
+
+// A heading that follows the section above it in one column: up under a short experience, down
+// below a long one, its rules and ribbons with it.
+TEST(PageFlow, AHeadingFollowsTheSectionAboveIt) {
+  struct Case {
+    int tamplate;
+    const char* heading;
+  };
+  const Case cases[] = {{6, "EDUCATION"},
+                        {7, "EDUCATION"},
+                        {9, "PROFESSIONAL SKILLS"},
+                        {9, "EDUCATION"}};
+  const std::string long_text =
+      "Led the redesign of the booking flow used by two million travellers, ran weekly "
+      "usability sessions, built the design system with four engineers and mentored three "
+      "junior designers through their first year; cut support calls by a third.";
+  CvRecord long_cv = testing::realistic();
+  long_cv.EX_Achievement_1 = long_cv.EX_Achievement_2 = long_cv.EX_Achievement_3 =
+      long_cv.EX_Achievement_4 = long_text + " " + long_text;
+  CvRecord short_cv = testing::graduate();
+  short_cv.S_Skill_1 = "Excel";  // template 9's PROFESSIONAL SKILLS stands only with a skill
+  Graphics& g = testing::shared_host().graphics();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.tamplate) + " " + c.heading);
+    for (int long_one = 0; long_one < 2; ++long_one) {
+      PageLayout page = lay_out_page(g, long_one ? long_cv : short_cv, c.tamplate);
+      HeadingAt h = heading_at(page, c.tamplate, c.heading);
+      ASSERT_GE(h.drawn, 0) << "long experience: " << long_one;
+      if (long_one)
+        EXPECT_GT(h.drawn, h.designed + 40);
+      else
+        EXPECT_LT(h.drawn, h.designed - 150);
+      for (float moved : h.furniture_moves) EXPECT_NEAR(moved, h.drawn - h.designed, 0.5f);
+    }
+  }
+}
+
+// The accent under the specialty stands with a specialty only.
+TEST(PageFurniture, TheSpecialtyAccentNeedsASpecialty) {
+  Graphics& g = testing::shared_host().graphics();
+  for (int t : {6, 7}) {
+    SCOPED_TRACE(t);
+    std::span<const DrawItem> items = template_layout(t);
+    for (const char* specialty : {"", "Junior Analyst"}) {
+      CvRecord cv = testing::graduate();
+      cv.P_Specialty = specialty;
+      PageLayout page = lay_out_page(g, cv, t);
+      int accents = 0;
+      for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].kind == ItemKind::Furniture && items[i].owner == &CvRecord::P_Specialty &&
+            page.places[i].drawn)
+          ++accents;
+      EXPECT_EQ(accents, *specialty ? 1 : 0) << "specialty \"" << specialty << "\"";
+    }
+  }
 }
 
 }  // namespace
