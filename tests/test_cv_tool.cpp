@@ -260,8 +260,9 @@ TEST_F(CvTool, AnOccupiedSlotIsReplacedOnlyWithForce) {
 
 // After the import, the fields the slot's template does not show as typed, one line each with the
 // templates that show them whole; a new slot also says which template it opens in. The CVs are
-// ones every layout reports alike (an achievement no page holds, a Skype name that only templates
-// 7-10 have a place for, short texts that fit anywhere).
+// ones every layout reports alike (two long achievements: only template 9's single column holds
+// the first whole and no page the second; a Skype name that only templates 7-10 have a place for;
+// short texts that fit anywhere).
 TEST_F(CvTool, ImportListsWhatTheSlotsTemplateCutsOrHidesAndWhichTemplatesShowIt) {
   std::string words;
   while (words.size() < 4000) words += "Shipped a release. ";
@@ -270,15 +271,18 @@ TEST_F(CvTool, ImportListsWhatTheSlotsTemplateCutsOrHidesAndWhichTemplatesShowIt
     std::string json;
     int slot;
     const char* force;
-    std::vector<std::string> lines;  // after "Imported ..."; one ending in '*': what starts it
+    std::vector<std::string> lines;  // after "Imported ..."; with a '*': what starts and ends it
   };
   const Case cases[] = {
-      {"a new slot, an achievement no page holds and a Skype name",
+      {"a new slot, two achievements no page holds and a Skype name",
        R"({"basics": {"name": "Ada", "profiles": [{"network": "Skype", "username": "ada.l"}]},
-           "work": [{"name": "Acme", "summary": ")" + words + R"("}]})",
+           "work": [{"name": "Acme", "summary": ")" + words + R"("},
+                    {"name": "Initech", "summary": ")" + words + R"("}]})",
        3, "",
        {"Slot 3 is new: the app shows it in template 1 (change it in the preview).",
-        "Template 1 does not show every text as typed:", "  EX_Achievement_1: *",
+        "Template 1 does not show every text as typed:",
+        "  EX_Achievement_1: *; whole in template 9", "  EX_Place_2: *; whole in no template",
+        "  EX_Achievement_2: *; whole in no template",
         "  L_Skype: not shown by this template; whole in templates 7-10",
         "No template shows every text whole."}},
       {"an occupied slot in template 3, a Skype name",
@@ -312,10 +316,10 @@ TEST_F(CvTool, ImportListsWhatTheSlotsTemplateCutsOrHidesAndWhichTemplatesShowIt
     ASSERT_EQ(lines.size(), c.lines.size()) << r.out;
     for (size_t i = 0; i < lines.size(); ++i) {
       const std::string& want = c.lines[i];
-      if (want.back() == '*') {
-        // What happened to it is the layout's to say; that no template shows it whole is ours.
-        EXPECT_EQ(lines[i].substr(0, want.size() - 1), want.substr(0, want.size() - 1));
-        EXPECT_TRUE(lines[i].ends_with("; whole in no template")) << lines[i];
+      if (const size_t star = want.find('*'); star != std::string::npos) {
+        // What happened to it is the layout's to say; which templates show it whole is ours.
+        EXPECT_TRUE(lines[i].starts_with(want.substr(0, star))) << lines[i];
+        EXPECT_TRUE(lines[i].ends_with(want.substr(star + 1))) << lines[i];
       } else {
         EXPECT_EQ(lines[i], want);
       }
