@@ -371,6 +371,7 @@ namespace {
 // drawn), with how far each piece of furniture under it moved.
 struct HeadingAt {
   float drawn = -1, designed = -1;
+  std::string text;  // as drawn
   std::vector<float> furniture_moves;
 };
 HeadingAt heading_at(const PageLayout& page, int t, std::string_view text) {
@@ -381,6 +382,7 @@ HeadingAt heading_at(const PageLayout& page, int t, std::string_view text) {
     if (it.kind == ItemKind::Label && std::string_view(it.text) == text && page.places[i].drawn) {
       h.drawn = page.places[i].y;
       h.designed = it.y;
+      h.text = page.places[i].text;
     }
     if (it.kind == ItemKind::Furniture && it.heading && std::string_view(it.heading) == text &&
         page.places[i].drawn)
@@ -395,31 +397,37 @@ TEST(PageFlow, AHeadingFollowsTheSectionAboveIt) {
   struct Case {
     int tamplate;
     const char* heading;
+    int copies;  // of the long achievement in every job: enough to push, not to leave it out
   };
-  const Case cases[] = {{6, "EDUCATION"},
-                        {7, "EDUCATION"},
-                        {9, "PROFESSIONAL SKILLS"},
-                        {9, "EDUCATION"}};
+  const Case cases[] = {{6, "EDUCATION", 2},
+                        {7, "EDUCATION", 2},
+                        {9, "PROFESSIONAL SKILLS", 1},
+                        {9, "PROFESSIONAL SKILLS", 3},
+                        {9, "EDUCATION", 1}};
   const std::string long_text =
       "Led the redesign of the booking flow used by two million travellers, ran weekly "
       "usability sessions, built the design system with four engineers and mentored three "
       "junior designers through their first year; cut support calls by a third.";
-  CvRecord long_cv = testing::realistic();
-  long_cv.EX_Achievement_1 = long_cv.EX_Achievement_2 = long_cv.EX_Achievement_3 =
-      long_cv.EX_Achievement_4 = long_text + " " + long_text;
   CvRecord short_cv = testing::graduate();
   short_cv.S_Skill_1 = "Excel";  // template 9's PROFESSIONAL SKILLS stands only with a skill
   Graphics& g = testing::shared_host().graphics();
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.tamplate) + " " + c.heading);
+    CvRecord long_cv = testing::realistic();
+    std::string achievement = long_text;
+    for (int i = 1; i < c.copies; ++i) achievement += " " + long_text;
+    long_cv.EX_Achievement_1 = long_cv.EX_Achievement_2 = long_cv.EX_Achievement_3 =
+        long_cv.EX_Achievement_4 = achievement;
     for (int long_one = 0; long_one < 2; ++long_one) {
       PageLayout page = lay_out_page(g, long_one ? long_cv : short_cv, c.tamplate);
       HeadingAt h = heading_at(page, c.tamplate, c.heading);
       ASSERT_GE(h.drawn, 0) << "long experience: " << long_one;
       if (long_one)
-        EXPECT_GT(h.drawn, h.designed + 40);
+        EXPECT_GT(h.drawn, h.designed + 40) << h.drawn << " vs " << h.designed;
       else
         EXPECT_LT(h.drawn, h.designed - 150);
+      // A text running down to it from above pushes it; it does not narrow it.
+      EXPECT_EQ(h.text, c.heading);
       for (float moved : h.furniture_moves) EXPECT_NEAR(moved, h.drawn - h.designed, 0.5f);
     }
   }

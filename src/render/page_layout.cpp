@@ -410,11 +410,15 @@ class Layouter {
     const FlowColumn& col = columns_[size_t(w.column)];
     left = col.x0;
     right = col.x1;
+    // A heading starts its section: a text running down to it from a row above pushes it down
+    // rather than narrowing it, so only what stands on its own row bounds it.
+    const bool heading = w.item->kind == ItemKind::Label && heading_of(w.text);
     for (const Work& o : work_) {
       // Indicators lie under or beside their percentages by design: only texts bound a text.
       if (&o == &w || o.column != w.column || !o.present || o.item->kind == ItemKind::HobbyIcons ||
           o.item->kind == ItemKind::LevelIndicator)
         continue;
+      if (heading && o.item->y < w.item->y - 0.5f) continue;
       float oy = ys[size_t(o.index)], oh = hs[size_t(o.index)];
       float ox = o.item->x;
       // A wrapped text of the same entry that starts to the right on or above this line holds
@@ -672,7 +676,7 @@ class Layouter {
       Shape& s = shapes[size_t(w->index)];
       if (w->item->kind == ItemKind::LevelIndicator) {
         s.height = w->h * (share < 1 ? share : 1);
-        s.width = w->w;
+        s.width = w->w * (share < 1 ? share : 1);
         continue;
       }
       s.font = font_at(w->font, share);

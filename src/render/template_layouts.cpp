@@ -1104,8 +1104,8 @@ constexpr FlowColumn kColumns8[] = {
 constexpr FlowColumn kColumns9[] = {
     {890, 710, 2430, 985},     // profile
     // Experience, professional skills and education share the column: each heading after the
-    // first follows the section above it.
-    {940, 1110, 2430, 3360},   // experience, professional skills, education
+    // first follows the section above it. It ends above the hobbies' rule.
+    {940, 1110, 2430, 3290},   // experience, professional skills, education
     {150, 1090, 860, 1525},    // personal
     {100, 1640, 860, 1945},    // contact
     {100, 2680, 860, 3420},    // references

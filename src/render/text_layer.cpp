@@ -137,10 +137,15 @@ void Text::draw_indicator(Canvas& canvas, const DrawItem& item, const ItemPlace&
   // clamped so no frame past the strip is ever asked for.
   how.frame = std::min(clamped_level(cv_, item.level), image->frame_count() - 1);
   ImageOrigin origin = indicator_origin(item.image);
-  how.x = place.x - origin.fx * float(image->width()) * item.xscale;
-  how.y = place.y - origin.fy * float(image->height()) * item.yscale;
-  how.xscale = item.xscale;
-  how.yscale = item.yscale;
+  // In a column shrunk as one, the indicator shrinks with its texts (its box is the shrunk size).
+  const float full = float(image->height()) * item.yscale;
+  const float k = place.box.h > 0 && full > 0 ? std::min(1.f, place.box.h / full) : 1.f;
+  how.xscale = item.xscale * k;
+  how.yscale = item.yscale * k;
+  // It keeps its horizontal centre, where the texts centred on it stand.
+  const float wide = float(image->width()) * item.xscale;
+  how.x = place.x - origin.fx * wide + (1 - k) * wide / 2;
+  how.y = place.y - origin.fy * float(image->height()) * how.yscale;
   how.tint = item.tint;
   canvas.draw_image(*image, how);
 }
