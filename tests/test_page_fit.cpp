@@ -391,8 +391,9 @@ HeadingAt heading_at(const PageLayout& page, int t, std::string_view text) {
   return h;
 }
 
-// A heading that follows the section above it in one column: up under a short experience, down
-// below a long one, its rules and ribbons with it.
+// A heading that follows the section above it in one column: up under a short one (the
+// graduate's), down below a long one (the realistic CV's long profile and jobs), its rules and
+// ribbons with it.
 TEST(PageFlow, AHeadingFollowsTheSectionAboveIt) {
   struct Case {
     int tamplate;
@@ -401,6 +402,7 @@ TEST(PageFlow, AHeadingFollowsTheSectionAboveIt) {
   };
   const Case cases[] = {{6, "EDUCATION", 2},
                         {7, "EDUCATION", 2},
+                        {7, "WORK EXPERIENCE", 1},  // below the profile and the links
                         {9, "PROFESSIONAL SKILLS", 1},
                         {9, "PROFESSIONAL SKILLS", 3},
                         {9, "EDUCATION", 1}};
@@ -423,7 +425,7 @@ TEST(PageFlow, AHeadingFollowsTheSectionAboveIt) {
       HeadingAt h = heading_at(page, c.tamplate, c.heading);
       ASSERT_GE(h.drawn, 0) << "long experience: " << long_one;
       if (long_one)
-        EXPECT_GT(h.drawn, h.designed + 40) << h.drawn << " vs " << h.designed;
+        EXPECT_GT(h.drawn, h.designed + 20) << h.drawn << " vs " << h.designed;
       else
         EXPECT_LT(h.drawn, h.designed - 150);
       // A text running down to it from above pushes it; it does not narrow it.

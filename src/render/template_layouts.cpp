@@ -1086,8 +1086,9 @@ constexpr FlowColumn kColumns6[] = {
     {60, 2920, 860, 3460},    // references
 };
 constexpr FlowColumn kColumns7[] = {
-    {1050, 900, 2420, 1145},   // personal information
-    {1150, 1610, 2420, 3095},  // work experience, education (its heading flows with them)
+    // The whole right-hand side under PERSONAL INFORMATION is one column: the profile, the stair
+    // of links, then the work experience and education with their headings.
+    {1050, 900, 2420, 3095},  // personal information, work experience, education
     {100, 1100, 860, 1425},    // contact
     {100, 1530, 860, 2385},    // professional skills
     {100, 2930, 860, 3460},    // references
