@@ -155,6 +155,14 @@ const std::string& field_text(const CvRecord& cv, TextField field) {
 
 }  // namespace
 
+FontId table_font(Canvas& canvas, const CvRecord& cv, const DrawItem& item, std::string_view text) {
+  if (item.fallback.limit <= 0) return item.font;
+  bool too_wide = canvas.text_width(item.font, text) > item.fallback.limit;
+  if (!too_wide && item.fallback.also)
+    too_wide = canvas.text_width(item.font, cv.*item.fallback.also) > item.fallback.limit;
+  return too_wide ? item.fallback.font : item.font;
+}
+
 int clamped_level(const CvRecord& cv, LevelField level) {
   return level ? clamp_level(cv.*level) : 0;
 }
@@ -328,13 +336,7 @@ class Layouter {
     w.present = t.has_value();
     if (!t) return;
     w.text = std::move(*t);
-    w.font = it.font;
-    if (it.fallback.limit > 0) {
-      bool too_wide = canvas_.text_width(it.font, w.text) > it.fallback.limit;
-      if (!too_wide && it.fallback.also)
-        too_wide = canvas_.text_width(it.font, cv_.*it.fallback.also) > it.fallback.limit;
-      if (too_wide) w.font = it.fallback.font;
-    }
+    w.font = table_font(canvas_, cv_, it, w.text);
     if (it.owner) w.entry = entry_key(record_name(it.owner));
     // A caption and colon stay or go with their value: one entry named by the field.
     std::string_view own = record_name(it.owner ? it.owner : it.field);

@@ -61,6 +61,9 @@ PageLayout lay_out_page(Canvas& canvas, const CvRecord& cv, int tamplate,
 // The text item `item` draws for `cv` before it is fitted, or nothing (an empty field, a label
 // whose field is empty, a gender the page does not name).
 std::optional<std::string> item_text(const CvRecord& cv, const DrawItem& item);
+// The table's font for `text` of `item`: its own, or its width fallback's when the text (or the
+// field the fallback also measures) is wider than the fallback's limit.
+FontId table_font(Canvas& canvas, const CvRecord& cv, const DrawItem& item, std::string_view text);
 int clamped_level(const CvRecord& cv, LevelField level);
 
 // The record name of a text field ("EX_Achievement_1"), or "" for a field not in the save file.

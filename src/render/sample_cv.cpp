@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "document/crop_fit.h"
 #include "imaging/pixel_pack.h"
 #include "render/photo_placement.h"
 
@@ -185,32 +186,7 @@ Bitmap sample_photo_from_pack(std::string_view bytes) {
 
 void set_fitted_photo(CvRecord& cv, ImagePtr photo) {
   cv.sprite = std::move(photo);
-  if (!cv.sprite) return;
-  double w = cv.sprite->width(), h = cv.sprite->height();
-  cv.Rotate = 0;
-  cv.xFlip = cv.yFlip = 1;
-  cv.left = cv.top = 0;
-  cv.xx = 170;
-  cv.yy = 135;
-  cv.boxW = cv.boxH = kCropBoxSide;
-  cv.zoomscale = 1.05;
-  cv.movespeed = 4;
-  cv.movePixels = 0;
-  cv.clickPositionx = cv.clickPositiony = 0;
-  cv.anglex = cv.angley = 1;
-  cv.flipx = cv.flipy = 1;
-  cv.constantimgwidth = w;
-  cv.constantimghigh = h;
-  double s = w >= h ? cv.boxH / h : cv.boxW / w;
-  double side = std::min(w, h);
-  cv.xscale = cv.yscale = s;
-  cv.imagewidth = w * s;
-  cv.imagehigh = h * s;
-  cv.outW = cv.outH = side;
-  if (w >= h)
-    cv.left = (w - h) / 2;
-  else
-    cv.top = (h - w) / 2;
+  if (cv.sprite) initial_fit(cv, cv.sprite->width(), cv.sprite->height());
 }
 
 }  // namespace resumaro

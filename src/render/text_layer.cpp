@@ -72,13 +72,7 @@ void Text::draw_item(Canvas& canvas, int index) const {
   place.drawn = true;
   place.x = item.x;
   place.y = item.y;
-  place.font = item.font;
-  if (item.fallback.limit > 0) {
-    bool too_wide = canvas.text_width(item.font, *text) > item.fallback.limit;
-    if (!too_wide && item.fallback.also)
-      too_wide = canvas.text_width(item.font, cv_.*item.fallback.also) > item.fallback.limit;
-    if (too_wide) place.font = item.fallback.font;
-  }
+  place.font = table_font(canvas, cv_, item, *text);
   place.text = std::move(*text);
   place.wrap_width = item.wrap_width;
   place.line_pitch = item.line_pitch;
