@@ -44,6 +44,8 @@ struct FitEntry {
 struct FitReport {
   std::vector<FitEntry> fitted;     // in drawing order, one entry per field or label
   std::vector<std::string> hidden;  // record names, in save-file order
+  // The pages the CV runs to in this template (1, or 2 when its columns continue on a second).
+  int pages = 1;
   // Part one only: the notices speak of hidden fields only where they say so.
   bool empty() const { return fitted.empty(); }
   const FitEntry* find(std::string_view field) const;

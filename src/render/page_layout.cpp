@@ -1022,6 +1022,7 @@ PageLayout lay_out_page(Canvas& canvas, const CvRecord& cv, int tamplate,
   l.lay_out();
   l.finish();
   PageLayout page = l.take();
+  page.report.pages = page.left_out.empty() ? 1 : 2;
   add_hidden_fields(page.report, cv, tamplate);
   return page;
 }

@@ -4,8 +4,9 @@
 
 namespace resumaro {
 
-PageRenderer::PageRenderer(const CvRecord& cv, int tamplate, const PageImages& images)
-    : photo_under_art_(photo_under_art(tamplate)),
+PageRenderer::PageRenderer(const CvRecord& cv, int tamplate, const PageImages& images, int page)
+    : page_(page == 2 ? 2 : 1),
+      photo_under_art_(photo_under_art(tamplate)),
       background_(tamplate, images),
       photo_(cv, tamplate),
       text_(cv, tamplate, images) {}
@@ -15,6 +16,11 @@ void PageRenderer::draw(Canvas& canvas) const {
 }
 
 void PageRenderer::draw_step(Canvas& canvas, int step) const {
+  if (page_ == 2) {
+    // The continuation page: for now the template's background alone.
+    if (step == 0) background_.draw(canvas);
+    return;
+  }
   if (photo_under_art_) {
     // The art's window over the photo box is translucent: black shows where there is no photo.
     switch (step) {

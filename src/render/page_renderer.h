@@ -15,8 +15,14 @@ namespace resumaro {
 class PageRenderer {
  public:
   // Reads `cv` at creation (photo placement, hobby places) and at each draw; `cv` must outlive
-  // the renderer. `tamplate` 1-10; other numbers are clamped.
-  PageRenderer(const CvRecord& cv, int tamplate, const PageImages& images);
+  // the renderer. `tamplate` 1-10; other numbers are clamped. `page` 1 draws the CV's first
+  // page, 2 its continuation (what page 1's columns had no room for); see page_count().
+  PageRenderer(const CvRecord& cv, int tamplate, const PageImages& images, int page = 1);
+
+  int page() const { return page_; }
+  // The pages the CV runs to in this template (1 or 2), laid out now with `canvas` when it has
+  // not been yet.
+  int page_count(Canvas& canvas) const { return fit_report(canvas).pages; }
 
   // Background, then the photo over it, then the texts, indicators and hobby icons. Where the
   // template's art lies over the photo (photo_under_art), the page is first filled black, then
@@ -36,6 +42,7 @@ class PageRenderer {
   FitReport fit_report(Canvas& canvas) const { return text_.fit_report(canvas); }
 
  private:
+  int page_;
   bool photo_under_art_;
   Tamplate background_;
   Pic photo_;

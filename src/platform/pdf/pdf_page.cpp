@@ -125,6 +125,11 @@ class PdfCanvas final : public Canvas, public PdfPage {
 
   Canvas& canvas() override { return *this; }
 
+  void next_page() override {
+    // The scale set at the start holds for every page: cairo keeps the context's state.
+    cairo_show_page(cr_);
+  }
+
   std::optional<std::string> finish(std::string& error) override {
     cairo_status_t status = cairo_status(cr_);
     cairo_destroy(cr_);

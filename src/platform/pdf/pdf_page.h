@@ -27,6 +27,8 @@ class PdfPage {
   virtual ~PdfPage() = default;
   // Draw the page through this (page units, 2480 x 3508).
   virtual Canvas& canvas() = 0;
+  // Ends the page drawn so far and starts the next one; canvas() then draws on it.
+  virtual void next_page() = 0;
   // Ends the document: its bytes, or nullopt with `error` set when anything failed.
   virtual std::optional<std::string> finish(std::string& error) = 0;
 };
