@@ -39,12 +39,14 @@ constexpr int kPageDpi = 300;
 constexpr const char* kUsage =
     "Usage:\n"
     "  resumaro-render --data-dir DIR --slot N --out FILE.png|FILE.pdf [--template T]\n"
+    "                  [--page P] [--width W]\n"
     "  resumaro-render --sample [--blank] [--no-photo] --out FILE.png|FILE.pdf\n"
-    "                  [--template T] [--width W]\n"
+    "                  [--template T] [--page P] [--width W]\n"
     "\n"
     "Draws a CV page as the app's export does and writes it as an RGB PNG of 2480 x 3508\n"
     "pixels with a pHYs chunk of 300 dpi (A4 when printed), or, when FILE ends in .pdf, as\n"
-    "a one-page A4 PDF whose text is real text.\n"
+    "an A4 PDF whose text is real text. A CV that runs to a second page writes it beside\n"
+    "the first: FILE.png and FILE-page2.png, or both pages in FILE.pdf.\n"
     "\n"
     "  --data-dir DIR  the app's private storage folder (holds CV<N>save.sav, the photo\n"
     "                  CV<N>Profilpicture.png and the slot template map)\n"
@@ -55,6 +57,8 @@ constexpr const char* kUsage =
     "  --blank         with --sample: draw an empty CV instead (no photo)\n"
     "  --no-photo      with --sample: leave the photo out\n"
     "  --out FILE.png  where to write the page (replaced whole, or left as it was)\n"
+    "  --page P        write page P only (1 or 2), as FILE; page 2 of a one-page CV is an\n"
+    "                  error\n"
     "  --width W       write the page scaled down to W pixels wide (1-2480; the height keeps\n"
     "                  the page's proportions), each pixel the average of the page pixels it\n"
     "                  covers; no dpi is recorded (the carousel's thumbnails)\n"
@@ -62,7 +66,8 @@ constexpr const char* kUsage =
     "\n"
     "Every text the page draws other than as typed (shrunk, cut, left out) and every typed\n"
     "field the template does not show is printed on stderr, one line per field: its record\n"
-    "name, then what happened; the page is written all the same.\n"
+    "name, then what happened; the page is written all the same. A CV on two pages prints\n"
+    "\"runs to 2 pages\" and a line for each field continued on page 2.\n"
     "\n"
     "Runs without a display. Exit status: 0 written; 2 on any failure (missing or unreadable\n"
     "input, a slot outside 1-4, a template outside 1-10, an output that cannot be written),\n"
@@ -70,7 +75,7 @@ constexpr const char* kUsage =
 
 struct Options {
   std::string data_dir, out;
-  std::optional<int> slot, tamplate, width;
+  std::optional<int> slot, tamplate, width, page;
   bool sample = false, blank = false, no_photo = false;
 };
 
@@ -103,6 +108,8 @@ Options parse(int argc, char** argv) {
       o.tamplate = number("--template");
     } else if (arg == "--width") {
       o.width = number("--width");
+    } else if (arg == "--page") {
+      o.page = number("--page");
     } else if (arg == "--out") {
       o.out = value();
     } else if (arg == "--sample") {
@@ -119,6 +126,8 @@ Options parse(int argc, char** argv) {
   if (o.tamplate && (*o.tamplate < 1 || *o.tamplate > kTemplateCount))
     fail("template " + std::to_string(*o.tamplate) + " is outside 1-10");
   if (o.width && is_pdf_path(o.out)) fail("--width goes with a PNG, not a PDF");
+  if (o.page && *o.page != 1 && *o.page != 2)
+    fail("page " + std::to_string(*o.page) + " is outside 1-2");
   if (o.width && (*o.width < 1 || *o.width > int(kPageWidth)))
     fail("width " + std::to_string(*o.width) + " is outside 1-2480");
   if (o.sample) {
@@ -162,6 +171,15 @@ void lay_out_texts_ahead(SurfaceGraphics& graphics, const CvRecord& cv, int tamp
   graphics.lay_out_texts_ahead(std::move(items), [ahead](Canvas& canvas, int item) {
     ahead->text.draw_item(canvas, item);
   });
+}
+
+// "F.png" -> "F-page2.png": where page 2 goes beside page 1.
+std::string page2_path(const std::string& out) {
+  const size_t dot = out.rfind('.');
+  const size_t slash = out.rfind('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+    return out + "-page2";
+  return out.substr(0, dot) + "-page2" + out.substr(dot);
 }
 
 }  // namespace
@@ -212,6 +230,10 @@ int main(int argc, char** argv) {
     if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
     // What the page could not show as typed, one line per field; the page is written all the same.
     if (report) {
+      if (std::string pages = describe_pages(*report); !pages.empty())
+        std::fprintf(stderr, "%s\n", pages.c_str());
+      for (const std::string& m : report->moved)
+        std::fprintf(stderr, "%s\n", describe_moved(m).c_str());
       for (const FitEntry& e : report->fitted) std::fprintf(stderr, "%s\n", describe(e).c_str());
       for (const std::string& h : report->hidden)
         std::fprintf(stderr, "%s\n", describe_hidden(h).c_str());
@@ -251,31 +273,58 @@ int main(int argc, char** argv) {
   }
 
   // Every template's art paints the whole page (or the page is first filled under its photo),
-  // so the fresh picture needs no clearing.
-  PageRenderer renderer(cv, tamplate, page_images_from(*graphics, tamplate));
+  // so the fresh picture needs no clearing; page 2 is drawn over page 1's pixels likewise.
+  const PageImages images = page_images_from(*graphics, tamplate);
+  PageRenderer first(cv, tamplate, images);
+  PageRenderer second(cv, tamplate, images, 2);
+  const bool only_second = o.page == 2;
+  auto no_second = [&] { fail_joined("the CV fits on one page: it has no page 2"); };
   if (is_pdf_path(o.out)) {
     std::unique_ptr<PdfPage> page = create_pdf_page(*graphics, cv.P_Name, error);
     if (!page) fail_joined(error);
-    renderer.draw(page->canvas());
-    report = renderer.fit_report(page->canvas());
+    report = first.fit_report(page->canvas());
+    if (only_second && report->pages < 2) no_second();
+    if (!only_second) first.draw(page->canvas());
+    if (report->pages > 1 && o.page != 1) {
+      if (!only_second) page->next_page();
+      second.draw(page->canvas());
+    }
     std::optional<std::string> pdf = page->finish(error);
     if (!pdf) fail_joined(error);
     if (!fs.write_atomic(o.out, *pdf)) fail_joined("cannot write " + o.out);
     return done();
   }
-  renderer.draw(*graphics);
-  report = renderer.fit_report(*graphics);
-  RgbaView pixels = graphics->pixels();
-  if (pixels.width != width) fail_joined("cannot read the drawn page");
-  PngOptions png;
-  png.drop_alpha = true;
-  if (o.width && *o.width != width) {
-    // A reduced page is a picture of the page, not the page: no print size.
-    Bitmap small = downscale_area(pixels, *o.width, proportional_height(width, height, *o.width));
-    if (!write_png(small, o.out, png)) fail_joined("cannot write " + o.out);
+  // Writes what `graphics` holds as `path`.
+  auto write = [&](const std::string& path) {
+    RgbaView pixels = graphics->pixels();
+    if (pixels.width != width) fail_joined("cannot read the drawn page");
+    PngOptions png;
+    png.drop_alpha = true;
+    if (o.width && *o.width != width) {
+      // A reduced page is a picture of the page, not the page: no print size.
+      Bitmap small = downscale_area(pixels, *o.width, proportional_height(width, height, *o.width));
+      if (!write_png(small, path, png)) fail_joined("cannot write " + path);
+      return;
+    }
+    png.dpi = kPageDpi;
+    if (!write_png(pixels, path, png)) fail_joined("cannot write " + path);
+  };
+  if (!only_second) {
+    first.draw(*graphics);
+    report = first.fit_report(*graphics);
+    write(o.out);
+  }
+  if (o.page == 1) return done();
+  const std::string second_path = only_second ? o.out : page2_path(o.out);
+  if (!only_second && report->pages < 2) {
+    // A one-page CV leaves no page 2 of an earlier run beside it.
+    if (fs.exists(second_path) && !fs.remove(second_path))
+      fail_joined("cannot remove the old " + second_path);
     return done();
   }
-  png.dpi = kPageDpi;
-  if (!write_png(pixels, o.out, png)) fail_joined("cannot write " + o.out);
+  second.draw(*graphics);
+  report = second.fit_report(*graphics);
+  if (report->pages < 2) no_second();
+  write(second_path);
   return done();
 }

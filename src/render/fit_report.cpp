@@ -107,3 +107,18 @@ std::string describe_hidden(std::string_view field) {
 }
 
 }  // namespace resumaro
+
+namespace resumaro {
+
+std::string describe_moved(std::string_view field) {
+  return std::string(field) + ": continues on page 2";
+}
+
+std::string describe_pages(const FitReport& report) {
+  if (report.past_last_page)
+    return "needs more than 2 pages: page 2 ends with what fits, the rest is left out";
+  if (report.pages > 1) return "runs to " + std::to_string(report.pages) + " pages";
+  return {};
+}
+
+}  // namespace resumaro

@@ -8,6 +8,8 @@
 //             own printed labels.
 //   hidden  - fields holding text that this template has no place for at all (hidden by
 //             design: another template shows them).
+// Besides, the pages the CV runs to and the fields that continue on the second page (`moved`):
+// a CV on two pages is drawn whole at the table's sizes, so moving is not a fault.
 // A text drawn whole at the template's size, including a table's own width fallback (a long
 // name in the smaller of its two fonts), is not in the report.
 #pragma once
@@ -46,6 +48,10 @@ struct FitReport {
   std::vector<std::string> hidden;  // record names, in save-file order
   // The pages the CV runs to in this template (1, or 2 when its columns continue on a second).
   int pages = 1;
+  // Record names of the fields drawn on page 2, in drawing order.
+  std::vector<std::string> moved;
+  // Page 2 was full too: the CV would need a third page, and what did not fit is left out.
+  bool past_last_page = false;
   // Part one only: the notices speak of hidden fields only where they say so.
   bool empty() const { return fitted.empty(); }
   const FitEntry* find(std::string_view field) const;
@@ -72,5 +78,10 @@ std::string field_title(std::string_view field);
 // room)", and for part two "R_Mail_1: not shown by this template".
 std::string describe(const FitEntry& entry);
 std::string describe_hidden(std::string_view field);
+// For a CV on two pages: "EX_Position_3: continues on page 2".
+std::string describe_moved(std::string_view field);
+// One line on the pages, or "" for a CV on one page: "runs to 2 pages", and, when page 2 was
+// full too, "needs more than 2 pages: page 2 ends with what fits, the rest is left out".
+std::string describe_pages(const FitReport& report);
 
 }  // namespace resumaro

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "document/save_schema.h"
+#include "render/continuation_page.h"
 #include "render/photo_placement.h"
 #include "render/template_layouts.h"
 #include "render/text_layer.h"
@@ -50,6 +51,8 @@ constexpr float kEdgeMargin = 30;
 // drawn on to the entry's foot: the templates' own lines end up to this short of a designed entry.
 constexpr float kTimelineSlack = 30;
 constexpr float kColumnShares[] = {1.0f, 0.95f, 0.9f, 0.85f};
+// Between two columns that follow one another down the continuation page.
+constexpr float kSectionGap = 80;
 
 // ---- which entry, section and heading an item belongs to ----
 
@@ -282,7 +285,11 @@ struct Outcome {
 class Layouter {
  public:
   Layouter(Canvas& canvas, const CvRecord& cv, int tamplate, const PageImages* images)
-      : canvas_(canvas), cv_(cv), layout_(template_layout(tamplate)), columns_(flow_columns(tamplate)) {
+      : canvas_(canvas),
+        cv_(cv),
+        tamplate_(tamplate),
+        layout_(template_layout(tamplate)),
+        columns_(flow_columns(tamplate)) {
     work_.resize(layout_.size());
     out_.places.resize(layout_.size());
     for (size_t i = 0; i < layout_.size(); ++i) prepare(int(i), images);
@@ -531,78 +538,189 @@ class Layouter {
   };
 
   void run_column(int c) {
-    std::set<std::string> gone;
-    std::vector<int> gone_items;
     const FlowColumn& col = columns_[size_t(c)];
-    for (;;) {
-      std::optional<ColumnRun> best;
-      for (float s : kColumnShares) {
-        ColumnRun r = lay_out_column(c, s, gone, false);
-        if (r.bottom <= col.y1 + 0.5f) {
-          best = std::move(r);
-          break;
-        }
-      }
-      if (best) {
-        commit(c, *best, gone);
+    for (float s : kColumnShares) {
+      ColumnRun r = lay_out_column(c, s, {}, false, col.y1);
+      if (r.bottom <= col.y1 + 0.5f) {
+        commit(c, r, out_.places, {}, 0);
         return;
       }
-      // Still too tall at the smallest share: leave out the column's last entry.
-      ColumnRun r = lay_out_column(c, kColumnShares[std::size(kColumnShares) - 1], gone, false);
+    }
+    // Too tall even shrunk: at the table's size, the entries page 1 has no room for continue
+    // on page 2.
+    std::set<std::string> moved;
+    ColumnRun first = fill(c, 1.0f, moved, col.y1, false);
+    if (moved.empty()) {
+      // Its first entry alone is taller than the column: nothing can move, so it shrinks and is
+      // cut at a line as before.
+      std::set<std::string> gone;
+      ColumnRun cut = fill(c, kColumnShares[std::size(kColumnShares) - 1], gone, col.y1, false);
+      commit(c, cut, out_.places, gone, 0);
+      return;
+    }
+    // A heading never ends the column: it goes with its section's first entry.
+    while (const Work* h = heading_at_foot(c, first)) {
+      moved.insert(h->entry);
+      first = lay_out_column(c, 1.0f, moved, false, col.y1);
+    }
+    commit(c, first, out_.places, {}, 0);
+    continued_.push_back({c, std::move(moved)});
+  }
+
+  // Fills column `c` at `share` down to `limit`, adding to `gone` its last entries until the
+  // rest fits; an entry that starts the column is cut at a line instead.
+  ColumnRun fill(int c, float share, std::set<std::string>& gone, float limit, bool continued) {
+    const FlowColumn& col = columns_[size_t(c)];
+    for (;;) {
+      ColumnRun r = lay_out_column(c, share, gone, false, limit, continued);
+      if (r.bottom <= limit + 0.5f) return r;
       int lowest = -1;
       float lowest_top = -1;
       for (const Work& w : work_) {
         if (w.column != c || !r.places[size_t(w.index)].drawn) continue;
         if (w.item->kind == ItemKind::Label && heading_of(w.text)) continue;
         const RectF& b = r.places[size_t(w.index)].box;
-        if (b.y + b.h > col.y1 + 0.5f && b.y > lowest_top) {
+        if (b.y + b.h > limit + 0.5f && b.y > lowest_top) {
           lowest_top = b.y;
           lowest = w.index;
         }
       }
       if (lowest < 0) {
-        ColumnRun cut = lay_out_column(c, kColumnShares[std::size(kColumnShares) - 1], gone, true);
-        commit(c, cut, gone);
-        return;
+        fill_cut_ = true;
+        return lay_out_column(c, share, gone, true, limit, continued);
       }
       const Work& lw = work_[size_t(lowest)];
       // An entry that starts at the column's first entry is cut at a line instead of dropped.
       bool alone = true;
       for (const Work& w : work_)
         if (w.column == c && r.places[size_t(w.index)].drawn && w.index != lowest &&
-            w.entry != lw.entry &&
-            !(w.item->kind == ItemKind::Label && heading_of(w.text)) &&
-            r.places[size_t(w.index)].box.y > col.y0 + 0.5f &&
+            w.entry != lw.entry && !(w.item->kind == ItemKind::Label && heading_of(w.text)) &&
+            r.places[size_t(w.index)].box.y > (continued ? first_row_top(c, r, col) : col.y0) + 0.5f &&
             r.places[size_t(w.index)].box.y < r.places[size_t(lowest)].box.y - 0.5f &&
             w.item->kind != ItemKind::LevelIndicator)
           alone = false;
       if (alone && lw.item->kind != ItemKind::LevelIndicator) {
-        ColumnRun cut = lay_out_column(c, kColumnShares[std::size(kColumnShares) - 1], gone, true);
-        commit(c, cut, gone);
-        return;
+        fill_cut_ = true;
+        return lay_out_column(c, share, gone, true, limit, continued);
       }
       gone.insert(lw.entry);
     }
+  }
+
+  // Where the column's texts start: its top on page 1; on page 2, where its first drawn item
+  // landed (the column continues from there).
+  float first_row_top(int c, const ColumnRun& r, const FlowColumn& col) const {
+    float top = 1e9f;
+    for (const Work& w : work_)
+      if (w.column == c && r.places[size_t(w.index)].drawn)
+        top = std::min(top, r.places[size_t(w.index)].box.y);
+    return std::max(col.y0, top < 1e9f ? top : col.y0);
+  }
+
+  // A heading of column `c` in `r` with no other drawn item of the column below it, or null.
+  const Work* heading_at_foot(int c, const ColumnRun& r) const {
+    auto is_heading = [](const Work& w) {
+      return w.item->kind == ItemKind::Label && heading_of(w.text) != nullptr;
+    };
+    float lowest = -1e9f;
+    for (const Work& w : work_)
+      if (w.column == c && r.places[size_t(w.index)].drawn && !is_heading(w))
+        lowest = std::max(lowest, r.places[size_t(w.index)].box.y);
+    for (const Work& w : work_)
+      if (w.column == c && r.places[size_t(w.index)].drawn && is_heading(w) &&
+          r.places[size_t(w.index)].box.y > lowest - 0.5f)
+        return &w;
+    return nullptr;
   }
 
   bool is_gone(const Work& w, const std::set<std::string>& gone) const {
     return gone.count(w.entry) > 0;
   }
 
-  void commit(int c, ColumnRun& r, const std::set<std::string>& gone) {
+  // Takes run `r` of column `c` into `places`, moved down by `dy`; present texts of the entries
+  // in `left` are left out.
+  void commit(int c, const ColumnRun& r, std::vector<ItemPlace>& places,
+              const std::set<std::string>& left, float dy) {
     for (Work& w : work_) {
       if (w.column != c) continue;
-      out_.places[size_t(w.index)] = r.places[size_t(w.index)];
-      if (w.present && is_gone(w, gone) && w.item->kind != ItemKind::LevelIndicator &&
+      ItemPlace p = r.places[size_t(w.index)];
+      p.y += dy;
+      p.box.y += dy;
+      places[size_t(w.index)] = std::move(p);
+      if (w.present && is_gone(w, left) && w.item->kind != ItemKind::LevelIndicator &&
           w.item->kind != ItemKind::LevelPercent)
         out_.left_out.push_back(w.index);
     }
     for (auto& [i, o] : r.outcomes) outcomes_[i] = o;
   }
 
+  // ---- the continuation page ----
+
+  struct Continued {
+    int column;
+    std::set<std::string> moved;  // the entries page 1 had no room for
+  };
+
+  // Lays out on page 2 the entries each column moved there. Columns side by side on page 1
+  // stand side by side on page 2; columns one above the other (sharing any width) follow one
+  // another down the page from its body's top, each ending where the lowest of them ends on
+  // page 1.
+  void lay_out_continuation() {
+    if (continued_.empty()) return;
+    out_.next_places.assign(layout_.size(), ItemPlace{});
+    const ContinuationPage& page = continuation_page(tamplate_);
+    std::vector<int> lane(continued_.size());
+    for (size_t i = 0; i < continued_.size(); ++i) lane[i] = int(i);
+    auto overlap = [](const FlowColumn& a, const FlowColumn& b) {
+      return a.x0 < b.x1 && b.x0 < a.x1;
+    };
+    for (size_t i = 0; i < continued_.size(); ++i)
+      for (size_t j = 0; j < i; ++j)
+        if (overlap(columns_[size_t(continued_[i].column)], columns_[size_t(continued_[j].column)])) {
+          const int from = lane[i], to = lane[j];
+          for (int& l : lane)
+            if (l == from) l = to;
+        }
+    std::vector<size_t> order(continued_.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+      return columns_[size_t(continued_[a].column)].y0 < columns_[size_t(continued_[b].column)].y0;
+    });
+    std::map<int, float> cursor;
+    for (size_t i : order) {
+      const Continued& k = continued_[i];
+      const FlowColumn& col = columns_[size_t(k.column)];
+      float bottom = col.y1;
+      for (size_t j = 0; j < continued_.size(); ++j)
+        if (lane[j] == lane[i])
+          for (const FlowColumn& o : columns_)
+            if (overlap(o, columns_[size_t(continued_[j].column)])) bottom = std::max(bottom, o.y1);
+      const float top = cursor.count(lane[i]) ? cursor[lane[i]] : page.body_top;
+      const float dy = top - col.y0;
+      // Page 2 draws the moved entries only: all others of the column are gone there.
+      std::set<std::string> base;
+      for (const Work& w : work_)
+        if (w.column == k.column && w.present && !k.moved.count(w.entry) &&
+            !(w.item->kind == ItemKind::Label && heading_of(w.text)))
+          base.insert(w.entry);
+      std::set<std::string> gone = base;
+      fill_cut_ = false;
+      ColumnRun r = fill(k.column, 1.0f, gone, bottom - dy, true);
+      std::set<std::string> left;
+      for (const std::string& e : gone)
+        if (!base.count(e)) left.insert(e);
+      if (!left.empty() || fill_cut_) out_.report.past_last_page = true;
+      commit(k.column, r, out_.next_places, left, dy);
+      cursor[lane[i]] = r.bottom + dy + kSectionGap;
+    }
+  }
+
   // Lays out column `c` with its texts at `share`, entries in `gone` left out. With `cut_last`,
   // texts that run past the column's end are cut at a line and what lies wholly past it dropped.
-  ColumnRun lay_out_column(int c, float share, const std::set<std::string>& gone, bool cut_last) {
+  // `limit` is where the column ends (in its run's own frame). In a `continued` run (page 2) a
+  // heading draws when its section has text in this column.
+  ColumnRun lay_out_column(int c, float share, const std::set<std::string>& gone, bool cut_last,
+                           float limit, bool continued = false) {
     const FlowColumn& col = columns_[size_t(c)];
     ColumnRun run;
     run.places.resize(work_.size());
@@ -615,6 +733,7 @@ class Layouter {
       if (!w.present || is_gone(w, gone)) return false;
       if (w.item->kind == ItemKind::Label && heading_of(w.text)) {
         const Heading& h = *heading_of(w.text);
+        if (continued) return section_has_text(h, gone, c);
         const int headed = column_headed(w, h);
         return headed < 0 ? section_has_text(h, gone) : section_has_text(h, gone, headed);
       }
@@ -802,12 +921,12 @@ class Layouter {
       for (const Work* w : items) {
         ItemPlace& p = run.places[size_t(w->index)];
         if (!p.drawn) continue;
-        if (p.box.y + p.box.h <= col.y1 + 0.5f) {
+        if (p.box.y + p.box.h <= limit + 0.5f) {
           run.bottom = std::max(run.bottom, p.box.y + p.box.h);
           continue;
         }
         const Shape& s = shapes[size_t(w->index)];
-        int fit = s.pitch > 0 ? int((col.y1 - p.y - line_height_of(canvas_, s.font)) / s.pitch) + 1
+        int fit = s.pitch > 0 ? int((limit - p.y - line_height_of(canvas_, s.font)) / s.pitch) + 1
                               : 0;
         if (w->item->kind == ItemKind::LevelIndicator || fit < 1 || s.lines.size() < 2) {
           p.drawn = false;
@@ -838,7 +957,7 @@ class Layouter {
     if (it.heading) {
       for (const Work& o : work_)
         if (o.item->kind == ItemKind::Label && o.text == it.heading &&
-            out_.places[size_t(o.index)].drawn)
+            (*at_)[size_t(o.index)].drawn)
           return &o;
       return nullptr;
     }
@@ -849,7 +968,7 @@ class Layouter {
     const Work* best = nullptr;
     for (const Work& o : work_) {
       if (o.item->kind == ItemKind::Furniture || o.item->kind == ItemKind::HobbyIcons ||
-          !out_.places[size_t(o.index)].drawn)
+          !(*at_)[size_t(o.index)].drawn)
         continue;
       if (o.item->field == it.owner) return &o;
       if (it.behind) continue;
@@ -865,14 +984,14 @@ class Layouter {
     const Work* last_dot = nullptr;
     for (const Work& o : work_)
       if (o.item->kind == ItemKind::Furniture && o.item->shape != FurnitureShape::Timeline &&
-          o.item->group == group && out_.places[size_t(o.index)].drawn &&
-          out_.places[size_t(o.index)].y == last)
+          o.item->group == group && (*at_)[size_t(o.index)].drawn &&
+          (*at_)[size_t(o.index)].y == last)
         last_dot = &o;
     if (!last_dot || last_dot->entry.empty()) return 0;
     float foot = 0;
     for (const Work& o : work_) {
       if (o.entry != last_dot->entry || o.item->kind == ItemKind::Furniture) continue;
-      const ItemPlace& op = out_.places[size_t(o.index)];
+      const ItemPlace& op = (*at_)[size_t(o.index)];
       if (op.drawn) foot = std::max(foot, op.box.y + op.box.h);
     }
     return foot;
@@ -884,9 +1003,10 @@ class Layouter {
       if (it.kind != ItemKind::Furniture || it.shape == FurnitureShape::Timeline) continue;
       bool fixed = false;
       const Work* a = anchor_of(w, fixed);
-      if (!a && !fixed) continue;
-      const float dy = a ? out_.places[size_t(a->index)].y - a->item->y : 0;
-      ItemPlace& p = out_.places[size_t(w.index)];
+      // The page's own furniture stands on page 1 only.
+      if (!a && (!fixed || at_ != &out_.places)) continue;
+      const float dy = a ? (*at_)[size_t(a->index)].y - a->item->y : 0;
+      ItemPlace& p = (*at_)[size_t(w.index)];
       p.drawn = true;
       p.x = it.x;
       p.y = it.y + dy;
@@ -907,7 +1027,7 @@ class Layouter {
           continue;
         design_first = std::min(design_first, o.item->y);
         design_last = std::max(design_last, o.item->y);
-        const ItemPlace& op = out_.places[size_t(o.index)];
+        const ItemPlace& op = (*at_)[size_t(o.index)];
         if (!op.drawn) continue;
         first = std::min(first, op.y);
         if (op.y >= last) last_dot = &o;
@@ -920,7 +1040,7 @@ class Layouter {
       if (last_dot && tail > last_dot->item->h && !last_dot->entry.empty()) {
         float foot = bottom;
         for (const Work& o : work_) {
-          const ItemPlace& op = out_.places[size_t(o.index)];
+          const ItemPlace& op = (*at_)[size_t(o.index)];
           if (o.item->kind != ItemKind::Furniture && op.drawn && o.entry == last_dot->entry)
             foot = std::max(foot, op.box.y + op.box.h);
         }
@@ -929,7 +1049,7 @@ class Layouter {
       if (it.follow_past > 0)
         if (const float foot = entry_foot(it.group, last); foot > bottom + it.follow_past)
           bottom = foot;
-      ItemPlace& p = out_.places[size_t(w.index)];
+      ItemPlace& p = (*at_)[size_t(w.index)];
       p.drawn = true;
       p.x = it.x;
       p.y = first - (design_first - it.y);
@@ -944,7 +1064,7 @@ class Layouter {
     if (it.kind == ItemKind::LevelIndicator || it.kind == ItemKind::HobbyIcons ||
         it.kind == ItemKind::Furniture)
       return;
-    const ItemPlace& p = out_.places[size_t(w.index)];
+    const ItemPlace& p = (*at_)[size_t(w.index)];
     float share = share_of(p.font, w.font);
     auto o = outcomes_.find(w.index);
     FitEntry e;
@@ -959,6 +1079,18 @@ class Layouter {
       return;
     }
     add(e, w);
+  }
+
+  void report_moved(const Work& w) {
+    const DrawItem& it = *w.item;
+    if (it.kind == ItemKind::Label || it.kind == ItemKind::Furniture) return;
+    for (TextField f : {it.field, it.field2}) {
+      if (!f || field_text(cv_, f).empty()) continue;
+      std::string name(record_name(f));
+      if (std::find(out_.report.moved.begin(), out_.report.moved.end(), name) ==
+          out_.report.moved.end())
+        out_.report.moved.push_back(std::move(name));
+    }
   }
 
   void add(FitEntry e, const Work& w) {
@@ -991,8 +1123,18 @@ class Layouter {
   }
   PageLayout take() { return std::move(out_); }
   void finish() {
+    at_ = &out_.places;
     for (const Work& w : work_)
       if (w.present && out_.places[size_t(w.index)].drawn) report_text(w);
+    if (!out_.next_places.empty()) {
+      at_ = &out_.next_places;
+      for (const Work& w : work_)
+        if (w.present && out_.next_places[size_t(w.index)].drawn) {
+          report_text(w);
+          report_moved(w);
+        }
+      at_ = &out_.places;
+    }
     report_left_out();
   }
   void lay_out() {
@@ -1001,20 +1143,38 @@ class Layouter {
     for (Work& w : work_)
       if (w.item->kind == ItemKind::HobbyIcons) out_.places[size_t(w.index)].drawn = true;
     for (int c = 0; c < int(columns_.size()); ++c) run_column(c);
+    at_ = &out_.places;
     place_furniture();
+    lay_out_continuation();
+    if (!out_.next_places.empty()) {
+      at_ = &out_.next_places;
+      place_furniture();
+      at_ = &out_.places;
+    }
   }
 
  private:
   Canvas& canvas_;
   const CvRecord& cv_;
+  int tamplate_;
   std::span<const DrawItem> layout_;
   std::span<const FlowColumn> columns_;
   std::vector<Work> work_;
   std::map<int, Outcome> outcomes_;
   PageLayout out_;
+  // The page whose places furniture and the report read.
+  std::vector<ItemPlace>* at_ = &out_.places;
+  std::vector<Continued> continued_;
+  bool fill_cut_ = false;  // the last fill cut a text at a line
 };
 
 }  // namespace
+
+const std::vector<ItemPlace>& PageLayout::places_of(int page) const {
+  static const std::vector<ItemPlace> kNone;
+  if (page != 2) return places;
+  return next_places.empty() ? kNone : next_places;
+}
 
 PageLayout lay_out_page(Canvas& canvas, const CvRecord& cv, int tamplate,
                         const PageImages* images) {
@@ -1022,7 +1182,7 @@ PageLayout lay_out_page(Canvas& canvas, const CvRecord& cv, int tamplate,
   l.lay_out();
   l.finish();
   PageLayout page = l.take();
-  page.report.pages = page.left_out.empty() ? 1 : 2;
+  page.report.pages = page.page_count();
   add_hidden_fields(page.report, cv, tamplate);
   return page;
 }

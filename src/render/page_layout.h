@@ -1,9 +1,11 @@
 // Where each item of a template's layout is drawn for one CV: the flow of its columns. The layout
 // tables give every item's place when its texts fit as designed; here an entry that needs more
 // lines pushes what follows in its column down, empty parts are dropped and the column closes
-// up, a column that is still too tall shrinks as one (down to kSmallestColumnShare) and then
-// leaves out whole entries from its end. Everything drawn other than as typed goes into the
-// fit report.
+// up, and a column that is still too tall shrinks as one (down to kSmallestColumnShare). A column
+// that is too tall even then keeps the table's sizes and continues on a second page: its last
+// whole entries move there (a heading with its first entry), laid out from the top of the
+// template's continuation page. What the second page has no room for either is left out.
+// Everything drawn other than as typed goes into the fit report.
 #pragma once
 
 #include <optional>
@@ -43,11 +45,19 @@ struct ItemPlace {
 };
 
 struct PageLayout {
-  std::vector<ItemPlace> places;  // one per layout item, same index
+  std::vector<ItemPlace> places;  // page 1: one per layout item, same index
+  // Page 2: one per layout item, same index, the items continued there drawn (at the places of
+  // the continuation page); empty when the CV fits on one page.
+  std::vector<ItemPlace> next_places;
   FitReport report;
-  // Layout items that a column had no room for, in column order: where a following page would
-  // start. Their texts are in the report as left out.
+  // Layout items that no page had room for, in column order. Their texts are in the report as
+  // left out.
   std::vector<int> left_out;
+
+  int page_count() const { return next_places.empty() ? 1 : 2; }
+  // The places of page `page` (1 or 2; page 1's for any other number); page 2 of a one-page CV
+  // draws nothing.
+  const std::vector<ItemPlace>& places_of(int page) const;
 };
 
 // The columns of template `tamplate` (1-10; others clamped).

@@ -7,9 +7,9 @@ namespace resumaro {
 PageRenderer::PageRenderer(const CvRecord& cv, int tamplate, const PageImages& images, int page)
     : page_(page == 2 ? 2 : 1),
       photo_under_art_(photo_under_art(tamplate)),
-      background_(tamplate, images),
+      background_(tamplate, images, page_),
       photo_(cv, tamplate),
-      text_(cv, tamplate, images) {}
+      text_(cv, tamplate, images, page_) {}
 
 void PageRenderer::draw(Canvas& canvas) const {
   for (int step = 0; step < step_count(); ++step) draw_step(canvas, step);
@@ -17,8 +17,16 @@ void PageRenderer::draw(Canvas& canvas) const {
 
 void PageRenderer::draw_step(Canvas& canvas, int step) const {
   if (page_ == 2) {
-    // The continuation page: for now the template's background alone.
-    if (step == 0) background_.draw(canvas);
+    // The continuation page: no photo. Where the art is translucent over the photo box, the
+    // page's black lies under it as on page 1 (the continuation's strips cover that box).
+    switch (step) {
+      case 0:
+        if (photo_under_art_) canvas.fill_rect(RectF{0, 0, kPageWidth, kPageHeight}, kBlack);
+        background_.draw(canvas);
+        break;
+      case 1: text_.draw(canvas); break;
+      default: break;
+    }
     return;
   }
   if (photo_under_art_) {

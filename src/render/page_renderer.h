@@ -32,7 +32,7 @@ class PageRenderer {
   // The same drawing in steps, for a caller that spreads a full-size page over several frames:
   // drawing steps 0 ... step_count() - 1 in order equals draw(). The first step paints every
   // pixel of the page (opaque art, or the black ground under the photo).
-  int step_count() const { return photo_under_art_ ? 4 : 3; }
+  int step_count() const { return page_ == 2 ? 2 : photo_under_art_ ? 4 : 3; }
   void draw_step(Canvas& canvas, int step) const;
 
   const Tamplate& background() const { return background_; }

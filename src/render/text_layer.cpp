@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "render/continuation_page.h"
 #include "render/template_layouts.h"
 #include "render/template_number.h"
 #include "render/text_fit.h"
@@ -19,9 +20,10 @@ ImageOrigin indicator_origin(ImageAsset image) {
   return {};
 }
 
-Text::Text(const CvRecord& cv, int tamplate, PageImages images)
+Text::Text(const CvRecord& cv, int tamplate, PageImages images, int page)
     : cv_(cv),
       tamplate_(clamp_template(tamplate)),
+      page_number_(page == 2 ? 2 : 1),
       layout_(template_layout(tamplate)),
       hobby_layout_(hobby_layout(tamplate)),
       hobby_icons_(hobby_flow(cv, tamplate)),
@@ -44,6 +46,7 @@ std::shared_ptr<const PageLayout> Text::layout(Canvas& canvas) const {
 
 void Text::draw(Canvas& canvas) const {
   std::shared_ptr<const PageLayout> page = lay_out(canvas);
+  if (page_number_ == 2 && page->page_count() < 2) return;
   for (int i = 0; i < item_count(); ++i) draw_placed(canvas, *page, i);
 }
 
@@ -55,9 +58,12 @@ void Text::draw_item(Canvas& canvas, int index) const {
     page = page_;
   }
   if (page) {
+    if (page_number_ == 2 && page->page_count() < 2) return;
     draw_placed(canvas, *page, index);
     return;
   }
+  // What page 2 holds is known only once the page is laid out.
+  if (page_number_ == 2) return;
   // Not laid out yet: the text as its table places it, which is what a page that fits draws.
   // Items drawn ahead on other threads thus never wait for one thread to lay out the whole page;
   // the final draw lays it out (measuring mostly what these measured) and draws whatever turned
@@ -81,8 +87,10 @@ void Text::draw_item(Canvas& canvas, int index) const {
 }
 
 void Text::draw_placed(Canvas& canvas, const PageLayout& page, int index) const {
+  // The continuation page's header goes first, under everything else.
+  if (page_number_ == 2 && index == 0) draw_header(canvas);
   const DrawItem& item = layout_[size_t(index)];
-  const ItemPlace& place = page.places[size_t(index)];
+  const ItemPlace& place = page.places_of(page_number_)[size_t(index)];
   if (!place.drawn) return;
   switch (item.kind) {
     case ItemKind::LevelIndicator:
@@ -157,6 +165,27 @@ void Text::draw_furniture(Canvas& canvas, const DrawItem& item, const ItemPlace&
   how.y = place.y;
   how.alpha = item.alpha;
   canvas.draw_image(*image, how);
+}
+
+void Text::draw_header(Canvas& canvas) const {
+  const ContinuationPage& page = continuation_page(tamplate_);
+  TextStyle mark;
+  mark.font = kContinuationMarkFont;
+  mark.color = page.mark_color;
+  mark.align = Align::Right;
+  canvas.draw_text(page.mark_x, page.mark_y, kContinuationMark, mark);
+  if (cv_.P_Name.empty()) return;
+  // The name on one line, ending clear of the page mark.
+  const float room = page.mark_x - canvas.text_width(mark.font, kContinuationMark) - 80 - page.name_x;
+  TextStyle name;
+  name.font = kContinuationNameFont;
+  name.color = page.name_color;
+  name.room = room;
+  std::string text = cv_.P_Name;
+  for (char& c : text)
+    if (c == '\n') c = ' ';
+  if (canvas.text_width(name.font, text) > room) text = fit_with_ellipsis(canvas, name.font, text, room);
+  canvas.draw_text(page.name_x, page.name_y, text, name);
 }
 
 void Text::draw_hobbies(Canvas& canvas) const {

@@ -21,8 +21,10 @@ namespace resumaro {
 
 class Text {
  public:
-  // `tamplate` 1-10; other numbers are clamped. `cv` must outlive the layer.
-  Text(const CvRecord& cv, int tamplate, PageImages images);
+  // `tamplate` 1-10; other numbers are clamped. `cv` must outlive the layer. `page` 2 draws the
+  // continuation page's short header and what page 1's columns had no room for (nothing for a
+  // CV that fits on one page).
+  Text(const CvRecord& cv, int tamplate, PageImages images, int page = 1);
   // Lays the page out afresh from the record, then draws it.
   void draw(Canvas& canvas) const;
   // The layout's items one at a time, for texts laid out ahead on other threads. Once the page
@@ -46,10 +48,12 @@ class Text {
   void draw_indicator(Canvas& canvas, const DrawItem& item, const ItemPlace& place) const;
   void draw_furniture(Canvas& canvas, const DrawItem& item, const ItemPlace& place) const;
   void draw_hobbies(Canvas& canvas) const;
+  void draw_header(Canvas& canvas) const;
   std::shared_ptr<const PageLayout> lay_out(Canvas& canvas) const;
 
   const CvRecord& cv_;
   int tamplate_;
+  int page_number_;
   std::span<const DrawItem> layout_;
   mutable std::mutex mutex_;
   mutable std::shared_ptr<const PageLayout> page_;
