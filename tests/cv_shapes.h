@@ -66,6 +66,29 @@ inline CvRecord at_limits() {
   return cv;
 }
 
+// A CV that runs over one page in every template: four jobs with long achievements, three
+// schools, two referees and a long profile, every text short enough to stay whole.
+inline CvRecord runs_over() {
+  CvRecord cv = sample_cv();
+  const std::string achievement =
+      "Led the redesign of the booking flow used by two million travellers, ran weekly "
+      "usability sessions, built the design system with four engineers and mentored three "
+      "junior designers through their first year; cut support calls by a third and raised "
+      "completed bookings from 61 to 74 percent across web and mobile.";
+  cv.EX_Achievement_1 = cv.EX_Achievement_2 = cv.EX_Achievement_3 = cv.EX_Achievement_4 =
+      achievement + " " + achievement;
+  cv.EX_Position_4 = "Design Intern";
+  cv.EX_Place_4 = "Harbour Media";
+  cv.EX_Date_4 = "2009 - 2010";
+  cv.ED_Specialization_1 = cv.ED_Specialization_2 = cv.ED_Specialization_3 =
+      "Interaction design, research methods and typography, with a thesis on booking flows.";
+  cv.Profile =
+      "Product designer with ten years of experience turning complex workflows into clear, "
+      "friendly interfaces; I lead user research, build design systems and work closely with "
+      "engineers to ship accessible apps that people enjoy using every day.";
+  return cv;
+}
+
 struct Shape {
   const char* name;
   CvRecord (*make)();

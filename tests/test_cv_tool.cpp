@@ -261,7 +261,8 @@ TEST_F(CvTool, AnOccupiedSlotIsReplacedOnlyWithForce) {
 // After the import, the fields the slot's template does not show as typed, one line each with the
 // templates that show them whole; a new slot also says which template it opens in. The CVs are
 // ones every layout reports alike (two long achievements: only template 9's single column holds
-// the first whole and no page the second; a Skype name that only templates 7-10 have a place for;
+// the first whole and, where the second job continues on a page of its own, that page the
+// second; a Skype name that only templates 7-10 have a place for;
 // short texts that fit anywhere).
 TEST_F(CvTool, ImportListsWhatTheSlotsTemplateCutsOrHidesAndWhichTemplatesShowIt) {
   std::string words;
@@ -281,10 +282,10 @@ TEST_F(CvTool, ImportListsWhatTheSlotsTemplateCutsOrHidesAndWhichTemplatesShowIt
        3, "",
        {"Slot 3 is new: the app shows it in template 1 (change it in the preview).",
         "Template 1 does not show every text as typed:",
-        "  EX_Achievement_1: *; whole in template 9", "  EX_Place_2: *; whole in no template",
-        "  EX_Achievement_2: *; whole in no template",
+        "  EX_Achievement_1: *; whole in template 9",
+        "  EX_Achievement_2: *; whole in templates 2-5, 9",
         "  L_Skype: not shown by this template; whole in templates 7-10",
-        "No template shows every text whole."}},
+        "Template 9 shows every text whole."}},
       {"an occupied slot in template 3, a Skype name",
        R"({"basics": {"name": "Ada", "profiles": [{"network": "Skype", "username": "ada.l"}]}})",
        2, " --force",

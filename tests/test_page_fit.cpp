@@ -404,7 +404,7 @@ TEST(PageFlow, AHeadingFollowsTheSectionAboveIt) {
                         {7, "EDUCATION", 2},
                         {7, "WORK EXPERIENCE", 1},  // below the profile and the links
                         {9, "PROFESSIONAL SKILLS", 1},
-                        {9, "PROFESSIONAL SKILLS", 3},
+                        {9, "PROFESSIONAL SKILLS", 2},
                         {9, "EDUCATION", 1}};
   const std::string long_text =
       "Led the redesign of the booking flow used by two million travellers, ran weekly "
