@@ -328,6 +328,38 @@ void PageDraw(benchmark::State& state) {
 }
 BENCHMARK(PageDraw)->Arg(1)->Arg(7)->Arg(10)->Unit(benchmark::kMillisecond);
 
+// A CV that runs to two pages (four jobs with long achievements): each page drawn alone, to set
+// beside PageDraw's one page. Goal: the same time per page as a one-page CV.
+const CvRecord& runs_over(Graphics& g) {
+  static CvRecord cv = [&] {
+    CvRecord c = sample_with_photo(g);
+    std::string a =
+        "Led the redesign of the booking flow used by two million travellers, ran weekly "
+        "usability sessions, built the design system with four engineers and mentored three "
+        "junior designers through their first year; cut support calls by a third.";
+    a += " " + a;
+    c.EX_Achievement_1 = c.EX_Achievement_2 = c.EX_Achievement_3 = c.EX_Achievement_4 = a;
+    return c;
+  }();
+  return cv;
+}
+
+void TwoPageDraw(benchmark::State& state) {
+  SurfaceGraphics& g = page_graphics();
+  const int tamplate = int(state.range(0));
+  const int page = int(state.range(1));
+  PageRenderer renderer(runs_over(g), tamplate, page_images_from(g, tamplate), page);
+  if (renderer.page_count(g) != 2) state.SkipWithError("the CV does not run to two pages");
+  for (auto _ : state) {
+    renderer.draw(g);
+    benchmark::DoNotOptimize(g.pixels());
+  }
+}
+BENCHMARK(TwoPageDraw)
+    ->ArgsProduct({{6, 10}, {1, 2}})
+    ->ArgNames({"template", "page"})
+    ->Unit(benchmark::kMillisecond);
+
 // The preview keeps the page it drew in memory (PreviewPage::page_pixels); the export writes it.
 void export_page(benchmark::State& state, int threads) {
   SurfaceGraphics& g = page_graphics();
