@@ -337,7 +337,7 @@ const CvRecord& runs_over(Graphics& g) {
         "Led the redesign of the booking flow used by two million travellers, ran weekly "
         "usability sessions, built the design system with four engineers and mentored three "
         "junior designers through their first year; cut support calls by a third.";
-    a += " " + a;
+    a += " " + a + " " + a;
     c.EX_Achievement_1 = c.EX_Achievement_2 = c.EX_Achievement_3 = c.EX_Achievement_4 = a;
     return c;
   }();

@@ -1,9 +1,10 @@
 // The second page of each template: made from its own art. The template's background is drawn,
-// then strips of it are laid over the parts that belong to page 1 only (the photo, the large
-// name, the headings' bands): a plain row of the art stretched down the page keeps the side
-// panel and the page's colours, a band row stretched gives a short header band, a rule row
-// gives its accent line. Over that stand the short header (the name, smaller, and "2 / 2") and
-// the columns continued from page 1, from `body_top` down.
+// then the parts that belong to page 1 only (the photo frame, the large title, the headings'
+// bands) are covered by the art's own panel colours: rectangles that continue its side panel,
+// dividers and page colour down the page, with a short header band and its accent rule. Over
+// that stand the short header (the name, smaller, and "2 / 2") and the columns continued from
+// page 1, from `body_top` down. (Rectangles rather than stretched strips of the art: a strip
+// stretched over the page costs the software renderer ten times the page's own draw.)
 #pragma once
 
 #include <array>
@@ -13,13 +14,14 @@
 
 namespace resumaro {
 
-// A part of the template's art (in art pixels) drawn stretched over a part of the page.
-struct ArtPatch {
-  RectF src, dst;
+// A rectangle of the page painted in one of the art's colours.
+struct PanelFill {
+  RectF rect;
+  Color color;
 };
 
 struct ContinuationPage {
-  std::array<ArtPatch, 3> patches{};  // drawn in order; an empty dst is none
+  std::array<PanelFill, 8> fills{};  // drawn in order; an empty rectangle is none
   float body_top = 0;                 // where the continued columns start
   // The short header: the name at (name_x, name_y), left-aligned, ending before the page mark;
   // the page mark right-aligned at (mark_x, mark_y).
