@@ -4,12 +4,14 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 
 #include "document/save_schema.h"
 #include "render/continuation_page.h"
 #include "render/photo_placement.h"
+#include "render/sample_cv.h"
 #include "render/template_layouts.h"
 #include "render/text_layer.h"
 #include "render/template_number.h"
@@ -282,6 +284,30 @@ struct Outcome {
   int lines_drawn = 0;
 };
 
+// The lines each item of template `tamplate` has for the sample CV, at the table's font and
+// wrap (1 for a one-line item or one the sample leaves empty): the pages were drawn for that CV,
+// so its texts' feet are where the tables' rhythm is measured from. Counted once per template.
+const std::vector<int>& sample_lines(Canvas& canvas, int tamplate) {
+  static std::mutex mutex;
+  static std::array<std::vector<int>, kTemplateCount + 1> counted;
+  const int t = clamp_template(tamplate);
+  std::lock_guard lock(mutex);
+  std::vector<int>& lines = counted[size_t(t)];
+  if (!lines.empty()) return lines;
+  const CvRecord cv = sample_cv();
+  std::span<const DrawItem> items = template_layout(t);
+  lines.assign(items.size(), 1);
+  for (size_t i = 0; i < items.size(); ++i) {
+    const DrawItem& it = items[i];
+    if (it.wrap_width <= 0 || it.kind == ItemKind::Furniture ||
+        it.kind == ItemKind::LevelIndicator || it.kind == ItemKind::HobbyIcons)
+      continue;
+    if (std::optional<std::string> text = item_text(cv, it))
+      lines[i] = int(lines_of(canvas, table_font(canvas, cv, it, *text), *text, it.wrap_width).size());
+  }
+  return lines;
+}
+
 class Layouter {
  public:
   Layouter(Canvas& canvas, const CvRecord& cv, int tamplate, const PageImages* images)
@@ -289,7 +315,8 @@ class Layouter {
         cv_(cv),
         tamplate_(tamplate),
         layout_(template_layout(tamplate)),
-        columns_(flow_columns(tamplate)) {
+        columns_(flow_columns(tamplate)),
+        sample_lines_(sample_lines(canvas, tamplate)) {
     work_.resize(layout_.size());
     out_.places.resize(layout_.size());
     for (size_t i = 0; i < layout_.size(); ++i) prepare(int(i), images);
@@ -839,6 +866,7 @@ class Layouter {
       return std::pair<float, float>{b.x, b.x + b.w};
     };
     std::vector<float> threshold(work_.size(), 1e9f);
+    std::vector<bool> next_entry(work_.size(), false);  // the threshold starts another entry
     for (const Work* w : items) {
       if (!live(*w)) continue;
       auto [a0, a1] = extent(*w);
@@ -856,7 +884,26 @@ class Layouter {
           if (live(*o) && o->entry == next->entry && o->item->y > w->item->y + 0.5f)
             t = std::min(t, o->item->y);
       threshold[size_t(w->index)] = t;
+      next_entry[size_t(w->index)] = next->entry != w->entry;
     }
+
+    // Where a text's foot lies on the page the table was drawn for (the sample CV's lines), and
+    // the designed foot of the rows of `w`'s entry above `t` when `t` starts another entry: the
+    // gap the table leaves below it is the rhythm a grown text keeps.
+    auto sample_foot = [&](const Work& w) {
+      const Shape& s = shapes[size_t(w.index)];
+      if (w.item->kind == ItemKind::LevelIndicator) return design(w.item->y) + s.height;
+      return design(w.item->y) + float(sample_lines_[size_t(w.index)] - 1) * s.pitch +
+             line_height_of(canvas_, s.font);
+    };
+    auto designed_foot = [&](const Work& w, float t) {
+      float foot = sample_foot(w);
+      if (next_entry[size_t(w.index)])
+        for (const Work* o : items)
+          if (o->entry == w.entry && o->item->y < t - 0.5f && live(*o))
+            foot = std::max(foot, sample_foot(*o));
+      return foot;
+    };
 
     // Place rows top down: each row moves down by the most any earlier text needs.
     struct Need {
@@ -904,14 +951,17 @@ class Layouter {
         place_on_its_side(p, w->item->align);
       }
       if (threshold[size_t(w->index)] < 1e9f) {
-        // Only what the text needs beyond its one designed line pushes: the tables set some
-        // lines closer than a line's height.
+        // A text taller than the sample's pushes what starts at its threshold to its foot plus
+        // the gap the table leaves below the sample's (so a list keeps its spacing when one
+        // entry grows), never less than kFlowGap, or less where the table sets rows closer than
+        // a line's height.
         const float t = threshold[size_t(w->index)];
         const float one_line = w->item->kind == ItemKind::LevelIndicator
                                    ? s.height
                                    : line_height_of(canvas_, s.font);
-        const float designed = std::max(0.f, design(y) + one_line + kFlowGap - design(t));
-        needs.push_back({t, p.box.y + p.box.h + kFlowGap - designed});
+        const float least = std::min(kFlowGap, design(t) - design(y) - one_line);
+        const float gap = std::max(least, design(t) - designed_foot(*w, t));
+        needs.push_back({t, p.box.y + p.box.h + gap});
       }
       run.bottom = std::max(run.bottom, p.box.y + p.box.h);
     }
@@ -1159,6 +1209,7 @@ class Layouter {
   int tamplate_;
   std::span<const DrawItem> layout_;
   std::span<const FlowColumn> columns_;
+  const std::vector<int>& sample_lines_;  // per layout item: its lines for the sample CV
   std::vector<Work> work_;
   std::map<int, Outcome> outcomes_;
   PageLayout out_;
