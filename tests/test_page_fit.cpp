@@ -435,6 +435,71 @@ TEST(PageFlow, AHeadingFollowsTheSectionAboveIt) {
   }
 }
 
+// The foot of entry `entry` ("EX_1") and the top of its texts on `page`: -1 when none is drawn.
+struct EntrySpan {
+  float top = -1, foot = -1;
+};
+EntrySpan entry_span(const PageLayout& page, int t, std::string_view entry) {
+  std::span<const DrawItem> items = template_layout(t);
+  EntrySpan e;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const DrawItem& it = items[i];
+    if (it.kind == ItemKind::Furniture || it.kind == ItemKind::LevelIndicator ||
+        !page.places[i].drawn || !it.field || entry_of(record_name(it.field)) != entry)
+      continue;
+    const RectF& b = page.places[i].box;
+    e.top = e.top < 0 ? b.y : std::min(e.top, b.y);
+    e.foot = std::max(e.foot, b.y + b.h);
+  }
+  return e;
+}
+
+// An entry whose description runs several lines past the sample's pushes the next entry to its
+// foot plus the gap the list keeps between its entries on the sample's page, not to a narrower
+// gap of its own.
+TEST(PageFlow, AGrownEntryKeepsTheListsSpacing) {
+  struct Case {
+    int tamplate;
+    TextField description;  // of entry 1
+    const char* prefix;     // the list: "EX_" or "ED_"
+    bool room;              // the third job and school cleared: the column keeps the table's size
+    int copies;             // of the added sentence: enough for several more lines
+  };
+  const Case cases[] = {{4, &CvRecord::ED_Specialization_1, "ED_", false, 1},
+                        {5, &CvRecord::ED_Specialization_1, "ED_", true, 1},
+                        {10, &CvRecord::EX_Achievement_1, "EX_", false, 1},
+                        {10, &CvRecord::ED_Specialization_1, "ED_", false, 1},
+                        {6, &CvRecord::ED_Specialization_1, "ED_", false, 1},
+                        {8, &CvRecord::ED_Specialization_1, "ED_", false, 1},
+                        {3, &CvRecord::EX_Achievement_1, "EX_", true, 2},
+                        {9, &CvRecord::EX_Achievement_1, "EX_", true, 2}};
+  Graphics& g = testing::shared_host().graphics();
+  for (const Case& c : cases) {
+    const std::string p = c.prefix;
+    SCOPED_TRACE("template " + std::to_string(c.tamplate) + " " + p + "1");
+    CvRecord sample = sample_cv();
+    if (c.room) {
+      sample.EX_Position_3 = sample.EX_Place_3 = sample.EX_Date_3 = sample.EX_Achievement_3 = "";
+      sample.ED_Degree_3 = sample.ED_University_3 = sample.ED_Date_3 = "";
+      sample.ED_Specialization_3 = "";
+    }
+    CvRecord grown = sample;
+    for (int i = 0; i < c.copies; ++i)
+      grown.*c.description +=
+          " Ran weekly sessions with customers and wrote the reports that every team read "
+          "before planning a quarter, then taught interviewing to every new designer.";
+    PageLayout designed = lay_out_page(g, sample, c.tamplate);
+    PageLayout page = lay_out_page(g, grown, c.tamplate);
+    const EntrySpan d1 = entry_span(designed, c.tamplate, p + "1"),
+                    d2 = entry_span(designed, c.tamplate, p + "2");
+    const EntrySpan e1 = entry_span(page, c.tamplate, p + "1"),
+                    e2 = entry_span(page, c.tamplate, p + "2");
+    ASSERT_TRUE(d2.top > 0 && e2.top > 0) << "entry 2 is not drawn";
+    EXPECT_GT(e1.foot - d1.foot, 60) << "entry 1 did not grow";
+    EXPECT_NEAR(e2.top - e1.foot, d2.top - d1.foot, 2);
+  }
+}
+
 // The accent under the specialty stands with a specialty only.
 TEST(PageFurniture, TheSpecialtyAccentNeedsASpecialty) {
   Graphics& g = testing::shared_host().graphics();

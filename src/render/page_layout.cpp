@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -286,25 +287,41 @@ struct Outcome {
 
 // The lines each item of template `tamplate` has for the sample CV, at the table's font and
 // wrap (1 for a one-line item or one the sample leaves empty): the pages were drawn for that CV,
-// so its texts' feet are where the tables' rhythm is measured from. Counted once per template.
-const std::vector<int>& sample_lines(Canvas& canvas, int tamplate) {
+// so its texts' feet are where the tables' rhythm is measured from. Counted once per template
+// and way of measuring (a canvas is known by the widths it gives a probe in the wrapped fonts).
+std::shared_ptr<const std::vector<int>> sample_lines(Canvas& canvas, int tamplate) {
+  struct Counted {
+    int tamplate;
+    std::vector<float> probes;
+    std::shared_ptr<const std::vector<int>> lines;
+  };
   static std::mutex mutex;
-  static std::array<std::vector<int>, kTemplateCount + 1> counted;
+  static std::vector<Counted> cache;
+  constexpr size_t kMostKept = 40;
   const int t = clamp_template(tamplate);
-  std::lock_guard lock(mutex);
-  std::vector<int>& lines = counted[size_t(t)];
-  if (!lines.empty()) return lines;
-  const CvRecord cv = sample_cv();
   std::span<const DrawItem> items = template_layout(t);
-  lines.assign(items.size(), 1);
+  std::vector<float> probes;
+  for (const DrawItem& it : items)
+    if (it.wrap_width > 0) probes.push_back(canvas.text_width(it.font, "Rhythm of a list, 1-9"));
+  {
+    std::lock_guard lock(mutex);
+    for (const Counted& c : cache)
+      if (c.tamplate == t && c.probes == probes) return c.lines;
+  }
+  const CvRecord cv = sample_cv();
+  auto lines = std::make_shared<std::vector<int>>(items.size(), 1);
   for (size_t i = 0; i < items.size(); ++i) {
     const DrawItem& it = items[i];
     if (it.wrap_width <= 0 || it.kind == ItemKind::Furniture ||
         it.kind == ItemKind::LevelIndicator || it.kind == ItemKind::HobbyIcons)
       continue;
     if (std::optional<std::string> text = item_text(cv, it))
-      lines[i] = int(lines_of(canvas, table_font(canvas, cv, it, *text), *text, it.wrap_width).size());
+      (*lines)[i] =
+          int(lines_of(canvas, table_font(canvas, cv, it, *text), *text, it.wrap_width).size());
   }
+  std::lock_guard lock(mutex);
+  if (cache.size() >= kMostKept) cache.erase(cache.begin());
+  cache.push_back({t, std::move(probes), lines});
   return lines;
 }
 
@@ -566,11 +583,15 @@ class Layouter {
 
   void run_column(int c) {
     const FlowColumn& col = columns_[size_t(c)];
+    // At each share the entries' designed spacing is kept when it fits; else grown entries take
+    // the narrow flow gap: spacing never shrinks the texts.
     for (float s : kColumnShares) {
-      ColumnRun r = lay_out_column(c, s, {}, false, col.y1);
-      if (r.bottom <= col.y1 + 0.5f) {
-        commit(c, r, out_.places, {}, 0);
-        return;
+      for (bool rhythm : {true, false}) {
+        ColumnRun r = lay_out_column(c, s, {}, false, col.y1, false, rhythm);
+        if (r.bottom <= col.y1 + 0.5f) {
+          commit(c, r, out_.places, {}, 0);
+          return;
+        }
       }
     }
     // Too tall even shrunk: at the table's size, the entries page 1 has no room for continue
@@ -588,7 +609,7 @@ class Layouter {
     // A heading never ends the column: it goes with its section's first entry.
     while (const Work* h = heading_at_foot(c, first)) {
       moved.insert(h->entry);
-      first = lay_out_column(c, 1.0f, moved, false, col.y1);
+      first = lay_out_column(c, 1.0f, moved, false, col.y1, false, true);
     }
     commit(c, first, out_.places, {}, 0);
     continued_.push_back({c, std::move(moved)});
@@ -599,7 +620,7 @@ class Layouter {
   ColumnRun fill(int c, float share, std::set<std::string>& gone, float limit, bool continued) {
     const FlowColumn& col = columns_[size_t(c)];
     for (;;) {
-      ColumnRun r = lay_out_column(c, share, gone, false, limit, continued);
+      ColumnRun r = lay_out_column(c, share, gone, false, limit, continued, true);
       if (r.bottom <= limit + 0.5f) return r;
       int lowest = -1;
       float lowest_top = -1;
@@ -614,7 +635,7 @@ class Layouter {
       }
       if (lowest < 0) {
         fill_cut_ = true;
-        return lay_out_column(c, share, gone, true, limit, continued);
+        return lay_out_column(c, share, gone, true, limit, continued, true);
       }
       const Work& lw = work_[size_t(lowest)];
       // An entry that starts at the column's first entry is cut at a line instead of dropped.
@@ -628,7 +649,7 @@ class Layouter {
           alone = false;
       if (alone && lw.item->kind != ItemKind::LevelIndicator) {
         fill_cut_ = true;
-        return lay_out_column(c, share, gone, true, limit, continued);
+        return lay_out_column(c, share, gone, true, limit, continued, true);
       }
       gone.insert(lw.entry);
     }
@@ -745,9 +766,10 @@ class Layouter {
   // Lays out column `c` with its texts at `share`, entries in `gone` left out. With `cut_last`,
   // texts that run past the column's end are cut at a line and what lies wholly past it dropped.
   // `limit` is where the column ends (in its run's own frame). In a `continued` run (page 2) a
-  // heading draws when its section has text in this column.
+  // heading draws when its section has text in this column. With `rhythm`, a grown text keeps
+  // the table's gap below it; else only kFlowGap.
   ColumnRun lay_out_column(int c, float share, const std::set<std::string>& gone, bool cut_last,
-                           float limit, bool continued = false) {
+                           float limit, bool continued = false, bool rhythm = false) {
     const FlowColumn& col = columns_[size_t(c)];
     ColumnRun run;
     run.places.resize(work_.size());
@@ -893,7 +915,7 @@ class Layouter {
     auto sample_foot = [&](const Work& w) {
       const Shape& s = shapes[size_t(w.index)];
       if (w.item->kind == ItemKind::LevelIndicator) return design(w.item->y) + s.height;
-      return design(w.item->y) + float(sample_lines_[size_t(w.index)] - 1) * s.pitch +
+      return design(w.item->y) + float((*sample_lines_)[size_t(w.index)] - 1) * s.pitch +
              line_height_of(canvas_, s.font);
     };
     auto designed_foot = [&](const Work& w, float t) {
@@ -951,16 +973,16 @@ class Layouter {
         place_on_its_side(p, w->item->align);
       }
       if (threshold[size_t(w->index)] < 1e9f) {
-        // A text taller than the sample's pushes what starts at its threshold to its foot plus
-        // the gap the table leaves below the sample's (so a list keeps its spacing when one
-        // entry grows), never less than kFlowGap, or less where the table sets rows closer than
-        // a line's height.
+        // What starts at the threshold stays at least a gap below this text's foot: kFlowGap,
+        // or less where the table sets rows closer than a line's height (so only what a text
+        // needs beyond its first line pushes). With `rhythm`, the gap is the table's own below
+        // the sample CV's text, so a list keeps its spacing when one entry grows.
         const float t = threshold[size_t(w->index)];
         const float one_line = w->item->kind == ItemKind::LevelIndicator
                                    ? s.height
                                    : line_height_of(canvas_, s.font);
         const float least = std::min(kFlowGap, design(t) - design(y) - one_line);
-        const float gap = std::max(least, design(t) - designed_foot(*w, t));
+        const float gap = rhythm ? std::max(least, design(t) - designed_foot(*w, t)) : least;
         needs.push_back({t, p.box.y + p.box.h + gap});
       }
       run.bottom = std::max(run.bottom, p.box.y + p.box.h);
@@ -1209,7 +1231,8 @@ class Layouter {
   int tamplate_;
   std::span<const DrawItem> layout_;
   std::span<const FlowColumn> columns_;
-  const std::vector<int>& sample_lines_;  // per layout item: its lines for the sample CV
+  // Per layout item: its lines for the sample CV.
+  std::shared_ptr<const std::vector<int>> sample_lines_;
   std::vector<Work> work_;
   std::map<int, Outcome> outcomes_;
   PageLayout out_;
