@@ -274,6 +274,41 @@ TEST(JsonResume, TooLongTextsAreCutAtACharacterAndSaidSo) {
   EXPECT_EQ(read.left_out, "Not imported: 2 texts cut to 4096 bytes.");
 }
 
+// A job's highlights follow its summary in the achievement; nothing is dropped for want of room
+// until the field's own limit, and that cut is said.
+TEST(JsonResume, AJobsHighlightsFollowItsSummary) {
+  struct Case {
+    const char* work;
+    const char* achievement;
+  };
+  const Case cases[] = {
+      {R"({"summary": "Ran the desk.", "highlights": ["Cut costs by 20%", "Hired four"]})",
+       "Ran the desk. Cut costs by 20%; Hired four"},
+      {R"({"summary": "Ran the desk", "highlights": ["Did a.", "Did b."]})",
+       "Ran the desk; Did a. Did b."},
+      {R"({"summary": "Ran the desk.  ", "highlights": ["", "Did a."]})", "Ran the desk. Did a."},
+      {R"({"summary": "", "highlights": ["Did a.", "Did b."]})", "Did a. Did b."},
+      {R"({"summary": "Kept as typed.  "})", "Kept as typed.  "},
+  };
+  for (const Case& c : cases) {
+    JsonResumeRead read = read_json_resume(std::string(R"({"work": [)") + c.work + "]}");
+    ASSERT_TRUE(read.ok()) << read.error;
+    EXPECT_EQ(read.cv.EX_Achievement_1, c.achievement) << c.work;
+    EXPECT_EQ(read.left_out, "") << c.work;
+  }
+
+  const std::string long_summary(kMaxTextFieldBytes - 10, 'a');
+  Json work = Json::object();
+  work["summary"] = long_summary;
+  work["highlights"] = Json::array({"Won the prize", "Led the team"});
+  JsonResumeRead read = read_json_resume(Json::object({{"work", Json::array({work})}}).dump());
+  ASSERT_TRUE(read.ok()) << read.error;
+  EXPECT_EQ(read.cv.EX_Achievement_1.size(), kMaxTextFieldBytes);
+  EXPECT_EQ(read.cv.EX_Achievement_1,
+            (long_summary + "; Won the prize").substr(0, kMaxTextFieldBytes));
+  EXPECT_EQ(read.left_out, "Not imported: 1 text cut to 4096 bytes.");
+}
+
 TEST(JsonResume, InvalidUtf8InTheRecordIsReplacedWhenWritten) {
   CvRecord cv;
   cv.P_Name = "bad \xFF name \xC3";

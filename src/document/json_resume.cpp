@@ -252,6 +252,25 @@ std::string joined(const std::vector<std::string>& parts, std::string_view betwe
   return out;
 }
 
+// Texts run on as one paragraph: a space after a text that ends a sentence or a clause ("Did
+// a. Did b."), "; " after one that does not ("Led the team; cut costs"). Empty texts are skipped;
+// a single text comes back as it is (an exported achievement imports back byte for byte).
+std::string run_on(const std::vector<std::string>& parts) {
+  std::string out;
+  for (const std::string& p : parts) {
+    if (p.empty()) continue;
+    if (!out.empty()) {
+      const size_t end = out.find_last_not_of(" \t\r\n");
+      const bool ended = end == std::string::npos || std::string_view(".!?;:").find(out[end]) !=
+                                                         std::string_view::npos;
+      out.erase(end == std::string::npos ? 0 : end + 1);
+      out += ended ? " " : "; ";
+    }
+    out += p;
+  }
+  return out;
+}
+
 constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 std::string base64(std::string_view bytes) {
@@ -699,12 +718,13 @@ class Importer {
       set_if(w.name, name);
       set_if(w.position, text_at(item, "position", path));
       set(w.date, period_of(item, path, w.date_key));
-      std::optional<std::string> summary = text_at(item, "summary", path);
-      std::vector<std::string> highlights = texts_at(item, "highlights", path);
-      if (summary && !summary->empty())
-        set(w.summary, *summary);
-      else
-        set(w.summary, joined(highlights, " "));
+      // The summary, then the highlights, run on as one paragraph: the achievement is one
+      // wrapped text, so a line each would spend a line of a short room on every highlight.
+      std::vector<std::string> parts;
+      if (std::optional<std::string> summary = text_at(item, "summary", path))
+        parts.push_back(*summary);
+      for (std::string& h : texts_at(item, "highlights", path)) parts.push_back(std::move(h));
+      set(w.summary, run_on(parts));
     });
   }
 
