@@ -109,6 +109,12 @@ TEST_P(PageFit, FurnitureStaysWithItsEntryAndVanishesWithIt) {
     const ItemPlace& fp = page.places[i];
     std::string what = where + ": furniture at " + std::to_string(int(f.x)) + "," +
                        std::to_string(int(f.y));
+    if (f.heading && std::string_view(f.heading) == kWithHobbies) {
+      const bool chosen = cv.hob1 || cv.hob2 || cv.hob3 || cv.hob4 || cv.hob5 || cv.hob6 ||
+                          cv.hob7 || cv.hob8 || cv.hob9 || cv.hob10;
+      EXPECT_EQ(fp.drawn, chosen) << what << " of the hobbies";
+      continue;
+    }
     if (f.heading) {
       bool heading_drawn = false;
       for (size_t j = 0; j < items.size(); ++j)
@@ -134,6 +140,16 @@ TEST_P(PageFit, FurnitureStaysWithItsEntryAndVanishesWithIt) {
     }
     if (top > bottom) {
       EXPECT_FALSE(fp.drawn) << what << " is drawn for the empty entry " << entry;
+      continue;
+    }
+    if (f.clear_below > 0 && !fp.drawn) {
+      // Kept clear of the art above: missing only where its row moved up past the limit.
+      for (size_t j = 0; j < items.size(); ++j) {
+        if (items[j].field == f.owner && items[j].kind != ItemKind::Furniture &&
+            page.places[j].drawn) {
+          EXPECT_LT(f.y + page.places[j].y - items[j].y, f.clear_below) << what;
+        }
+      }
       continue;
     }
     EXPECT_TRUE(fp.drawn) << what << " is missing beside " << entry;
@@ -497,6 +513,52 @@ TEST(PageFlow, AGrownEntryKeepsTheListsSpacing) {
     ASSERT_TRUE(d2.top > 0 && e2.top > 0) << "entry 2 is not drawn";
     EXPECT_GT(e1.foot - d1.foot, 60) << "entry 1 did not grow";
     EXPECT_NEAR(e2.top - e1.foot, d2.top - d1.foot, 2);
+// Template 1's personal details close up over the empty rows, each row's rule and the label
+// rule going with them, and the hobby rule stands only with a hobby.
+TEST(PageFurniture, TemplateOnesDetailRowsCloseUpWithTheirRules) {
+  Graphics& g = testing::shared_host().graphics();
+  std::span<const DrawItem> items = template_layout(1);
+  struct Case {
+    const char* name;
+    CvRecord cv;
+    std::vector<float> rows;   // the drawn detail rows' y, top down
+    std::vector<float> rules;  // the rules under them (none under the address)
+    bool hobby_rule;
+  };
+  CvRecord sparse = testing::graduate();
+  CvRecord with_hobby = sparse;
+  with_hobby.hob3 = 1;
+  with_hobby.P_Name.clear();
+  const Case cases[] = {
+      {"graduate", sparse, {300, 400, 500}, {384, 484, 584}, false},
+      {"no name, a hobby", with_hobby, {300, 400}, {384, 484}, true},
+      {"sample", sample_cv(), {300, 400, 500, 600, 700, 800, 900},
+       {384, 484, 584, 684, 784, 884}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PageLayout page = lay_out_page(g, c.cv, 1);
+    std::vector<float> rows, rules, label_rule;
+    bool hobby_rule = false;
+    for (size_t i = 0; i < items.size(); ++i) {
+      const DrawItem& it = items[i];
+      const ItemPlace& p = page.places[i];
+      if (!p.drawn) continue;
+      if (it.kind == ItemKind::Field && it.x == 536 && it.y < 1000) rows.push_back(p.y);
+      if (it.kind == ItemKind::Furniture && it.x == 130 && it.w == 1640) rules.push_back(p.y);
+      if (it.kind == ItemKind::Furniture && it.shape == FurnitureShape::Timeline && it.x == 486)
+        label_rule = {p.box.y, p.box.y + p.box.h};
+      if (it.kind == ItemKind::Furniture && it.y == 3310) hobby_rule = true;
+    }
+    std::sort(rows.begin(), rows.end());
+    std::sort(rules.begin(), rules.end());
+    rules.erase(std::unique(rules.begin(), rules.end()), rules.end());
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(rules, c.rules);
+    ASSERT_EQ(label_rule.size(), 2u);
+    EXPECT_EQ(label_rule[0], rows.front() + 6);
+    EXPECT_EQ(label_rule[1], rows.back() + 50);
+    EXPECT_EQ(hobby_rule, c.hobby_rule);
   }
 }
 

@@ -29,6 +29,10 @@ enum class ItemKind : uint8_t {
 // dot of its group, reaching as far above the first and below the last as the table draws it.
 enum class FurnitureShape : uint8_t { Bar, Art, Timeline };
 
+// The `heading` of furniture that stands with the chosen hobbies' icons (a page without a
+// hobbies heading): drawn only when a hobby is chosen.
+inline constexpr const char* kWithHobbies = "#hobbies";
+
 using TextField = std::string CvRecord::*;
 using LevelField = int CvRecord::*;
 
@@ -88,6 +92,9 @@ struct DrawItem {
   float follow_past = 0;
   const char* heading = nullptr;
   bool behind = false;  // drawn only with `owner`'s own text (a badge behind a date)
+  // Furniture that must keep clear of fixed art above it (a rule running under the photo's
+  // frame): not drawn once what it belongs to moves it above this y. 0: no such limit.
+  float clear_below = 0;
 
   // level indicators and art
   ImageAsset image = ImageAsset::blue_gray_box;
@@ -117,6 +124,16 @@ struct DrawItem {
   constexpr DrawItem under(const char* heading_text) const {
     DrawItem d = *this;
     d.heading = heading_text;
+    return d;
+  }
+  constexpr DrawItem with_hobbies() const {
+    DrawItem d = *this;
+    d.heading = kWithHobbies;
+    return d;
+  }
+  constexpr DrawItem kept_below(float y_min) const {
+    DrawItem d = *this;
+    d.clear_below = y_min;
     return d;
   }
   constexpr DrawItem behind_text(TextField f) const {

@@ -73,7 +73,7 @@ std::string entry_key(std::string_view name) {
 // Section headings by their printed text, and the record fields whose entries they head: a
 // heading whose fields are all empty (or left out) is not drawn. Headings not listed always draw
 // (the personal skills, whose names are the template's own, always draw).
-constexpr std::string_view kHobbies = "#hobbies";  // stands for the chosen hobbies' icons
+constexpr std::string_view kHobbies = kWithHobbies;  // stands for the chosen hobbies' icons
 struct Heading {
   std::string_view text;
   std::array<std::string_view, 3> prefixes;
@@ -1026,6 +1026,10 @@ class Layouter {
   const Work* anchor_of(const Work& w, bool& fixed) const {
     const DrawItem& it = *w.item;
     fixed = false;
+    if (it.heading && it.heading == kHobbies) {
+      fixed = hobbies_chosen(cv_);
+      return nullptr;
+    }
     if (it.heading) {
       for (const Work& o : work_)
         if (o.item->kind == ItemKind::Label && o.text == it.heading &&
@@ -1078,6 +1082,7 @@ class Layouter {
       // The page's own furniture stands on page 1 only.
       if (!a && (!fixed || at_ != &out_.places)) continue;
       const float dy = a ? (*at_)[size_t(a->index)].y - a->item->y : 0;
+      if (it.clear_below > 0 && it.y + dy < it.clear_below) continue;
       ItemPlace& p = (*at_)[size_t(w.index)];
       p.drawn = true;
       p.x = it.x;

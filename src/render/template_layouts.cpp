@@ -1034,6 +1034,7 @@ constexpr DrawItem kTemplate10[] = {
 // ---- the flowing columns: the panels between the art's fixed bands and headings ----
 // Left x, top y, right x, bottom y. An item whose point lies in one flows in it.
 constexpr FlowColumn kColumns1[] = {
+    {100, 290, 2400, 990},     // personal details: a missing row closes up
     {500, 1040, 2400, 1385},   // about me
     {100, 1500, 2400, 2085},   // skills
     {100, 2190, 2400, 2655},   // experience
@@ -1177,8 +1178,47 @@ constexpr DrawItem kFurniture5[] = {
 constexpr Color kT1Line = rgb(0xC9D7E8);
 constexpr Color kT1Blue = rgb(0x2F80D6);
 constexpr Color kT1Band = rgb(0xE7EFF9);
+constexpr Color kT1Rule = rgb(0xDCE3EB);
+// A rule under a personal-detail row, going with it. Left of the photo's frame it is 1640 wide;
+// rows designed below the frame run on under it, but only while they stay clear of the frame.
+constexpr float kT1FrameFoot = 710;
+constexpr DrawItem t1_row_rule(float y, TextField row) {
+  return bar(130, y, 1640, 2, kT1Rule).of(row);
+}
+constexpr DrawItem t1_row_rule_on(float y, TextField row) {
+  return bar(1770, y, 580, 2, kT1Rule).of(row).kept_below(kT1FrameFoot);
+}
+// A point of the label rule's group on a detail row: draws nothing; the rule runs from the first
+// drawn row to the last.
+constexpr DrawItem t1_row_mark(float y, TextField row) {
+  return bar(486, y + 6, 0, 0, kT1Blue).of(row).in_group(3);
+}
 // The timelines follow a long last entry down to its foot.
 constexpr DrawItem kFurniture1[] = {
+    // personal details: the label rule beside the drawn rows, a rule under each row (a row of
+    // two details keeps its rule while either is drawn)
+    timeline(3, 486, 306, 4, 644, kT1Blue),
+    t1_row_mark(300, &R::P_Name),
+    t1_row_mark(400, &R::P_Birthday),
+    t1_row_mark(500, &R::P_Nationality),
+    t1_row_mark(500, &R::P_Languages),
+    t1_row_mark(600, &R::P_Specialty),
+    t1_row_mark(700, &R::P_Mobile),
+    t1_row_mark(800, &R::P_Email),
+    t1_row_mark(800, &R::L_Facebook),
+    t1_row_mark(900, &R::P_Adress),
+    t1_row_rule(384, &R::P_Name),
+    t1_row_rule(484, &R::P_Birthday),
+    t1_row_rule(584, &R::P_Nationality),
+    t1_row_rule(584, &R::P_Languages),
+    t1_row_rule(684, &R::P_Specialty),
+    t1_row_rule(784, &R::P_Mobile),
+    t1_row_rule_on(784, &R::P_Mobile),
+    t1_row_rule(884, &R::P_Email),
+    t1_row_rule_on(884, &R::P_Email),
+    t1_row_rule(884, &R::L_Facebook),
+    t1_row_rule_on(884, &R::L_Facebook),
+    bar(130, 3310, 2220, 2, kT1Rule).with_hobbies(),
     bar(486, 1070, 4, 290, kT1Blue).under("ABOUT ME"),
     bar(70, 2095, 2340, 80, kT1Band).under("EXPERIENCE"),
     bar(70, 2095, 12, 80, kT1Blue).under("EXPERIENCE"),
