@@ -565,7 +565,7 @@ TEST(PageFurniture, TemplateOnesDetailRowsCloseUpWithTheirRules) {
 // The accent under the specialty stands with a specialty only.
 TEST(PageFurniture, TheSpecialtyAccentNeedsASpecialty) {
   Graphics& g = testing::shared_host().graphics();
-  for (int t : {6, 7}) {
+  for (int t : {2, 6, 7, 9}) {
     SCOPED_TRACE(t);
     std::span<const DrawItem> items = template_layout(t);
     for (const char* specialty : {"", "Junior Analyst"}) {

@@ -1249,6 +1249,8 @@ constexpr DrawItem kFurniture10[] = {
     dot(kDot10, 1430, 2470, &R::ED_Degree_3, 2),
 };
 constexpr Color kT2Lead = rgb(0x3FC1C0);
+constexpr Color kT2Band = rgb(0x163C41);
+constexpr Color kT2Edge = rgb(0x138A8F);
 constexpr DrawItem kFurniture2[] = {
     bar(115, 363, 80, 6, kT2Lead).under("TITLE"),
     bar(115, 818, 80, 6, kT2Lead).under("OBJECTIVE"),
@@ -1257,6 +1259,11 @@ constexpr DrawItem kFurniture2[] = {
     bar(115, 2091, 80, 6, kT2Lead).under("EDUCATION"),
     bar(115, 2578, 80, 6, kT2Lead).under("PERSONAL"),
     bar(115, 3210, 80, 6, kT2Lead).under("HOBBIES"),
+    // The hobby band behind the icons, edged in teal; the tinted foot below it stays in the art.
+    bar(500, 3128, 1980, 224, kT2Band).under("HOBBIES"),
+    bar(500, 3128, 1980, 6, kT2Edge).under("HOBBIES"),
+    bar(500, 3346, 1980, 6, kT2Edge).under("HOBBIES"),
+    bar(1400, 580, 200, 8, kT2Edge).of(&R::P_Specialty),
 };
 constexpr DrawItem kFurniture3[] = {
     bar(353, 1095, 507, 4, kOrange).under("PERSONAL"),
@@ -1404,6 +1411,8 @@ constexpr DrawItem kFurniture9[] = {
     art(t9_icons, 3, 1663, 436, 63, 63).of(&R::L_Behance),
     art(t9_icons, 4, 1723, 481, 63, 63).of(&R::L_Facebook),
     art(t9_icons, 5, 1783, 526, 63, 63).of(&R::L_Linkedin),
+    bar(1000, 446, 160, 6, kT9Lead).of(&R::P_Specialty),
+    bar(1000, 3300, 1380, 2, kT9Rule).with_hobbies(),
 };
 // A page's items: its furniture, then its texts, levels and hobbies.
 template <size_t F, size_t T>
