@@ -562,6 +562,41 @@ TEST(PageFurniture, TemplateOnesDetailRowsCloseUpWithTheirRules) {
   }
 }
 
+// Template 10's name has the header's width up to the links: long words stand whole on their
+// lines; only a name that three lines of that width cannot hold is cut, and said.
+TEST(PageFit, TemplateTensNameUsesItsHeader) {
+  Graphics& g = testing::shared_host().graphics();
+  std::span<const DrawItem> items = template_layout(10);
+  struct Case {
+    const char* name;
+    int lines;  // drawn
+    bool cut;
+  };
+  const Case cases[] = {
+      {"Clara Whitfield", 2, false},
+      {"Maximilianussen Johannesburger", 2, false},
+      {"Maximilianussen Johannesburger Ferdinandsen", 3, false},
+      {"Maximilianussen Johannesburger Ferdinandsen Wolfensteiner Kristoffersen", 3, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CvRecord cv = sample_cv();
+    cv.P_Name = c.name;
+    PageLayout page = lay_out_page(g, cv, 10);
+    for (size_t i = 0; i < items.size(); ++i) {
+      if (items[i].kind != ItemKind::Field || items[i].field != &CvRecord::P_Name) continue;
+      const ItemPlace& p = page.places[i];
+      ASSERT_TRUE(p.drawn);
+      const bool ellipsis = p.text.find("\xE2\x80\xA6") != std::string::npos;
+      EXPECT_EQ(ellipsis, c.cut) << p.text;
+      EXPECT_EQ(page.report.names("P_Name"), c.cut);
+      // Lines 120 apart, the last one a line of the font high.
+      EXPECT_NEAR(p.box.h, float(c.lines - 1) * 120 + 133, 20) << p.text;
+      EXPECT_LT(p.box.x + p.box.w, 1850);  // clear of the links
+    }
+  }
+}
+
 // The accent under the specialty stands with a specialty only.
 TEST(PageFurniture, TheSpecialtyAccentNeedsASpecialty) {
   Graphics& g = testing::shared_host().graphics();

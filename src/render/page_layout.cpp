@@ -510,7 +510,10 @@ class Layouter {
     }
     float room = page_room(it);
     if (it.room.width > 0) room = std::min(room, it.room.width);
-    if (it.wrap_width > 0) room = std::min(room, std::max(it.wrap_width, 1.f));
+    // A wrapped text's room is its wrap width, unless its table gives it a wider room (a name in
+    // a header): a word longer than the wrap width may then run on into it.
+    if (it.wrap_width > 0 && it.room.width <= it.wrap_width)
+      room = std::min(room, std::max(it.wrap_width, 1.f));
     // A fixed place's room is the one its table gives, not the page's width.
     p.room = it.room.width > 0 ? room : 0;
     fit_fixed(w, p, room, it.wrap_width, it.line_pitch, it.room.lines);
@@ -536,6 +539,11 @@ class Layouter {
       wrap = room;
       lines = lines_of(canvas_, font, w.text, wrap);
     }
+    // More lines than the place allows at the wrap width: wrapped to its whole room first.
+    if (allowed > 0 && int(lines.size()) > allowed && wrap > 0 && room > wrap) {
+      wrap = room;
+      lines = lines_of(canvas_, font, w.text, wrap);
+    }
     Outcome o;
     if (allowed > 0 && int(lines.size()) > allowed) {
       std::string last = lines[size_t(allowed) - 1] + " " + lines[size_t(allowed)];
@@ -552,6 +560,8 @@ class Layouter {
       }
     p.font = font;
     p.wrap_width = lines.size() > 1 || w.item->wrap_width > 0 ? std::max(wrap, room) : 0;
+    // A room wider than the wrap width: drawn wrapped where its lines were broken.
+    if (w.item->wrap_width > 0 && room > w.item->wrap_width) p.wrap_width = wrap;
     p.line_pitch = pitch_used;
     p.text = o.cut || lines.size() > 1 ? joined(lines) : w.text;
     if (!o.cut && lines.size() > 1 && w.item->wrap_width > 0) p.text = w.text;

@@ -974,7 +974,11 @@ constexpr DrawItem kTemplate10[] = {
     t10_links.field(490, &R::L_Twitter),
     t10_links.field(570, &R::L_Skype),
     t10_links.field(650, &R::L_Linkedin),
-    TextRow{136, font_100_B, kW, Left, 700, 120}.field(130, &R::P_Name).lines_at_most(3),
+    // The name wraps at 700; a longer word may use the header's width up to the links.
+    TextRow{136, font_100_B, kW, Left, 700, 120}
+        .field(130, &R::P_Name)
+        .within(1700)
+        .lines_at_most(3),
     t10_big.field(580, &R::P_Specialty),
     t10_big.field(820, &R::S_Skill_1),
     t10_big.field(910, &R::S_Skill_2),
