@@ -14,8 +14,8 @@ constexpr ContinuationPage kPages[kTemplateCount] = {
     // 1: white page between its blue top and foot bands; a blue rule under the header.
     {{PanelFill{{0, 64, W, 3396}, kWhite}, PanelFill{{100, 250, 2300, 4}, rgb(0x2F80D6)}},
      330, 100, 110, rgb(0x1C4E86), 2380, 140, rgb(0x2F80D6)},
-    // 2: the dark side panel full height, the light header band and its teal rule; the
-    // hobbies' band stays at the foot.
+    // 2: the dark side panel full height, the light header band and its teal rule; the art's
+    // tinted foot stays (the hobbies' band above it is page 1's, drawn with the hobbies).
     {{PanelFill{{0, 0, 492, 3128}, rgb(0x163C41)}, PanelFill{{492, 0, 8, 3128}, rgb(0x138A8F)},
       PanelFill{{500, 0, 1980, 250}, rgb(0xE3EFEF)}, PanelFill{{500, 250, 1980, 6}, rgb(0x138A8F)},
       PanelFill{{500, 256, 1980, 2872}, kWhite}},
