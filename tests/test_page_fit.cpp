@@ -513,6 +513,9 @@ TEST(PageFlow, AGrownEntryKeepsTheListsSpacing) {
     ASSERT_TRUE(d2.top > 0 && e2.top > 0) << "entry 2 is not drawn";
     EXPECT_GT(e1.foot - d1.foot, 60) << "entry 1 did not grow";
     EXPECT_NEAR(e2.top - e1.foot, d2.top - d1.foot, 2);
+  }
+}
+
 // Template 1's personal details close up over the empty rows, each row's rule and the label
 // rule going with them, and the hobby rule stands only with a hobby.
 TEST(PageFurniture, TemplateOnesDetailRowsCloseUpWithTheirRules) {
