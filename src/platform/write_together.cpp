@@ -43,6 +43,8 @@ std::string kept_name(const std::string& path, const std::string& tag) {
 
 struct Entry {
   std::string target, staged, kept;  // kept empty: no copy of the target was made
+  // A removal: no staged file; the target is renamed to `kept` with the renames.
+  bool removal() const { return staged.empty(); }
 };
 
 bool fits_a_line(const std::string& path) {
@@ -100,8 +102,8 @@ std::optional<Journal> parse_journal(std::string_view text) {
     if (b == std::string_view::npos) return std::nullopt;
     Entry e{std::string(line.substr(0, a)), std::string(line.substr(a + 1, b - a - 1)),
             std::string(line.substr(b + 1))};
-    if (e.target.empty() || !is_ours(e.staged, e.target, kStagedEnd) ||
-        (!e.kept.empty() && !is_ours(e.kept, e.target, kKeptEnd)))
+    bool staged_ok = e.removal() ? !e.kept.empty() : is_ours(e.staged, e.target, kStagedEnd);
+    if (e.target.empty() || !staged_ok || (!e.kept.empty() && !is_ours(e.kept, e.target, kKeptEnd)))
       return std::nullopt;
     journal.entries.push_back(std::move(e));
   }
@@ -132,11 +134,20 @@ bool write_together(FileSystem& fs, const std::vector<FileBytes>& files,
                     const std::string& journal_path) {
   const std::string tag = unique_tag();
   std::vector<Entry> entries;
+  std::vector<const FileBytes*> written;  // in the order of `entries`
   for (size_t i = 0; i < files.size(); ++i) {
     const std::string& path = files[i].path;
     if (!fits_a_line(path)) return false;
+    if (files[i].remove) {
+      if (fs.exists(path)) {
+        entries.push_back({path, "", kept_name(path, tag)});
+        written.push_back(nullptr);
+      }
+      continue;
+    }
     entries.push_back({path, staged_name(path, tag),
                        i + 1 < files.size() && fs.exists(path) ? kept_name(path, tag) : ""});
+    written.push_back(&files[i]);
   }
   // Written down first, so that the next start removes what an ended process staged.
   if (!fs.write_atomic(journal_path, journal_text(entries, kStaging))) return false;
@@ -145,8 +156,9 @@ bool write_together(FileSystem& fs, const std::vector<FileBytes>& files,
     for (const std::string& p : made) fs.remove(p);
     fs.remove(journal_path);
   };
-  for (size_t i = 0; i < files.size(); ++i) {
-    if (!fs.write_atomic(entries[i].staged, files[i].bytes)) {
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].removal()) continue;
+    if (!fs.write_atomic(entries[i].staged, written[i]->bytes)) {
       clean_up();
       return false;
     }
@@ -154,7 +166,7 @@ bool write_together(FileSystem& fs, const std::vector<FileBytes>& files,
   }
   // What each target held, for all but the last: a failed rename leaves its own target as it was.
   for (const Entry& e : entries) {
-    if (e.kept.empty()) continue;
+    if (e.kept.empty() || e.removal()) continue;
     if (!fs.copy(e.target, e.kept)) {
       clean_up();
       return false;
@@ -167,7 +179,11 @@ bool write_together(FileSystem& fs, const std::vector<FileBytes>& files,
     return false;
   }
   for (size_t i = 0; i < entries.size(); ++i) {
-    if (fs.rename(entries[i].staged, entries[i].target)) continue;
+    const Entry& e = entries[i];
+    if (e.removal() ? fs.rename(e.target, e.kept) : fs.rename(e.staged, e.target)) {
+      if (e.removal()) made.push_back(e.kept);
+      continue;
+    }
     for (size_t j = 0; j < i; ++j) {
       if (!entries[j].kept.empty())
         fs.rename(entries[j].kept, entries[j].target);
@@ -191,13 +207,18 @@ void finish_written_together(FileSystem& fs, const std::string& journal_path) {
     // Renaming: staged files still there go over their targets (those gone were renamed
     // already). Staging: the targets were never touched; what was staged goes.
     for (const Entry& e : journal->entries) {
+      // A removal not yet made is made now; once renamed aside, its kept name goes below.
+      if (e.removal()) {
+        if (journal->renaming && fs.exists(e.target)) ok = fs.remove(e.target) && ok;
+        continue;
+      }
       if (!fs.exists(e.staged)) continue;
       ok = (journal->renaming ? fs.rename(e.staged, e.target) : fs.remove(e.staged)) && ok;
     }
     if (!ok) return;  // try again at the next start
     for (const Entry& e : journal->entries) {
       if (!e.kept.empty() && fs.exists(e.kept)) fs.remove(e.kept);
-      remove_temporaries_of(fs, e.staged);
+      if (!e.removal()) remove_temporaries_of(fs, e.staged);
       if (!e.kept.empty()) remove_temporaries_of(fs, e.kept);
     }
   }

@@ -13,6 +13,9 @@ namespace resumaro {
 struct FileBytes {
   std::string path;
   std::string bytes;
+  // Instead of writing: the file at `path` goes, in the same change (nothing when it is not
+  // there). Put removals first.
+  bool remove = false;
 };
 
 // Writes down in the journal at `journal_path` which files it will make, then writes each file's
@@ -21,7 +24,9 @@ struct FileBytes {
 // ("<path>.resumaro-<tag>.old"), marks the journal as renaming, renames the staged files over
 // their targets in order and removes the journal. When a rename fails, the targets renamed
 // before it get their old content back or are removed if they were new. Only files this write
-// made are ever removed: a person's own "NAME.png.tmp" or "NAME.png.old" stays. A process that
+// made are ever removed: a person's own "NAME.png.tmp" or "NAME.png.old" stays. A file to be
+// removed is renamed aside to its kept name with the renames (and back when one fails), and the
+// kept name goes at the end. A process that
 // ends while staging leaves the targets as they were and its staged files to be removed, one
 // that ends while renaming a change to be completed, both by finish_written_together() at the
 // next start. False when anything failed.

@@ -81,6 +81,10 @@ std::string fit_notice_text(const FitReport& report, size_t named) {
          " not fit this template: " + named_list(titles, named);
 }
 
+std::string pages_notice_text(const FitReport& report) {
+  return report.pages == 2 ? "Your CV runs to 2 pages" : "";
+}
+
 std::string template_list(const std::vector<int>& templates) {
   if (templates.empty()) return "no template";
   std::string s = templates.size() == 1 ? "template " : "templates ";

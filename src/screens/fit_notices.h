@@ -45,6 +45,10 @@ std::vector<std::string> fitted_titles(const FitReport& report);
 // "…, Place (job 2) and 4 more". "" when the first part is empty.
 std::string fit_notice_text(const FitReport& report, size_t named = kNoticeNamed);
 
+// "Your CV runs to 2 pages" for a report of two pages (not a fault: nothing is cut by it); "" for
+// one page.
+std::string pages_notice_text(const FitReport& report);
+
 // The message after the template changed to `tamplate`: which texts it cuts (first part), which
 // typed fields it does not show (second part) and which templates show them. "" when the report
 // has nothing to say in either part.

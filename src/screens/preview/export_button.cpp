@@ -24,16 +24,19 @@ constexpr char kEllipsis[] = "\xE2\x80\xA6";
 // frame carries all of it.
 constexpr int kReadBands = 4;
 
-PreviewPage* preview_page_of(Screen& screen) {
+PreviewPage* preview_page_of(Screen& screen, int page = 1) {
   for (const auto& c : screen.components())
-    if (auto* p = dynamic_cast<PreviewPage*>(c.get())) return p;
+    if (auto* p = dynamic_cast<PreviewPage*>(c.get()); p && p->page() == page) return p;
   return nullptr;
+}
+
+bool is_page_sized(const Bitmap& b) {
+  return b.width == int(kPageWidth) && b.height == int(kPageHeight);
 }
 
 // Rows [top, top + rows) of the page as the preview drew it once at full size, copied into
 // `page`; false when there is no such picture or it cannot be read.
-bool read_page_rows(Screen& screen, Graphics& gfx, Bitmap& page, int top, int rows) {
-  PreviewPage* preview_page = preview_page_of(screen);
+bool read_page_rows(PreviewPage* preview_page, Graphics& gfx, Bitmap& page, int top, int rows) {
   if (!preview_page || !preview_page->full_page()) return false;
   gfx.set_target(preview_page->full_page());
   Bitmap band = gfx.read_pixels(RectI{0, top, page.width, rows});
@@ -63,10 +66,13 @@ void save_open_slot(AppContext& ctx) {
                         ctx.gfx.capture_last_frame(RectI{0, 0, kThumbnailWidth, kThumbnailHeight}));
 }
 
-std::string saved_message(Canvas& measure, const std::string& shown_folder,
-                          const std::string& name) {
+std::string saved_message(Canvas& measure, const std::string& shown_folder, const std::string& name,
+                          int pages) {
   // The PDF's name on a line of its own, so a short name reads "…/CV1.png", "and CV1.pdf".
   auto message = [&](const std::string& n) {
+    if (pages == 2)
+      return "Saved to " + shown_folder + "/" + n + ".png,\n" + n + kPage2Suffix + ".png and " + n +
+             ".pdf";
     return "Saved to " + shown_folder + "/" + n + ".png\nand " + n + ".pdf";
   };
   // As the dialog breaks it: no line past the width (a long word is not broken), a few lines.
@@ -170,6 +176,8 @@ void ExportButton::ask_name() {
   std::string warning =
       fit_notice_text(ctx_.fit.reports.get(ctx_.gfx, ctx_.cv, ctx_.state.CV_Tamplate));
   if (!warning.empty()) prompt.prompt = warning + "\n" + kExportPrompt;
+  const PreviewPage* first = preview_page_of(screen_);
+  if (first && first->pages() == 2) prompt.prompt = kTwoPagesPromptLine + ("\n" + prompt.prompt);
   prompt.initial = default_export_name(number_);
   prompt.max_bytes = kExportNameMaxBytes;
   ctx_.dialogs.text_input(prompt);
@@ -193,7 +201,8 @@ void ExportButton::on_reply(const ReplyRecord& reply) {
 void ExportButton::on_step() {
   if (name_ready_) {
     name_ready_ = false;
-    begin_write(folder_->path + "/" + name_ + ".png", folder_->path + "/" + name_ + ".pdf");
+    const std::string stem = folder_->path + "/" + name_;
+    begin_write(stem + ".png", stem + ".pdf", stem + kPage2Suffix + ".png");
     set_timer(kStepTimer, kGalleryCloseWait);
   } else if (preparing_) {
     advance_write();
@@ -202,17 +211,46 @@ void ExportButton::on_step() {
     if (std::optional<bool> r = write_.result()) written(*r);
 }
 
-bool ExportButton::read_band() {
+bool ExportButton::read_band(PreviewPage& page) {
   const int height = int(kPageHeight);
   int rows = std::min((height + kReadBands - 1) / kReadBands, height - read_row_);
-  if (!read_page_rows(screen_, ctx_.gfx, page_, read_row_, rows)) return false;
+  if (!read_page_rows(&page, ctx_.gfx, page_, read_row_, rows)) return false;
   read_row_ += rows;
   reading_ = read_row_ < height;
-  if (!reading_) picture_ = std::make_shared<const Bitmap>(std::move(page_));
+  if (!reading_) pictures_.push_back(std::make_shared<const Bitmap>(std::move(page_)));
   return true;
 }
 
-void ExportButton::begin_write(const std::string& png_path, const std::string& pdf_path) {
+bool ExportButton::gather_pages() {
+  while (pictures_.size() < size_t(pages_)) {
+    const int number = int(pictures_.size()) + 1;
+    // The view on the page being taken, as the export shows it.
+    RectF on_page{0, page_top(number), kPreviewWorldWidth, kPageBottom};
+    if (state().view != on_page) screen_.set_view(on_page);
+    PreviewPage* page = preview_page_of(screen_, number);
+    if (!page || page->no_picture()) return false;
+    if (!reading_) {
+      std::shared_ptr<const Bitmap> pixels = page->page_pixels();
+      if (pixels && is_page_sized(*pixels)) {
+        pictures_.push_back(std::move(pixels));
+        if (pictures_.size() < size_t(pages_)) return true;  // the next page in the next frame
+        continue;
+      }
+      // Still being drawn (page 2 starts after page 1 is laid out): taken once it is.
+      if (!page->full_page()) return true;
+      page_.width = int(kPageWidth);
+      page_.height = int(kPageHeight);
+      page_.rgba.assign(size_t(page_.width) * size_t(page_.height) * 4, 0);
+      read_row_ = 0;
+      reading_ = true;
+    }
+    return read_band(*page);
+  }
+  return true;
+}
+
+void ExportButton::begin_write(const std::string& png_path, const std::string& pdf_path,
+                               const std::string& page2_path) {
   // The slot was saved first, at the press; its writes are long done by now (or are waited for).
   ctx_.files.wait_for_writes();
   stage_ = Stage::Writing;
@@ -220,28 +258,29 @@ void ExportButton::begin_write(const std::string& png_path, const std::string& p
   ok_.reset();
   write_path_ = png_path;
   pdf_path_ = pdf_path;
+  page2_path_ = page2_path;
   pdf_not_made_ = std::make_shared<std::atomic<bool>>(false);
   PreviewPage* preview_page = preview_page_of(screen_);
-  picture_ = preview_page ? preview_page->page_pixels() : nullptr;
-  if (picture_ && (picture_->width != int(kPageWidth) || picture_->height != int(kPageHeight)))
-    picture_.reset();
-  reading_ = !picture_;
-  if (reading_) {
-    page_.width = int(kPageWidth);
-    page_.height = int(kPageHeight);
-    page_.rgba.assign(size_t(page_.width) * size_t(page_.height) * 4, 0);
-    read_row_ = 0;
-  }
+  // The share sheet takes one picture: page 1 alone. The gallery writes every page, once the
+  // preview knows how many there are.
+  pages_ = 1;
+  if (gallery()) pages_ = preview_page ? preview_page->pages() : 0;
+  pictures_.clear();
+  reading_ = false;
   preparing_ = true;
+  if (pages_ == 0) return abandon_write();
   if (!pdf_path_.empty()) {
     // The PDF is the preview's page drawn again, by the same renderer, into a PDF canvas that
     // measures its text as the app's graphics do.
     PageSource* source = ctx_.gfx.page_source();
     const PageRenderer* renderer = preview_page ? preview_page->renderer() : nullptr;
+    PreviewPage* second = pages_ == 2 ? preview_page_of(screen_, 2) : nullptr;
+    const PageRenderer* renderer2 = second ? second->renderer() : nullptr;
     pdf_ = std::make_unique<PdfDrawing>();
     std::string error;
-    if (!renderer) return abandon_write();
-    if (!source || !pdf_->start(*source, *renderer, ctx_.cv.sprite, ctx_.cv.P_Name, error)) {
+    if (!renderer || (pages_ == 2 && !renderer2)) return abandon_write();
+    if (!source ||
+        !pdf_->start(*source, *renderer, ctx_.cv.sprite, ctx_.cv.P_Name, error, renderer2)) {
       // The PNG is the product: it is written all the same.
       pdf_.reset();
       pdf_not_made_->store(true);
@@ -254,14 +293,14 @@ void ExportButton::begin_write(const std::string& png_path, const std::string& p
 void ExportButton::abandon_write() {
   preparing_ = false;
   reading_ = false;
-  picture_.reset();
+  pictures_.clear();
   page_ = Bitmap{};
   pdf_.reset();
   written(false);
 }
 
 void ExportButton::advance_write() {
-  bool failed = reading_ && !read_band();
+  bool failed = !gather_pages();
   bool drawn = true;
   if (!failed && pdf_) {
     PdfDrawing::Status st = pdf_->step();
@@ -274,7 +313,7 @@ void ExportButton::advance_write() {
   if (failed) {
     return abandon_write();
   }
-  if (reading_ || !drawn) return;
+  if (pictures_.size() < size_t(pages_) || !drawn) return;
   preparing_ = false;
   start_worker();
 }
@@ -284,35 +323,44 @@ void ExportButton::start_worker() {
   png.drop_alpha = true;
   png.dpi = kExportDpi;
   bool started;
-  if (pdf_) {
-    // Both files or neither: encoded and finished first, then renamed over their targets.
-    std::shared_ptr<PdfPage> pdf(pdf_->take_page());
+  if (!pdf_path_.empty()) {
+    // Every file or none: encoded and finished first, then renamed over their targets. The
+    // pages' PNGs go together, and the PDF with them when it could be made; a one-page CV drops
+    // an older second page of the name in the same change.
+    std::shared_ptr<PdfPage> pdf(pdf_ ? pdf_->take_page() : nullptr);
     pdf_.reset();
-    started = write_.start([picture = std::move(picture_), png, pdf, png_path = write_path_,
+    std::vector<std::string> png_paths{write_path_};
+    if (pages_ == 2) png_paths.push_back(page2_path_);
+    std::string stale = pages_ == 1 ? page2_path_ : std::string();
+    started = write_.start([pictures = std::move(pictures_), png, pdf,
+                            png_paths = std::move(png_paths), stale = std::move(stale),
                             pdf_path = pdf_path_, not_made = pdf_not_made_,
                             journal = ctx_.config.storage_dir + kExportJournalFile]() mutable {
-      std::string png_bytes = encode_png(*picture, png);
-      picture.reset();
+      std::vector<FileBytes> files;
+      if (!stale.empty()) files.push_back({stale, {}, true});
+      for (size_t i = 0; i < pictures.size(); ++i) {
+        std::string bytes = encode_png(*pictures[i], png);
+        pictures[i].reset();
+        if (bytes.empty()) return false;
+        files.push_back({png_paths[i], std::move(bytes)});
+      }
       std::string error;
       std::optional<std::string> pdf_bytes = pdf ? pdf->finish(error) : std::nullopt;
       pdf.reset();
-      if (png_bytes.empty()) return false;
-      DiskFileSystem disk;
-      if (!pdf_bytes) {
+      if (pdf_bytes)
+        files.push_back({std::move(pdf_path), std::move(*pdf_bytes)});
+      else
         not_made->store(true);
-        return disk.write_atomic(png_path, png_bytes);
-      }
-      std::vector<FileBytes> files(2);
-      files[0] = {std::move(png_path), std::move(png_bytes)};
-      files[1] = {std::move(pdf_path), std::move(*pdf_bytes)};
+      DiskFileSystem disk;
+      if (files.size() == 1) return disk.write_atomic(files[0].path, files[0].bytes);
       return write_together(disk, files, journal);
     });
   } else {
-    started = write_.start([picture = std::move(picture_), png, path = write_path_] {
+    started = write_.start([picture = pictures_.front(), png, path = write_path_] {
       return write_png(*picture, path, png);
     });
   }
-  picture_.reset();
+  pictures_.clear();
   if (!started) written(false);
 }
 
@@ -321,11 +369,14 @@ void ExportButton::written(bool ok) {
   if (!ok) {
     ctx_.dialogs.message(kExportFailed);
   } else if (gallery()) {
-    ctx_.shared_storage.notify_media_library(std::string("/") + kExportFolder + "/" + name_ + ".png");
+    const std::string shown = std::string("/") + kExportFolder + "/" + name_;
+    ctx_.shared_storage.notify_media_library(shown + ".png");
+    if (pages_ == 2) ctx_.shared_storage.notify_media_library(shown + kPage2Suffix + ".png");
     if (pdf_not_made_ && pdf_not_made_->load())
-      ctx_.dialogs.message("Saved " + name_ + kPdfNotMadeSuffix);
+      ctx_.dialogs.message("Saved " + name_ + (pages_ == 2 ? std::string(".png, ") + name_ + kPage2Suffix : "") +
+                           kPdfNotMadeSuffix);
     else
-      ctx_.dialogs.message(saved_message(ctx_.gfx, folder_->shown, name_));
+      ctx_.dialogs.message(saved_message(ctx_.gfx, folder_->shown, name_, pages_));
   }
   if (wait_over_) after_wait();
 }

@@ -1,7 +1,9 @@
 // The preview's fit notice: a strip between the page and the toolbar saying which texts this
 // template does not show as typed ("2 texts do not fit this template: ..."), in one or two lines;
 // a click on it (or Ctrl+E) opens the editor page of the first named field, with that field lit.
-// Ctrl+E with no notice is the Edit button. After a change of template the preview also says,
+// Ctrl+E with no notice is the Edit button. A CV that runs to two pages is said on the strip's
+// first line ("Your CV runs to 2 pages"), calmly when nothing is cut: then the strip has no cue
+// and a click on it does nothing. After a change of template the preview also says,
 // once, in a message, what the new template cuts and which typed fields it does not show.
 //
 // The report is asked for once the page has been drawn and read back (a layout pass in a frame of
@@ -38,9 +40,11 @@ class FitNotice final : public Component {
   void on_key(const InputEvent& e) override;
 
   // The notice as shown, line by line (none when there is nothing to say or the report is not
-  // in yet); and whether it shows now.
+  // in yet); whether it shows now; and whether it speaks of texts that do not fit (a click then
+  // opens the editor).
   const std::vector<std::string>& lines() const { return lines_; }
   bool shown() const;
+  bool speaks_of_fit() const { return fault_; }
 
  private:
   void take_report();
@@ -52,6 +56,7 @@ class FitNotice final : public Component {
   bool reported_ = false;
   int template_before_ = 0;  // the template before a change made from this preview's toolbar
   std::vector<std::string> lines_;
+  bool fault_ = false;
   std::optional<EditorSpot> spot_;
   int held_by_ = -1;
 };

@@ -48,7 +48,22 @@ void PanControl::on_step() {
   // at the view's current size.
   v.x = state_.grab_x - first->canvas_x * v.w / 720.f;
   v.y = state_.grab_y - first->canvas_y * v.h / 1280.f;
-  clamp_view(v);
+  clamp_view(state_);
+}
+
+void PanControl::on_key(const InputEvent& e) {
+  if (state_.Pause == 1 || e.ctrl) return;
+  RectF& v = state_.view;
+  switch (e.key) {
+    case KeyCode::Down: v.y += v.h * kKeyStep; break;
+    case KeyCode::Up: v.y -= v.h * kKeyStep; break;
+    case KeyCode::Home: v.y = 0; break;
+    case KeyCode::End: v.y = state_.world_h - v.h; break;
+    default: return;
+  }
+  clamp_view(state_);
+  grabbed_ = false;  // a finger held meanwhile grabs afresh where the view now is
+  if (screen) screen->view = v;
 }
 
 }  // namespace resumaro

@@ -92,7 +92,7 @@ PdfDrawing::PdfDrawing() = default;
 PdfDrawing::~PdfDrawing() = default;  // photo_job_ waits for the worker before page_ goes
 
 bool PdfDrawing::start(PageSource& source, const PageRenderer& renderer, ImagePtr photo,
-                       const std::string& title, std::string& error) {
+                       const std::string& title, std::string& error, const PageRenderer* second) {
   status_ = Status::Failed;
   source_ = std::make_unique<Source>(source);
   page_ = create_pdf_page(*source_, title, error);
@@ -102,6 +102,10 @@ bool PdfDrawing::start(PageSource& source, const PageRenderer& renderer, ImagePt
   next_ = 0;
   Recorder recorder(page_->canvas(), calls_);
   renderer.draw(recorder);
+  if (second) {
+    calls_.emplace_back(std::in_place_type<NextPageCall>);
+    second->draw(recorder);
+  }
   status_ = Status::Drawing;
   return true;
 }
@@ -138,6 +142,7 @@ void PdfDrawing::replay(const Call& call, Canvas& canvas) {
     canvas.draw_line(l->x1, l->y1, l->x2, l->y2, l->thickness, l->color, l->alpha);
   else if (const auto* f = std::get_if<FillCall>(&call)) canvas.fill_rect(f->rect, f->color, f->alpha);
   else if (const auto* k = std::get_if<ClearCall>(&call)) canvas.clear(k->color);
+  else if (std::holds_alternative<NextPageCall>(call)) page_->next_page();
 }
 
 PdfDrawing::Status PdfDrawing::step() {

@@ -33,11 +33,12 @@ class PdfDrawing {
   PdfDrawing& operator=(const PdfDrawing&) = delete;
   ~PdfDrawing();  // waits for a photo being drawn
 
-  // Starts a page titled `title` over `source` and records what `renderer` draws. `photo` is the
-  // CV's photo (null when none); it is held until the drawing ends. False, with nothing started
-  // and `error` set, when the page cannot be had.
+  // Starts a page titled `title` over `source` and records what `renderer` draws, and, when
+  // `second` is given, a second page with what it draws. `photo` is the CV's photo (null when
+  // none); it is held until the drawing ends. False, with nothing started and `error` set, when
+  // the page cannot be had.
   bool start(PageSource& source, const PageRenderer& renderer, ImagePtr photo,
-             const std::string& title, std::string& error);
+             const std::string& title, std::string& error, const PageRenderer* second = nullptr);
   // This frame's part of the drawing.
   Status step();
   // Once Done: the page, wholly drawn, to be finished on any thread.
@@ -66,7 +67,8 @@ class PdfDrawing {
   struct ClearCall {
     Color color;
   };
-  using Call = std::variant<ImageCall, TextCall, LineCall, FillCall, ClearCall>;
+  struct NextPageCall {};  // ends the page drawn so far; the next calls draw the next page
+  using Call = std::variant<ImageCall, TextCall, LineCall, FillCall, ClearCall, NextPageCall>;
   class Recorder;
   class Source;
 

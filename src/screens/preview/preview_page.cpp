@@ -7,6 +7,7 @@
 #include "render/page_images.h"
 #include "render/photo_placement.h"
 #include "screens/busy_squares.h"
+#include "screens/preview/preview_screen.h"
 
 namespace resumaro {
 
@@ -31,7 +32,7 @@ void PreviewPage::on_create() {
 
 void PreviewPage::make_renderer() {
   int tamplate = ctx_.state.CV_Tamplate;
-  renderer_.emplace(ctx_.cv, tamplate, page_images_from(ctx_.gfx, tamplate));
+  renderer_.emplace(ctx_.cv, tamplate, page_images_from(ctx_.gfx, tamplate), page_);
   start_pictures();
 }
 
@@ -59,7 +60,10 @@ void PreviewPage::on_step() {
   }
   Graphics& gfx = ctx_.gfx;
   if (full_ && drawn_at_ != gfx.targets_generation()) start_pictures();
-  if (!full_) return;
+  if (!full_) {
+    if (drawn_direct_ && page_ == 1) learn_pages();
+    return;
+  }
   if (opening_) {
     opening_ = false;  // the frame that opens the screen does only that
     return;
@@ -105,6 +109,8 @@ void PreviewPage::on_step() {
     });
     return;
   }
+  // A frame of its own, once the read-back is over.
+  if (page_ == 1 && pages_ == 0 && (picture_settled_ || !pixels_)) return learn_pages();
   if (pixels_ && !picture_settled_) {
     // The frame after the read-back: from here on the page is only drawn, as a picture of what
     // was read where that draws faster (Graphics::settled_target).
@@ -118,12 +124,24 @@ void PreviewPage::on_step() {
   }
 }
 
+void PreviewPage::learn_pages() {
+  if (page_ != 1 || pages_ != 0) return;
+  // Cheap here: the texts were laid out when they were drawn.
+  pages_ = renderer_->page_count(ctx_.gfx) == 2 ? 2 : 1;
+  auto* preview = dynamic_cast<PreviewScreen*>(screen);
+  if (!preview) return;
+  set_pages(preview->state(), pages_);
+  if (preview->view) preview->view = preview->state().view;
+  if (pages_ == 2) preview->add<PreviewPage>(ctx_, 2);
+}
+
 void PreviewPage::draw_busy(Canvas& canvas) const {
   // Plain paper with three squares lit in turn, where the page will stand.
-  canvas.fill_rect(RectF{0, 0, kPageWidth, kPageHeight}, kBusyPaper);
+  const float top = page_top(page_);
+  canvas.fill_rect(RectF{0, top, kPageWidth, kPageHeight}, kBusyPaper);
   constexpr float kSize = 110, kGap = 80;
-  draw_busy_squares(canvas, kPageWidth / 2, kPageHeight / 2 - kSize / 2, kSize, kGap, busy_frames_,
-                    kBusyDotLit, kBusyDot);
+  draw_busy_squares(canvas, kPageWidth / 2, top + kPageHeight / 2 - kSize / 2, kSize, kGap,
+                    busy_frames_, kBusyDotLit, kBusyDot);
 }
 
 void PreviewPage::on_draw(Canvas& canvas) {
@@ -132,7 +150,17 @@ void PreviewPage::on_draw(Canvas& canvas) {
     return;
   }
   if (!full_) {
-    renderer_->draw(canvas);  // the art paints the whole page
+    // The art paints the whole page; page 2 through a view moved up by its top.
+    Graphics& gfx = ctx_.gfx;
+    const float top = page_top(page_);
+    if (top != 0 && screen && screen->view) {
+      RectF v = *screen->view;
+      v.y -= top;
+      gfx.set_view(v);
+    }
+    renderer_->draw(canvas);
+    if (top != 0 && screen && screen->view) gfx.set_view(*screen->view);
+    drawn_direct_ = true;
     return;
   }
   if (!ready_) {
@@ -142,6 +170,7 @@ void PreviewPage::on_draw(Canvas& canvas) {
   // Canvas pixels per world unit of the current view.
   float zoom = screen && screen->view ? 720.f / screen->view->w : 1.f;
   ImageDraw how;
+  how.y = page_top(page_);
   if (half_ && zoom <= 0.6f) {
     how.xscale = how.yscale = 2;
     canvas.draw_image(*half_, how);

@@ -11,6 +11,10 @@
 // thread. Until the full-size picture is drawn (and, before that, while the slot's photo is still
 // being decoded) the page shows that it is busy. Without render targets the page is drawn item
 // by item each frame. When the system drops the targets' pixels, the pictures are made anew.
+//
+// One component per page. Page 1's, once its texts are laid out, learns how many pages the CV
+// runs to; for two it sets the preview's world to hold both and adds page 2's component, which
+// draws the continuation page the same way, below page 1 after a gap.
 #pragma once
 
 #include <future>
@@ -25,12 +29,19 @@ namespace resumaro {
 
 class PreviewPage final : public Component {
  public:
-  explicit PreviewPage(AppContext& ctx) : ctx_(ctx) { depth = 300; }
+  explicit PreviewPage(AppContext& ctx, int page = 1) : ctx_(ctx), page_(page == 2 ? 2 : 1) {
+    depth = 300;
+  }
   ~PreviewPage() override;
   void on_create() override;
   void on_step() override;
   void on_draw(Canvas& canvas) override;
   const PageRenderer* renderer() const { return renderer_ ? &*renderer_ : nullptr; }
+  int page() const { return page_; }
+  // Page 1: the pages the CV runs to, once known (0 before).
+  int pages() const { return pages_; }
+  // The page cannot be drawn into a picture (no render targets): the export has nothing to take.
+  bool no_picture() const { return renderer_ && !full_; }
   // The page as drawn once at full size (null until it is wholly drawn, or when it could not be
   // made). A target to read while page_pixels() is null; once they are read, it may be a
   // picture of them (Graphics::settled_target).
@@ -48,10 +59,15 @@ class PreviewPage final : public Component {
   void make_renderer();
   void start_pictures();
   void draw_busy(Canvas& canvas) const;
+  // Page 1: the page count from the laid-out texts; page 2 added when there is one.
+  void learn_pages();
 
   inline static const ImagePtr kNone{};
   static constexpr int kReadBackFrames = 4;  // frames the read-back is spread over
   AppContext& ctx_;
+  const int page_;
+  int pages_ = 0;
+  bool drawn_direct_ = false;  // drawn item by item at least once (no picture)
   std::optional<PageRenderer> renderer_;
   ImagePtr full_, half_;
   bool ready_ = false;   // full_ wholly drawn

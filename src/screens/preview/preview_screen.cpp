@@ -22,7 +22,7 @@ std::unique_ptr<PreviewScreen> make_preview_screen(AppContext& ctx) {
   s->add<PanControl>(ctx, state);
   s->add<PreviewController>(ctx, state);
   s->add<PreviewPage>(ctx);
-  s->add<ToolbarBand>();
+  s->add<ToolbarBand>(state);
   add_toolbar(*s, ctx);
   s->add<FitNotice>(ctx, *s);
   return s;
