@@ -1,13 +1,17 @@
 // The preview's viewport on the real app: one-finger pan with its clamps, two-finger pinch with
-// its limits and reference distance, the freeze flag, and the desktop wheel and Ctrl+drag zoom.
+// its limits and reference distance, the freeze flag, the desktop wheel and Ctrl+drag zoom and
+// the keys that pan, and the world of a CV that runs to a second page.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "app_driver.h"
+#include "cv_shapes.h"
 #include "render/sample_cv.h"
+#include "screens/preview/fit_notice.h"
 #include "screens/preview/preview_page.h"
 #include "screens/preview/preview_screen.h"
+#include "screens/preview/toolbar_table.h"
 
 namespace resumaro::testing {
 namespace {
@@ -24,6 +28,32 @@ PreviewScreen& open_preview(AppDriver& d, int tamplate = 3) {
   if (auto* page = d.find<PreviewPage>())
     for (int i = 0; i < 2000 && !page->settled(); ++i) d.run();  // the half-size copy is in
   return dynamic_cast<PreviewScreen&>(d.app().engine().screen());
+}
+
+// A CV that runs to two pages in template 3, on the preview, both pages drawn.
+PreviewScreen& open_two_page_preview(AppDriver& d) {
+  d.to_home();
+  d.cv() = runs_over();
+  d.state().CVchoise = 1;
+  d.state().CV_Tamplate = 3;
+  d.app().go_to(ScreenId::Rm_Tamplate);
+  EXPECT_TRUE(d.run_until(ScreenId::Rm_Tamplate));
+  d.run(30);
+  auto& screen = dynamic_cast<PreviewScreen&>(d.app().engine().screen());
+  for (int i = 0; i < 2000; ++i) {
+    int settled = 0;
+    for (auto& c : screen.components())
+      if (auto* p = dynamic_cast<PreviewPage*>(c.get()); p && p->settled()) ++settled;
+    if (settled == screen.state().pages && screen.state().pages == 2) break;
+    d.run();
+  }
+  return screen;
+}
+
+PreviewPage* page_component(AppDriver& d, int page) {
+  for (auto& c : d.app().engine().screen().components())
+    if (auto* p = dynamic_cast<PreviewPage*>(c.get()); p && p->page() == page) return p;
+  return nullptr;
 }
 
 // Presses the first finger at `a` and the second at `b`, then spreads the second to `b2`.
@@ -377,6 +407,128 @@ TEST(Preview, CtrlDragZoomsAboutThePressPointInsteadOfPanning) {
   d.release(320, 1400);
   d.hold_ctrl(false);
   d.run();
+}
+
+// A two-page CV: page 2 stands below page 1 after a gap and the world ends with the band below
+// it; zoom 1 still shows page 1 whole over the band, and the pan goes down to page 2 and no
+// further. A one-page CV keeps its world of one page, where the pan at zoom 1 cannot move.
+TEST(Preview, ATwoPageCvHoldsBothPagesAndThePanReachesPage2) {
+  AppDriver d;
+  PreviewScreen& p = open_two_page_preview(d);
+  PreviewState& s = p.state();
+  ASSERT_EQ(s.pages, 2);
+  EXPECT_EQ(s.world_h, 3508 + 120 + 3508 + 900);
+  EXPECT_EQ(s.view, (RectF{0, 0, 2480, 4408}));
+  PreviewPage* second = page_component(d, 2);
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(second->renderer(), nullptr);
+  EXPECT_EQ(second->renderer()->page(), 2);
+  ASSERT_NE(second->page_pixels(), nullptr);
+
+  // Dragged up as far as it goes: the view's top is at world 3628, page 2 fills the view above
+  // the band, and the toolbar stands at the bottom of the view.
+  d.press(360, 1000);
+  d.run();
+  d.move(360, -4000);
+  d.run();
+  EXPECT_FLOAT_EQ(s.view.y, 3628);
+  EXPECT_EQ(s.view.h, 4408);
+  d.release(360, -4000);
+  d.run();
+  // On the screen: page 2's pixels where page 2 stands (the view's top 1019 rows), the band
+  // colour below it and the toolbar's buttons where they always stand.
+  const Bitmap& page2 = *second->page_pixels();
+  for (int y : {40, 500, 980}) {
+    auto shown = d.pixel(360, y);
+    const uint8_t* drawn = page2.at(1240, int(y * 4408.f / 1280.f));
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(shown[c], drawn[c], 40) << y;
+  }
+  auto band = d.pixel(4, 1030);  // beside the notice strip, above the bar
+  EXPECT_NEAR(band[0], 0x22, 3);
+  EXPECT_NEAR(band[1], 0x2B, 3);
+  EXPECT_NEAR(band[2], 0x3A, 3);
+  RectF home = toolbar_canvas_rect(toolbar_row(ToolbarControl::static_menu), s);
+  EXPECT_NEAR(home.y, 3752 * 1280.f / 4408, 0.5);
+
+  // Zoomed in, the clamps hold over both pages: the view goes to the world's foot, and back to 0.
+  d.wheel(4, 360, 640);
+  d.run();
+  ASSERT_LT(s.v_scale, 1);
+  d.press(360, 640);
+  d.run();
+  d.move(-5000, -9000);
+  d.run();
+  EXPECT_FLOAT_EQ(s.view.x, 2480 - s.view.w);
+  EXPECT_FLOAT_EQ(s.view.y, s.world_h - s.view.h);
+  d.move(5000, 9000);
+  d.run();
+  EXPECT_EQ(s.view.x, 0);
+  EXPECT_EQ(s.view.y, 0);
+  d.release(5000, 9000);
+  d.run();
+}
+
+TEST(Preview, AOnePageCvKeepsItsWorldOfOnePage) {
+  AppDriver d;
+  PreviewScreen& p = open_preview(d, 6);
+  PreviewState& s = p.state();
+  EXPECT_EQ(s.pages, 1);
+  EXPECT_EQ(s.world_h, 4408);
+  EXPECT_EQ(page_component(d, 2), nullptr);
+  d.press(360, 1000);
+  d.run();
+  d.move(360, -4000);
+  d.run();
+  EXPECT_EQ(s.view, (RectF{0, 0, 2480, 4408}));
+  d.release(360, -4000);
+  d.run();
+  for (KeyCode k : {KeyCode::Down, KeyCode::End}) {
+    d.key(k);
+    d.run();
+    EXPECT_EQ(s.view, (RectF{0, 0, 2480, 4408}));
+  }
+  ASSERT_NE(d.find<FitNotice>(), nullptr);
+  for (const std::string& line : d.find<FitNotice>()->lines())
+    EXPECT_EQ(line.find("pages"), std::string::npos) << line;
+}
+
+// The keys pan as a drag would: Down and Up by a tenth of the view, End to the world's foot (page
+// 2 above the band at zoom 1), Home back to the top; not while an export freezes the view.
+TEST(Preview, KeysPanDownToPage2AndBack) {
+  AppDriver d;
+  PreviewState& s = open_two_page_preview(d).state();
+  ASSERT_EQ(s.pages, 2);
+  const struct {
+    KeyCode key;
+    float y;
+  } steps[] = {{KeyCode::Down, 440.8f}, {KeyCode::Down, 881.6f}, {KeyCode::Up, 440.8f},
+               {KeyCode::End, 3628}, {KeyCode::Down, 3628}, {KeyCode::Home, 0}, {KeyCode::Up, 0}};
+  for (const auto& step : steps) {
+    d.key(step.key);
+    d.run();
+    EXPECT_NEAR(s.view.y, step.y, 0.01);
+    EXPECT_EQ(*d.app().engine().screen().view, s.view);
+  }
+  s.Pause = 1;
+  d.key(KeyCode::End);
+  d.run();
+  EXPECT_EQ(s.view.y, 0);
+  s.Pause = 0;
+}
+
+// The notice says that the CV runs to two pages, calmly (no cue, a click opens nothing) when
+// nothing is cut; a CV with texts that do not fit says both, the page count first.
+TEST(Preview, TheNoticeSaysTheCvRunsToTwoPages) {
+  AppDriver d;
+  open_two_page_preview(d);
+  FitNotice* notice = d.find<FitNotice>();
+  ASSERT_NE(notice, nullptr);
+  ASSERT_FALSE(notice->lines().empty());
+  EXPECT_EQ(notice->lines().front(), "Your CV runs to 2 pages");
+  EXPECT_LE(notice->lines().size(), size_t(FitNotice::kMaxLines));
+  EXPECT_TRUE(notice->shown());
+  EXPECT_EQ(notice->speaks_of_fit(), notice->lines().size() > 1);
+  EXPECT_EQ(notice->hit_area().has_value(), notice->speaks_of_fit());
 }
 
 }  // namespace
