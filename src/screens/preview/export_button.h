@@ -48,7 +48,7 @@ inline constexpr char kPdfNotMadeSuffix[] = ".png; the PDF could not be made.";
 inline constexpr char kPage2Suffix[] = "-page2";
 // Said above the name prompt when the CV runs to two pages.
 inline constexpr char kTwoPagesPromptLine[] =
-    "Your CV runs to 2 pages: NAME.png, NAME-page2.png and a two-page NAME.pdf.";
+    "Your CV runs to 2 pages: two pictures and a two-page PDF.";
 inline constexpr int kExportDpi = 300;
 
 // What both exports do first, and the toolbar's Save: the open slot's template into the slot

@@ -1,6 +1,7 @@
 #include "screens/preview/preview_screen.h"
 
 #include "screens/preview/fit_notice.h"
+#include "screens/preview/pages_mark.h"
 #include "screens/preview/pan_control.h"
 #include "screens/preview/preview_controller.h"
 #include "screens/preview/preview_page.h"
@@ -25,6 +26,7 @@ std::unique_ptr<PreviewScreen> make_preview_screen(AppContext& ctx) {
   s->add<ToolbarBand>(state);
   add_toolbar(*s, ctx);
   s->add<FitNotice>(ctx, *s);
+  s->add<PagesMark>(ctx, *s);
   return s;
 }
 

@@ -28,7 +28,8 @@ class PreviewScreen final : public Screen {
 };
 
 // The preview screen with its viewport (pan control, preview controller), the page (drawn by the
-// renderer's three layers), the band below the page and the toolbar on it.
+// renderer's three layers; a second page's once the CV turns out to run to two), the band below
+// the page and the toolbar on it, the fit notice and the "2 pages" mark.
 std::unique_ptr<PreviewScreen> make_preview_screen(AppContext& ctx);
 
 }  // namespace resumaro
