@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 
+#include "cv_shapes.h"
 #include "document/template_map.h"
 #include "export_helpers.h"
 #include "file_helpers.h"
@@ -21,6 +22,7 @@
 #include "screens/home/home_state.h"
 #include "screens/photo/crop_state.h"
 #include "screens/preview/export_name.h"
+#include "screens/preview/preview_page.h"
 #include "storage/ini.h"
 #include "tool_runner.h"
 
@@ -671,6 +673,183 @@ TEST(Export, FingersHeldThroughAnExportPinchFromWhereTheyAre) {
   d.release(400, 300, 1);
   d.release(200, 300, 0);
   d.run();
+}
+
+// A CV that runs to two pages (template 3) on the preview, both pages drawn and read back, and the
+// export panel open.
+PreviewState& open_two_page_panel(AppDriver& d) {
+  d.to_home();
+  d.cv() = runs_over();
+  d.state().CVchoise = 1;
+  d.state().CV_Tamplate = 3;
+  d.app().go_to(ScreenId::Rm_Tamplate);
+  EXPECT_TRUE(d.run_until(ScreenId::Rm_Tamplate));
+  PreviewState& s = preview(d).state();
+  for (int i = 0; i < 600 && !(s.pages == 2 && d.find<PreviewPage>() &&
+                                std::any_of(preview(d).components().begin(),
+                                            preview(d).components().end(), [](const auto& c) {
+                                              auto* p = dynamic_cast<PreviewPage*>(c.get());
+                                              return p && p->page() == 2 && p->page_pixels();
+                                            }));
+       ++i)
+    d.run();
+  EXPECT_EQ(s.pages, 2);
+  tap_control(d, ToolbarControl::static_export);
+  d.run(4);
+  return s;
+}
+
+const Bitmap* page_pixels(AppDriver& d, int page) {
+  for (const auto& c : preview(d).components())
+    if (auto* p = dynamic_cast<PreviewPage*>(c.get()); p && p->page() == page && p->page_pixels())
+      return p->page_pixels().get();
+  return nullptr;
+}
+
+// Pixels of a written PNG against the page the preview drew, within a few levels.
+size_t pixels_off(const Rgb& png, const Bitmap& page) {
+  if (png.width != page.width || png.height != page.height) return ~size_t(0);
+  size_t off = 0;
+  for (int y = 0; y < page.height; ++y)
+    for (int x = 0; x < page.width; ++x)
+      for (int c = 0; c < 3; ++c)
+        off += std::abs(int(png.pixels[(size_t(y) * size_t(page.width) + size_t(x)) * 3 + size_t(c)]) -
+                        int(page.at(x, y)[c])) > 3;
+  return off;
+}
+
+int pdf_pages(const std::string& bytes) {
+  // Page objects ("/Type /Page", not "/Type /Pages") of the uncompressed catalogue.
+  int n = 0;
+  for (size_t at = bytes.find("/Type /Page"); at != std::string::npos;
+       at = bytes.find("/Type /Page", at + 1))
+    n += at + 11 >= bytes.size() || bytes[at + 11] != 's';
+  return n;
+}
+
+// A two-page CV's gallery export writes page 1 as NAME.png, page 2 as NAME-page2.png and both in
+// NAME.pdf; the view is moved to each page in turn; both pictures reach the media library; the
+// message names the three files.
+TEST(Export, ATwoPageCvWritesBothPagesAndATwoPagePdf) {
+  AppDriver d;
+  PreviewState& s = open_two_page_panel(d);
+  ASSERT_EQ(s.pages, 2);
+  tap_control(d, ToolbarControl::Tow_Gallery);
+  d.run(ExportButton::kFirstWait + ExportButton::kPageWait);
+  ASSERT_NE(open_prompt(d), nullptr);
+  EXPECT_EQ(open_prompt(d)->prompt.prompt.find(kTwoPagesPromptLine), 0u);
+  type_name(d, "Long");
+  std::vector<float> tops;  // the view's top in each frame of the write
+  for (int i = 0; i < 2000 && s.Pause == 1; ++i) {
+    d.run();
+    if (s.Pause == 1 && (tops.empty() || tops.back() != s.view.y)) tops.push_back(s.view.y);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(s.Pause, 0);
+  EXPECT_EQ(tops, (std::vector<float>{0, 3628})) << "the view on each page in turn";
+  EXPECT_EQ(s.view, (RectF{0, 0, 2480, 4408}));
+  EXPECT_EQ(files_in(folder(d)),
+            (std::vector<std::string>{"Long-page2.png", "Long.pdf", "Long.png"}));
+  EXPECT_EQ(d.shared_storage().media_notices,
+            (std::vector<std::string>{"/Resumaro/Long.png", "/Resumaro/Long-page2.png"}));
+  ASSERT_TRUE(d.app().dialogs().is_open());
+  EXPECT_NE(last_message(d).find("Long-page2.png"), std::string::npos) << last_message(d);
+  Rgb first = read_png_file(folder(d) + "/Long.png"), second = read_png_file(folder(d) + "/Long-page2.png");
+  EXPECT_TRUE(second.rgb);
+  EXPECT_TRUE(second.phys_300dpi);
+  ASSERT_NE(page_pixels(d, 1), nullptr);
+  ASSERT_NE(page_pixels(d, 2), nullptr);
+  EXPECT_EQ(pixels_off(first, *page_pixels(d, 1)), 0u);
+  EXPECT_EQ(pixels_off(second, *page_pixels(d, 2)), 0u);
+  EXPECT_GT(pixels_off(second, *page_pixels(d, 1)), 10000u) << "page 2 is not page 1 again";
+  const std::string pdf = folder(d) + "/Long.pdf";
+  if (std::system("command -v pdfinfo >/dev/null 2>&1") == 0) {
+    std::string info = output_of("pdfinfo " + quote(pdf));
+    EXPECT_NE(info.find("Pages:           2\n"), std::string::npos) << info;
+  } else {
+    EXPECT_EQ(pdf_pages(read_bytes(pdf)), 2);
+  }
+}
+
+// A one-page export under a name removes an older second page of that name with the same change,
+// and leaves it when the export fails (nothing of the name changes then).
+TEST(Export, AOnePageExportRemovesAnOlderSecondPageOfItsName) {
+  const struct {
+    const char* what;
+    bool fail;  // the PDF's target is taken by a folder
+  } cases[] = {{"written", false}, {"failed", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    AppDriver d;
+    PreviewState& s = open_panel(d);
+    ASSERT_EQ(s.pages, 1);
+    fs::create_directories(folder(d));
+    write_bytes(folder(d) + "/Same.png", "older page 1");
+    write_bytes(folder(d) + "/Same-page2.png", "older page 2");
+    write_bytes(folder(d) + "/Other-page2.png", "another CV's page 2");
+    if (c.fail) fs::create_directories(folder(d) + "/Same.pdf");
+    ASSERT_TRUE(gallery_export(d, "Same"));
+    EXPECT_EQ(read_bytes(folder(d) + "/Other-page2.png"), "another CV's page 2");
+    if (c.fail) {
+      EXPECT_EQ(files_in(folder(d)), (std::vector<std::string>{"Other-page2.png", "Same-page2.png",
+                                                              "Same.pdf", "Same.png"}));
+      EXPECT_EQ(read_bytes(folder(d) + "/Same.png"), "older page 1");
+      EXPECT_EQ(read_bytes(folder(d) + "/Same-page2.png"), "older page 2");
+    } else {
+      EXPECT_EQ(files_in(folder(d)),
+                (std::vector<std::string>{"Other-page2.png", "Same.pdf", "Same.png"}));
+      EXPECT_EQ(read_png_file(folder(d) + "/Same.png").width, 2480);
+    }
+  }
+}
+
+// A failure anywhere in a two-page export writes none of the three files and leaves older ones
+// of the name as they were.
+TEST(Export, ATwoPageExportThatFailsWritesNone) {
+  const struct {
+    const char* what;
+    const char* taken;  // a folder stands where this file would go
+    std::vector<std::string> older;
+  } cases[] = {
+      {"page 2 target taken", "CV1-page2.png", {}},
+      {"page 1 target taken", "CV1.png", {"CV1-page2.png", "CV1.pdf"}},
+      {"PDF target taken, older pages", "CV1.pdf", {"CV1-page2.png", "CV1.png"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    AppDriver d;
+    open_two_page_panel(d);
+    fs::create_directories(folder(d) + "/" + c.taken);
+    for (const std::string& f : c.older) write_bytes(folder(d) + "/" + f, "older " + f);
+    ASSERT_NE(export_button(d, ToolbarControl::Tow_Gallery), nullptr);
+    tap_control(d, ToolbarControl::Tow_Gallery);
+    d.run(ExportButton::kFirstWait + ExportButton::kPageWait);
+    type_name(d, "CV1");
+    ASSERT_TRUE(run_until_export_ends(d));
+    ASSERT_TRUE(d.app().dialogs().is_open());
+    EXPECT_EQ(last_message(d), "Could not export the CV.");
+    EXPECT_TRUE(d.shared_storage().media_notices.empty());
+    std::vector<std::string> expected = c.older;
+    expected.push_back(c.taken);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(files_in(folder(d)), expected);
+    for (const std::string& f : c.older) EXPECT_EQ(read_bytes(folder(d) + "/" + f), "older " + f);
+  }
+}
+
+// The share sheet takes one picture: a two-page CV shares page 1, and writes no second page.
+TEST(Export, ShareOfATwoPageCvWritesPage1Only) {
+  AppDriver d;
+  open_two_page_panel(d);
+  tap_control(d, ToolbarControl::Tow_Social);
+  ASSERT_TRUE(run_until_export_ends(d));
+  const std::string shot = d.storage() + kShareFile;
+  ASSERT_EQ(d.shared_storage().shared, (std::vector<std::string>{shot}));
+  ASSERT_NE(page_pixels(d, 1), nullptr);
+  EXPECT_EQ(pixels_off(read_png_file(shot), *page_pixels(d, 1)), 0u);
+  for (const std::string& name : files_in(d.storage()))
+    EXPECT_EQ(name.find("page2"), std::string::npos) << name;
+  EXPECT_EQ(files_in(folder(d)), std::vector<std::string>{});
 }
 
 }  // namespace
