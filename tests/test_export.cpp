@@ -685,12 +685,13 @@ PreviewState& open_two_page_panel(AppDriver& d) {
   d.app().go_to(ScreenId::Rm_Tamplate);
   EXPECT_TRUE(d.run_until(ScreenId::Rm_Tamplate));
   PreviewState& s = preview(d).state();
-  for (int i = 0; i < 600 && !(s.pages == 2 && d.find<PreviewPage>() &&
-                                std::any_of(preview(d).components().begin(),
-                                            preview(d).components().end(), [](const auto& c) {
-                                              auto* p = dynamic_cast<PreviewPage*>(c.get());
-                                              return p && p->page() == 2 && p->page_pixels();
-                                            }));
+  for (int i = 0;
+       i < 600 && !(s.pages == 2 && d.find<PreviewPage>() &&
+                    std::any_of(preview(d).components().begin(), preview(d).components().end(),
+                                [](const auto& c) {
+                                  auto* p = dynamic_cast<PreviewPage*>(c.get());
+                                  return p && p->page() == 2 && p->page_pixels();
+                                }));
        ++i)
     d.run();
   EXPECT_EQ(s.pages, 2);
@@ -713,8 +714,9 @@ size_t pixels_off(const Rgb& png, const Bitmap& page) {
   for (int y = 0; y < page.height; ++y)
     for (int x = 0; x < page.width; ++x)
       for (int c = 0; c < 3; ++c)
-        off += std::abs(int(png.pixels[(size_t(y) * size_t(page.width) + size_t(x)) * 3 + size_t(c)]) -
-                        int(page.at(x, y)[c])) > 3;
+        off +=
+            std::abs(int(png.pixels[(size_t(y) * size_t(page.width) + size_t(x)) * 3 + size_t(c)]) -
+                     int(page.at(x, y)[c])) > 3;
   return off;
 }
 
@@ -754,7 +756,8 @@ TEST(Export, ATwoPageCvWritesBothPagesAndATwoPagePdf) {
             (std::vector<std::string>{"/Resumaro/Long.png", "/Resumaro/Long-page2.png"}));
   ASSERT_TRUE(d.app().dialogs().is_open());
   EXPECT_NE(last_message(d).find("Long-page2.png"), std::string::npos) << last_message(d);
-  Rgb first = read_png_file(folder(d) + "/Long.png"), second = read_png_file(folder(d) + "/Long-page2.png");
+  Rgb first = read_png_file(folder(d) + "/Long.png"),
+      second = read_png_file(folder(d) + "/Long-page2.png");
   EXPECT_TRUE(second.rgb);
   EXPECT_TRUE(second.phys_300dpi);
   ASSERT_NE(page_pixels(d, 1), nullptr);
@@ -792,7 +795,7 @@ TEST(Export, AOnePageExportRemovesAnOlderSecondPageOfItsName) {
     EXPECT_EQ(read_bytes(folder(d) + "/Other-page2.png"), "another CV's page 2");
     if (c.fail) {
       EXPECT_EQ(files_in(folder(d)), (std::vector<std::string>{"Other-page2.png", "Same-page2.png",
-                                                              "Same.pdf", "Same.png"}));
+                                                               "Same.pdf", "Same.png"}));
       EXPECT_EQ(read_bytes(folder(d) + "/Same.png"), "older page 1");
       EXPECT_EQ(read_bytes(folder(d) + "/Same-page2.png"), "older page 2");
     } else {

@@ -502,7 +502,8 @@ TEST(Preview, KeysPanDownToPage2AndBack) {
     KeyCode key;
     float y;
   } steps[] = {{KeyCode::Down, 440.8f}, {KeyCode::Down, 881.6f}, {KeyCode::Up, 440.8f},
-               {KeyCode::End, 3628}, {KeyCode::Down, 3628}, {KeyCode::Home, 0}, {KeyCode::Up, 0}};
+               {KeyCode::End, 3628},    {KeyCode::Down, 3628},   {KeyCode::Home, 0},
+               {KeyCode::Up, 0}};
   for (const auto& step : steps) {
     d.key(step.key);
     d.run();

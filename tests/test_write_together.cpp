@@ -102,7 +102,8 @@ TEST(WriteTogether, AFileRemovedWithTheChangeGoesExactlyWhenTheNewFilesArrive) {
       if (dead || steps++ == kill_at) dead = true;
       return dead ? FaultAction::Crash : FaultAction::Proceed;
     });
-    bool ok = write_together(dying, {{stale, "", true}, {png, "new png"}, {pdf, "new pdf"}}, journal);
+    bool ok =
+        write_together(dying, {{stale, "", true}, {png, "new png"}, {pdf, "new pdf"}}, journal);
     completed = !dead;
     if (completed) {
       EXPECT_TRUE(ok);

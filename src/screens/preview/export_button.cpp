@@ -332,29 +332,29 @@ void ExportButton::start_worker() {
     std::vector<std::string> png_paths{write_path_};
     if (pages_ == 2) png_paths.push_back(page2_path_);
     std::string stale = pages_ == 1 ? page2_path_ : std::string();
-    started = write_.start([pictures = std::move(pictures_), png, pdf,
-                            png_paths = std::move(png_paths), stale = std::move(stale),
-                            pdf_path = pdf_path_, not_made = pdf_not_made_,
-                            journal = ctx_.config.storage_dir + kExportJournalFile]() mutable {
-      std::vector<FileBytes> files;
-      if (!stale.empty()) files.push_back({stale, {}, true});
-      for (size_t i = 0; i < pictures.size(); ++i) {
-        std::string bytes = encode_png(*pictures[i], png);
-        pictures[i].reset();
-        if (bytes.empty()) return false;
-        files.push_back({png_paths[i], std::move(bytes)});
-      }
-      std::string error;
-      std::optional<std::string> pdf_bytes = pdf ? pdf->finish(error) : std::nullopt;
-      pdf.reset();
-      if (pdf_bytes)
-        files.push_back({std::move(pdf_path), std::move(*pdf_bytes)});
-      else
-        not_made->store(true);
-      DiskFileSystem disk;
-      if (files.size() == 1) return disk.write_atomic(files[0].path, files[0].bytes);
-      return write_together(disk, files, journal);
-    });
+    started =
+        write_.start([pictures = std::move(pictures_), png, pdf, png_paths = std::move(png_paths),
+                      stale = std::move(stale), pdf_path = pdf_path_, not_made = pdf_not_made_,
+                      journal = ctx_.config.storage_dir + kExportJournalFile]() mutable {
+          std::vector<FileBytes> files;
+          if (!stale.empty()) files.push_back({stale, {}, true});
+          for (size_t i = 0; i < pictures.size(); ++i) {
+            std::string bytes = encode_png(*pictures[i], png);
+            pictures[i].reset();
+            if (bytes.empty()) return false;
+            files.push_back({png_paths[i], std::move(bytes)});
+          }
+          std::string error;
+          std::optional<std::string> pdf_bytes = pdf ? pdf->finish(error) : std::nullopt;
+          pdf.reset();
+          if (pdf_bytes)
+            files.push_back({std::move(pdf_path), std::move(*pdf_bytes)});
+          else
+            not_made->store(true);
+          DiskFileSystem disk;
+          if (files.size() == 1) return disk.write_atomic(files[0].path, files[0].bytes);
+          return write_together(disk, files, journal);
+        });
   } else {
     started = write_.start([picture = pictures_.front(), png, path = write_path_] {
       return write_png(*picture, path, png);
@@ -373,7 +373,8 @@ void ExportButton::written(bool ok) {
     ctx_.shared_storage.notify_media_library(shown + ".png");
     if (pages_ == 2) ctx_.shared_storage.notify_media_library(shown + kPage2Suffix + ".png");
     if (pdf_not_made_ && pdf_not_made_->load())
-      ctx_.dialogs.message("Saved " + name_ + (pages_ == 2 ? std::string(".png, ") + name_ + kPage2Suffix : "") +
+      ctx_.dialogs.message("Saved " + name_ +
+                           (pages_ == 2 ? std::string(".png, ") + name_ + kPage2Suffix : "") +
                            kPdfNotMadeSuffix);
     else
       ctx_.dialogs.message(saved_message(ctx_.gfx, folder_->shown, name_, pages_));

@@ -113,7 +113,9 @@ void FitNotice::on_draw(Canvas& canvas) {
   gfx.reset_view();  // drawn in canvas units, whatever the view
   canvas.fill_rect(kStrip, fault_ ? kStripEdge : kCalmEdge);
   canvas.fill_rect(RectF{kStrip.x + 2, kStrip.y + 2, kStrip.w - 4, kStrip.h - 4},
-                   !fault_ ? kCalmStrip : held_by_ >= 0 ? rgb(0x3A2C16) : kStripColour);
+                   !fault_         ? kCalmStrip
+                   : held_by_ >= 0 ? rgb(0x3A2C16)
+                                   : kStripColour);
   TextStyle style;
   style.font = kFont;
   style.color = fault_ ? kInk : kCalmInk;

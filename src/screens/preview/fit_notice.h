@@ -7,9 +7,9 @@
 // once, in a message, what the new template cuts and which typed fields it does not show.
 //
 // The report is asked for once the page has been drawn and read back (a layout pass in a frame of
-// its own, not with the page's drawing) and kept by the app per text revision and template. The strip stays out of
-// the slot thumbnail (the screen's top 1010 rows) and is not shown while the export panel is
-// open or an export runs.
+// its own, not with the page's drawing) and kept by the app per text revision and template. The
+// strip stays out of the slot thumbnail (the screen's top 1010 rows) and is not shown while the
+// export panel is open or an export runs.
 #pragma once
 
 #include <string>

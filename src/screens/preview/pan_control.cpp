@@ -55,11 +55,20 @@ void PanControl::on_key(const InputEvent& e) {
   if (state_.Pause == 1 || e.ctrl) return;
   RectF& v = state_.view;
   switch (e.key) {
-    case KeyCode::Down: v.y += v.h * kKeyStep; break;
-    case KeyCode::Up: v.y -= v.h * kKeyStep; break;
-    case KeyCode::Home: v.y = 0; break;
-    case KeyCode::End: v.y = state_.world_h - v.h; break;
-    default: return;
+    case KeyCode::Down:
+      v.y += v.h * kKeyStep;
+      break;
+    case KeyCode::Up:
+      v.y -= v.h * kKeyStep;
+      break;
+    case KeyCode::Home:
+      v.y = 0;
+      break;
+    case KeyCode::End:
+      v.y = state_.world_h - v.h;
+      break;
+    default:
+      return;
   }
   clamp_view(state_);
   grabbed_ = false;  // a finger held meanwhile grabs afresh where the view now is

@@ -142,7 +142,8 @@ void PdfDrawing::replay(const Call& call, Canvas& canvas) {
     canvas.draw_line(l->x1, l->y1, l->x2, l->y2, l->thickness, l->color, l->alpha);
   else if (const auto* f = std::get_if<FillCall>(&call)) canvas.fill_rect(f->rect, f->color, f->alpha);
   else if (const auto* k = std::get_if<ClearCall>(&call)) canvas.clear(k->color);
-  else if (std::holds_alternative<NextPageCall>(call)) page_->next_page();
+  else if (std::holds_alternative<NextPageCall>(call))
+    page_->next_page();
 }
 
 PdfDrawing::Status PdfDrawing::step() {
