@@ -5,6 +5,8 @@
 //    (until the crop box shows the photo);
 //  - the editor's Save (Ctrl+S), the preview toolbar's Save, and the save the share export makes
 //    first (from its press until the export ends: the page write is measured with the export);
+//  - opening a CV that runs to two pages (four jobs with long achievements, the same photo) into
+//    the preview, until both pages are drawn;
 //  - a photo import of that picture on editor page 1, from the picker's answer until it is in
 //    place ("before": the upload of its display copies in one frame, as it was done);
 //  - on the home screen of four slots, each with its photo and a photo-like thumbnail: the
@@ -87,6 +89,30 @@ std::string make_storage(const std::string& photo_png) {
   map.initialise();
   st.CV_Tamplate = 3;
   map.write_open_slot(st);
+  return folder;
+}
+
+// The same folder, slot 1's CV made long enough to run to a second page in template 3: four jobs,
+// each achievement and the profile twice as long.
+std::string make_long_storage(const std::string& photo_png) {
+  std::string folder = make_storage(photo_png);
+  DiskFileSystem disk;
+  SlotStore store(folder, disk);
+  AppState st;
+  st.CVchoise = 1;
+  CvRecord cv = sample_cv();
+  const std::string long_text =
+      "Led the redesign of the booking flow used by two million travellers, ran weekly "
+      "usability sessions, built the design system with four engineers and mentored three "
+      "junior designers through their first year; cut support calls by a third.";
+  const std::string twice = long_text + " " + long_text;
+  cv.EX_Achievement_1 = cv.EX_Achievement_2 = cv.EX_Achievement_3 = cv.EX_Achievement_4 = twice;
+  cv.EX_Position_4 = "Junior Designer";
+  cv.EX_Place_4 = "City Library Labs";
+  cv.EX_Date_4 = "Jun 2010 - Dec 2012";
+  cv.Profile = twice + " " + twice;
+  cv.sprite = host().graphics().image_from_bitmap(Bitmap{4, 3, std::vector<uint8_t>(48, 255)}, "x");
+  store.Save(cv, st);
   return folder;
 }
 
@@ -173,9 +199,9 @@ struct Run {
   void until(const std::function<bool()>& done, int limit = 600) {
     for (int i = 0; i < limit && !done(); ++i) frame();
   }
-  PreviewPage* page() {
+  PreviewPage* page(int number = 1) {
     for (auto& c : app->engine().screen().components())
-      if (auto* p = dynamic_cast<PreviewPage*>(c.get())) return p;
+      if (auto* p = dynamic_cast<PreviewPage*>(c.get()); p && p->page() == number) return p;
     return nullptr;
   }
   void tap_toolbar(ToolbarControl c) {
@@ -299,6 +325,24 @@ int main(int argc, char** argv) {
          r.tap_toolbar(ToolbarControl::static_edit);  // while the photo is still decoded
          r.until([&] { return r.app->screen_id() == ScreenId::get_info_personality && r.app->cv().sprite; });
          for (int i = 0; i < 40; ++i) r.frame();
+         return r.longest;
+       },
+       [&] {
+         Clock::time_point t = Clock::now();
+         ImagePtr image = gfx.load_image_file(photo);
+         return ms_since(t);
+       }},
+      {"open a two-page CV into the preview (both pages)",
+       [&] {
+         folders.push_back(make_long_storage(photo));
+         Run r(folders.back());
+         r.open_slot_1();
+         r.until([&] {
+           return r.app->screen_id() == ScreenId::Rm_Tamplate && r.page() && r.page()->settled() &&
+                  r.page()->pages() == 2 && r.page(2) && r.page(2)->settled();
+         });
+         for (int i = 0; i < 30; ++i) r.frame();
+         if (!r.page(2)) std::printf("  (the CV did not run to two pages)\n");
          return r.longest;
        },
        [&] {
