@@ -68,6 +68,14 @@ void PreviewPage::on_step() {
     opening_ = false;  // the frame that opens the screen does only that
     return;
   }
+  if (page_ == 2 && next_step_ == 0 && !after_first_page_) {
+    // Page 1's last work (taking in its half-size copy) has a frame of its own, not shared with
+    // page 2's: page 2 starts the frame after page 1 has settled.
+    ++busy_frames_;
+    after_first_page_ = first_page_was_settled_;
+    first_page_was_settled_ = first_page_settled();
+    if (!after_first_page_) return;
+  }
   const int steps = renderer_->step_count();
   if (next_step_ < steps) {
     // One layer a frame: each takes a fraction of what the whole page would block a frame for.
@@ -122,6 +130,13 @@ void PreviewPage::on_step() {
     Bitmap half = reducing_.get();
     if (half.width > 0) half_ = gfx.image_from_bitmap(half, "preview page, half size");
   }
+}
+
+bool PreviewPage::first_page_settled() const {
+  if (!screen) return true;
+  for (const auto& c : screen->components())
+    if (auto* p = dynamic_cast<const PreviewPage*>(c.get()); p && p->page_ == 1) return p->settled();
+  return true;
 }
 
 void PreviewPage::learn_pages() {

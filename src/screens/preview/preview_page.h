@@ -61,6 +61,7 @@ class PreviewPage final : public Component {
   void draw_busy(Canvas& canvas) const;
   // Page 1: the page count from the laid-out texts; page 2 added when there is one.
   void learn_pages();
+  bool first_page_settled() const;
 
   inline static const ImagePtr kNone{};
   static constexpr int kReadBackFrames = 4;  // frames the read-back is spread over
@@ -68,6 +69,8 @@ class PreviewPage final : public Component {
   const int page_;
   int pages_ = 0;
   bool drawn_direct_ = false;  // drawn item by item at least once (no picture)
+  // Page 2: page 1 had settled by the end of the last frame; page 2's drawing has begun.
+  bool first_page_was_settled_ = false, after_first_page_ = false;
   std::optional<PageRenderer> renderer_;
   ImagePtr full_, half_;
   bool ready_ = false;   // full_ wholly drawn
