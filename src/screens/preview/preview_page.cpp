@@ -135,7 +135,8 @@ void PreviewPage::on_step() {
 bool PreviewPage::first_page_settled() const {
   if (!screen) return true;
   for (const auto& c : screen->components())
-    if (auto* p = dynamic_cast<const PreviewPage*>(c.get()); p && p->page_ == 1) return p->settled();
+    if (auto* p = dynamic_cast<const PreviewPage*>(c.get()); p && p->page_ == 1)
+      return p->settled();
   return true;
 }
 
