@@ -9,6 +9,7 @@
 #include "cv_shapes.h"
 #include "render/sample_cv.h"
 #include "screens/preview/fit_notice.h"
+#include "screens/preview/pages_mark.h"
 #include "screens/preview/preview_page.h"
 #include "screens/preview/preview_screen.h"
 #include "screens/preview/toolbar_table.h"
@@ -530,6 +531,37 @@ TEST(Preview, TheNoticeSaysTheCvRunsToTwoPages) {
   EXPECT_TRUE(notice->shown());
   EXPECT_EQ(notice->speaks_of_fit(), notice->lines().size() > 1);
   EXPECT_EQ(notice->hit_area().has_value(), notice->speaks_of_fit());
+}
+
+// The "2 pages" mark shows on a two-page CV only, says more lies below until the view reaches the
+// world's foot, and is not drawn while an export runs.
+TEST(Preview, TheTwoPagesMarkSaysWhetherMoreLiesBelow) {
+  {
+    AppDriver d;
+    open_preview(d, 3);
+    ASSERT_NE(d.find<PagesMark>(), nullptr);
+    EXPECT_FALSE(d.find<PagesMark>()->shown());
+  }
+  AppDriver d;
+  PreviewState& s = open_two_page_preview(d).state();
+  PagesMark* mark = d.find<PagesMark>();
+  ASSERT_NE(mark, nullptr);
+  const RectF tab = PagesMark::kTab;
+  auto tab_ink = [&] { return d.pixel(int(tab.x + 1), int(tab.y + tab.h / 2)); };
+  EXPECT_TRUE(mark->shown());
+  EXPECT_TRUE(mark->more_below());
+  EXPECT_NEAR(tab_ink()[2], 0xDC, 3);  // the tab's edge
+  d.key(KeyCode::End);
+  d.run();
+  EXPECT_FALSE(mark->more_below());
+  d.key(KeyCode::Up);
+  d.run();
+  EXPECT_TRUE(mark->more_below());
+  s.Pause = 1;
+  d.run();
+  EXPECT_FALSE(mark->shown());
+  EXPECT_GT(std::abs(int(tab_ink()[2]) - 0xDC), 3) << "drawn during an export";
+  s.Pause = 0;
 }
 
 }  // namespace
