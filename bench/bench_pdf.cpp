@@ -14,6 +14,7 @@
 #include "page_graphics.h"
 #include "platform/pdf/pdf_page.h"
 #include "platform/sdl/sdl_graphics.h"
+#include "render/document_details.h"
 #include "render/page_images.h"
 #include "render/page_renderer.h"
 #include "render/photo_placement.h"
@@ -62,6 +63,11 @@ class TimedCanvas final : public Canvas {
     to_.clear(color);
     art += ms_since(start);
   }
+  bool writes_structure() const override { return to_.writes_structure(); }
+  void begin_structure(StructureTag tag) override { to_.begin_structure(tag); }
+  void end_structure(StructureTag tag) override { to_.end_structure(tag); }
+  void begin_link(std::string_view uri) override { to_.begin_link(uri); }
+  void end_link() override { to_.end_link(); }
 
  private:
   Canvas& to_;
@@ -103,6 +109,7 @@ void pdf_page(benchmark::State& state, const Bitmap& picture) {
       state.SkipWithError(error.c_str());
       break;
     }
+    page->set_details(document_details(cv));
     TimedCanvas timed(page->canvas());
     renderer.draw(timed);
     art += timed.art;

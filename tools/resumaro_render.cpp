@@ -19,6 +19,7 @@
 #include "platform/pdf/pdf_page.h"
 #include "platform/png_file.h"
 #include "platform/sdl/sdl_graphics.h"
+#include "render/document_details.h"
 #include "render/page_downscale.h"
 #include "render/page_images.h"
 #include "render/page_photo.h"
@@ -282,6 +283,7 @@ int main(int argc, char** argv) {
   if (is_pdf_path(o.out)) {
     std::unique_ptr<PdfPage> page = create_pdf_page(*graphics, cv.P_Name, error);
     if (!page) fail_joined(error);
+    page->set_details(document_details(cv));
     report = first.fit_report(page->canvas());
     if (only_second && report->pages < 2) no_second();
     if (!only_second) first.draw(page->canvas());

@@ -100,6 +100,17 @@ inline float line_left(float x, float drawn_width, const TextStyle& style, bool 
   return x;
 }
 
+// The parts of a document's structure a canvas that writes one (the PDF) marks its drawing
+// with: each wraps the draw calls of its part, in the order a person reads them.
+enum class StructureTag : uint8_t {
+  Heading1,   // the CV's name
+  Heading2,   // a section heading
+  Paragraph,  // a text or a group of texts read together
+  List,       // the entries of a section
+  ListItem,   // one entry, whole
+  Figure,     // the photo
+};
+
 class Canvas {
  public:
   virtual ~Canvas() = default;
@@ -116,6 +127,15 @@ class Canvas {
   virtual void fill_rect(const RectF& rect, Color color, float alpha = 1) = 0;
   // Clears the whole current target.
   virtual void clear(Color color) = 0;
+
+  // Structure, for canvases that write a document a reader or a program reads back (the PDF):
+  // whether the canvas keeps it; a canvas that does not ignores the marks. Begin and end calls
+  // nest; a link (a web, mail or phone address) covers what is drawn between its two calls.
+  virtual bool writes_structure() const { return false; }
+  virtual void begin_structure(StructureTag) {}
+  virtual void end_structure(StructureTag) {}
+  virtual void begin_link(std::string_view /*uri*/) {}
+  virtual void end_link() {}
 };
 
 }  // namespace resumaro

@@ -59,6 +59,8 @@ constexpr float kSectionGap = 80;
 
 // ---- which entry, section and heading an item belongs to ----
 
+}  // namespace
+
 // An entry groups the items of one job, one school, one referee or one skill row: "EX_2",
 // "ED_1", "R_1", "S_3". Items of no numbered entry (personal details, labels) are entries alone.
 std::string entry_key(std::string_view name) {
@@ -69,6 +71,8 @@ std::string entry_key(std::string_view name) {
   if (name.size() == 4 && name.starts_with("SK0")) return "S_" + std::string(name.substr(3));
   return {};
 }
+
+namespace {
 
 // Section headings by their printed text, and the record fields whose entries they head: a
 // heading whose fields are all empty (or left out) is not drawn. Headings not listed always draw
@@ -160,6 +164,8 @@ const std::string& field_text(const CvRecord& cv, TextField field) {
 }
 
 }  // namespace
+
+bool is_section_heading(std::string_view text) { return heading_of(text) != nullptr; }
 
 FontId table_font(Canvas& canvas, const CvRecord& cv, const DrawItem& item, std::string_view text) {
   if (item.fallback.limit <= 0) return item.font;

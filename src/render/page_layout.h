@@ -76,6 +76,12 @@ std::optional<std::string> item_text(const CvRecord& cv, const DrawItem& item);
 FontId table_font(Canvas& canvas, const CvRecord& cv, const DrawItem& item, std::string_view text);
 int clamped_level(const CvRecord& cv, LevelField level);
 
+// The numbered entry that the field of record name `name` belongs to ("EX_2", "ED_1", "R_1",
+// "S_3" for a skill and its level), or "" for a field of no numbered entry.
+std::string entry_key(std::string_view name);
+// Whether `text` is one of the section headings that the page leaves out with their sections.
+bool is_section_heading(std::string_view text);
+
 // The record name of a text field ("EX_Achievement_1"), or "" for a field not in the save file.
 std::string_view record_name(TextField field);
 std::string_view record_name(LevelField field);

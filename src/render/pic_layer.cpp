@@ -13,7 +13,9 @@ void Pic::draw(Canvas& canvas) const {
   const Image* photo = cv_.sprite.get();
   if (photo && placement_) {
     if (auto how = photo_draw(*placement_, photo->width(), photo->height())) {
+      canvas.begin_structure(StructureTag::Figure);
       canvas.draw_image(*photo, *how);
+      canvas.end_structure(StructureTag::Figure);
       return;
     }
   }

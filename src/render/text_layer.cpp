@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "render/continuation_page.h"
+#include "render/reading_order.h"
 #include "render/template_layouts.h"
 #include "render/template_number.h"
 #include "render/text_fit.h"
+#include "render/text_links.h"
 #include "text/font_table.h"
 #include "text/text_wrap.h"
 
@@ -47,7 +49,50 @@ std::shared_ptr<const PageLayout> Text::layout(Canvas& canvas) const {
 void Text::draw(Canvas& canvas) const {
   std::shared_ptr<const PageLayout> page = lay_out(canvas);
   if (page_number_ == 2 && page->page_count() < 2) return;
+  if (canvas.writes_structure()) {
+    draw_in_reading_order(canvas, *page);
+    return;
+  }
   for (int i = 0; i < item_count(); ++i) draw_placed(canvas, *page, i);
+}
+
+void Text::draw_in_reading_order(Canvas& canvas, const PageLayout& page) const {
+  // Furniture, indicators and icons in the table's order, then the texts: no furniture lies over
+  // a text, so the page looks the same, and the texts stand in the document as they are read.
+  auto is_text = [](ItemKind k) {
+    return k != ItemKind::Furniture && k != ItemKind::LevelIndicator && k != ItemKind::HobbyIcons;
+  };
+  if (page_number_ == 2) {
+    // The continuation page's header, under everything else as on the PNG.
+    canvas.begin_structure(StructureTag::Paragraph);
+    draw_header(canvas);
+    canvas.end_structure(StructureTag::Paragraph);
+  }
+  for (int i = 0; i < item_count(); ++i)
+    if (!is_text(layout_[size_t(i)].kind)) draw_placed(canvas, page, i, false);
+  bool in_list = false;
+  for (const ReadingBlock& block : reading_order(tamplate_, page, page_number_)) {
+    const bool list_item = block.tag == StructureTag::ListItem;
+    if (list_item != in_list) {
+      if (list_item)
+        canvas.begin_structure(StructureTag::List);
+      else
+        canvas.end_structure(StructureTag::List);
+      in_list = list_item;
+    }
+    canvas.begin_structure(block.tag);
+    for (int i : block.items) {
+      const DrawItem& item = layout_[size_t(i)];
+      std::optional<std::string> uri;
+      if (item.field && (item.kind == ItemKind::Field || item.kind == ItemKind::PrefixedField))
+        uri = link_uri(record_name(item.field), cv_.*item.field);
+      if (uri) canvas.begin_link(*uri);
+      draw_placed(canvas, page, i, false);
+      if (uri) canvas.end_link();
+    }
+    canvas.end_structure(block.tag);
+  }
+  if (in_list) canvas.end_structure(StructureTag::List);
 }
 
 void Text::draw_item(Canvas& canvas, int index) const {
@@ -86,9 +131,10 @@ void Text::draw_item(Canvas& canvas, int index) const {
   draw_text_item(canvas, item, place);
 }
 
-void Text::draw_placed(Canvas& canvas, const PageLayout& page, int index) const {
+void Text::draw_placed(Canvas& canvas, const PageLayout& page, int index,
+                       bool with_header) const {
   // The continuation page's header goes first, under everything else.
-  if (page_number_ == 2 && index == 0) draw_header(canvas);
+  if (with_header && page_number_ == 2 && index == 0) draw_header(canvas);
   const DrawItem& item = layout_[size_t(index)];
   const ItemPlace& place = page.places_of(page_number_)[size_t(index)];
   if (!place.drawn) return;

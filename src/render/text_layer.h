@@ -1,5 +1,6 @@
 // Text layer: the template's draw items (furniture, texts, level percentages, level indicators) and the
-// hobby icons, drawn in the layout's order above the background and the photo. The hobby places
+// hobby icons, drawn in the layout's order above the background and the photo (on a canvas that
+// writes structure, the texts last, in reading order: reading_order.h). The hobby places
 // are computed once at creation; texts and levels are read from the record at each draw.
 #pragma once
 
@@ -43,7 +44,12 @@ class Text {
   FitReport fit_report(Canvas& canvas) const { return layout(canvas)->report; }
 
  private:
-  void draw_placed(Canvas& canvas, const PageLayout& page, int index) const;
+  // Item `index` at its place on this page (after the continuation page's header, for item 0
+  // of page 2 `with_header`).
+  void draw_placed(Canvas& canvas, const PageLayout& page, int index,
+                   bool with_header = true) const;
+  // For a canvas that writes structure: the texts in reading order, tagged, with their links.
+  void draw_in_reading_order(Canvas& canvas, const PageLayout& page) const;
   void draw_text_item(Canvas& canvas, const DrawItem& item, const ItemPlace& place) const;
   void draw_indicator(Canvas& canvas, const DrawItem& item, const ItemPlace& place) const;
   void draw_furniture(Canvas& canvas, const DrawItem& item, const ItemPlace& place) const;

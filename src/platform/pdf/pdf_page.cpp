@@ -116,6 +116,8 @@ class PdfCanvas final : public Canvas, public PdfPage {
     cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "Resumaro");
     cr_ = cairo_create(surface_);
     cairo_scale(cr_, kUnit, kUnit);
+    // The root of the structure tree, around every page.
+    cairo_tag_begin(cr_, kDocumentTag, "");
     if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS) {
       error = std::string("cannot start the PDF: ") + cairo_status_to_string(cairo_status(cr_));
       return false;
@@ -130,7 +132,11 @@ class PdfCanvas final : public Canvas, public PdfPage {
     cairo_show_page(cr_);
   }
 
+  void set_details(const PdfDetails& details) override { details_ = details; }
+
   std::optional<std::string> finish(std::string& error) override {
+    while (!tags_.empty()) end_tag();
+    cairo_tag_end(cr_, kDocumentTag);
     cairo_status_t status = cairo_status(cr_);
     cairo_destroy(cr_);
     cr_ = nullptr;
@@ -140,8 +146,25 @@ class PdfCanvas final : public Canvas, public PdfPage {
       error = std::string("cannot draw the PDF: ") + cairo_status_to_string(status);
       return std::nullopt;
     }
-    return std::move(bytes_);
+    return add_pdf_details(bytes_, details_, error);
   }
+
+  // ---- structure ----
+
+  bool writes_structure() const override { return true; }
+  void begin_structure(StructureTag tag) override { begin_tag(tag_name(tag), ""); }
+  void end_structure(StructureTag) override { end_tag(); }
+  void begin_link(std::string_view uri) override {
+    // cairo's attribute strings quote with ' and escape with \.
+    std::string attributes = "uri='";
+    for (char c : valid_utf8(uri)) {
+      if (c == '\\' || c == '\'') attributes += '\\';
+      attributes += c;
+    }
+    attributes += '\'';
+    begin_tag(CAIRO_TAG_LINK, attributes);
+  }
+  void end_link() override { end_tag(); }
 
   // ---- Canvas ----
 
@@ -235,7 +258,10 @@ class PdfCanvas final : public Canvas, public PdfPage {
 
   void clear(Color color) override {
     set_colour(cr_, color, 1);
-    cairo_paint(cr_);
+    // The page's rectangle, not an unbounded paint: cairo 1.16 cannot tag what has no extents
+    // and refuses the document.
+    cairo_rectangle(cr_, 0, 0, kA4WidthPt / kUnit, kA4HeightPt / kUnit);
+    cairo_fill(cr_);
   }
 
  private:
@@ -243,6 +269,31 @@ class PdfCanvas final : public Canvas, public PdfPage {
     FT_Face face = nullptr;
     hb_font_t* hb = nullptr;
   };
+  static constexpr const char* kDocumentTag = "Document";
+
+  static const char* tag_name(StructureTag tag) {
+    switch (tag) {
+      case StructureTag::Heading1: return "H1";
+      case StructureTag::Heading2: return "H2";
+      case StructureTag::Paragraph: return "P";
+      case StructureTag::List: return "L";
+      case StructureTag::ListItem: return "LI";
+      case StructureTag::Figure: return "Figure";
+    }
+    return "P";
+  }
+
+  // Tags end innermost first (cairo puts the document in error otherwise): the open ones.
+  void begin_tag(const char* name, const std::string& attributes) {
+    cairo_tag_begin(cr_, name, attributes.c_str());
+    tags_.push_back(name);
+  }
+  void end_tag() {
+    if (tags_.empty()) return;
+    cairo_tag_end(cr_, tags_.back());
+    tags_.pop_back();
+  }
+
   // Where a picture's part lies in the image's units.
   struct Part {
     double x = 0, y = 0, units_per_pixel_x = 1, units_per_pixel_y = 1;
@@ -335,6 +386,7 @@ class PdfCanvas final : public Canvas, public PdfPage {
           run.rtl ? std::vector<cairo_text_cluster_t>{{int(text.size()), int(n)}}
                   : clusters_of(info, n, text.size());
       hb_buffer_destroy(buf);
+      extractable(text, clusters);
       cairo_set_font_face(cr_, face);
       cairo_set_font_size(cr_, double(rf.pixel_size) * k);
       cairo_show_text_glyphs(cr_, text.data(), int(text.size()), glyphs.data(), int(n),
@@ -447,6 +499,40 @@ class PdfCanvas final : public Canvas, public PdfPage {
     std::string out;
     for (auto it = chars.rbegin(); it != chars.rend(); ++it) out += *it;
     return out;
+  }
+
+  // The clusters' text as it should extract: no soft hyphens (they mark where a word may break,
+  // not a letter), no private-use code points (an icon font's, meaning nothing as text), and
+  // typed ligature characters as their letters. A cluster left with no text keeps its glyphs.
+  static void extractable(std::string& text, std::vector<cairo_text_cluster_t>& clusters) {
+    static constexpr const char* kLigatures[] = {"ff", "fi", "fl", "ffi", "ffl", "st", "st"};
+    std::string out;
+    size_t at = 0;
+    for (cairo_text_cluster_t& c : clusters) {
+      const size_t end = std::min(text.size(), at + size_t(c.num_bytes));
+      const size_t start = out.size();
+      while (at < end) {
+        const size_t next = std::min(end, next_boundary(text, at));
+        const char32_t cp = code_point(std::string_view(text).substr(at, next - at));
+        if (cp >= 0xFB00 && cp <= 0xFB06)
+          out += kLigatures[cp - 0xFB00];
+        else if (cp != 0xAD && !(cp >= 0xE000 && cp <= 0xF8FF) && cp < 0xF0000)
+          out.append(text, at, next - at);
+        at = next;
+      }
+      c.num_bytes = int(out.size() - start);
+    }
+    text = std::move(out);
+  }
+
+  // The code point of one UTF-8 sequence.
+  static char32_t code_point(std::string_view s) {
+    if (s.empty()) return 0;
+    const auto b = [&](size_t i) { return char32_t(uint8_t(s[i])); };
+    if (s.size() == 1) return b(0);
+    if (s.size() == 2) return (b(0) & 0x1F) << 6 | (b(1) & 0x3F);
+    if (s.size() == 3) return (b(0) & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F);
+    return (b(0) & 0x07) << 18 | (b(1) & 0x3F) << 12 | (b(2) & 0x3F) << 6 | (b(3) & 0x3F);
   }
 
   // Glyph-to-text clusters of one shaped run (glyphs in visual order; clusters monotonic).
@@ -655,6 +741,8 @@ class PdfCanvas final : public Canvas, public PdfPage {
   static constexpr int kJpegQuality = 90;
 
   PageSource& graphics_;
+  PdfDetails details_;
+  std::vector<const char*> tags_;
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cr_ = nullptr;
   std::string bytes_;

@@ -4,7 +4,8 @@
 // once, as a subset, and the text extracts as typed; colour emoji are drawn as their colour
 // pictures over their text. Art with an SVG source is drawn as its vectors (in its tint), glyph
 // strips such as the hobby icons as filled outlines; other pictures are embedded once per part
-// drawn, no finer than the page, a photo as JPEG. One page unit is 72/300 pt.
+// drawn, no finer than the page, a photo as JPEG. One page unit is 72/300 pt. The canvas writes
+// structure (graphics.h): a tagged document whose tree spans its pages, and link annotations.
 //
 // Guarantees: finish() reports any drawing error (a failed draw is never written as a page).
 #pragma once
@@ -16,6 +17,7 @@
 
 #include "platform/graphics.h"
 #include "platform/page_source.h"
+#include "platform/pdf/pdf_details.h"
 
 namespace resumaro {
 
@@ -29,6 +31,8 @@ class PdfPage {
   virtual Canvas& canvas() = 0;
   // Ends the page drawn so far and starts the next one; canvas() then draws on it.
   virtual void next_page() = 0;
+  // What the document says about itself (pdf_details.h), written when it is finished.
+  virtual void set_details(const PdfDetails& details) = 0;
   // Ends the document: its bytes, or nullopt with `error` set when anything failed.
   virtual std::optional<std::string> finish(std::string& error) = 0;
 };

@@ -5,6 +5,7 @@
 
 #include "platform/png_file.h"
 #include "platform/write_together.h"
+#include "render/document_details.h"
 #include "screens/preview/export_name.h"
 #include "screens/preview/preview_page.h"
 #include "text/text_wrap.h"
@@ -279,8 +280,8 @@ void ExportButton::begin_write(const std::string& png_path, const std::string& p
     pdf_ = std::make_unique<PdfDrawing>();
     std::string error;
     if (!renderer || (pages_ == 2 && !renderer2)) return abandon_write();
-    if (!source ||
-        !pdf_->start(*source, *renderer, ctx_.cv.sprite, ctx_.cv.P_Name, error, renderer2)) {
+    if (!source || !pdf_->start(*source, *renderer, ctx_.cv.sprite, document_details(ctx_.cv),
+                                error, renderer2)) {
       // The PNG is the product: it is written all the same.
       pdf_.reset();
       pdf_not_made_->store(true);

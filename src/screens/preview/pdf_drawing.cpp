@@ -26,6 +26,17 @@ class PdfDrawing::Recorder final : public Canvas {
     calls_.emplace_back(std::in_place_type<FillCall>, rect, color, alpha);
   }
   void clear(Color color) override { calls_.emplace_back(std::in_place_type<ClearCall>, color); }
+  bool writes_structure() const override { return measure_.writes_structure(); }
+  void begin_structure(StructureTag tag) override {
+    calls_.emplace_back(MarkCall{MarkCall::Op::BeginTag, tag, {}});
+  }
+  void end_structure(StructureTag tag) override {
+    calls_.emplace_back(MarkCall{MarkCall::Op::EndTag, tag, {}});
+  }
+  void begin_link(std::string_view uri) override {
+    calls_.emplace_back(MarkCall{MarkCall::Op::BeginLink, {}, std::string(uri)});
+  }
+  void end_link() override { calls_.emplace_back(MarkCall{MarkCall::Op::EndLink, {}, {}}); }
 
  private:
   Canvas& measure_;
@@ -92,11 +103,13 @@ PdfDrawing::PdfDrawing() = default;
 PdfDrawing::~PdfDrawing() = default;  // photo_job_ waits for the worker before page_ goes
 
 bool PdfDrawing::start(PageSource& source, const PageRenderer& renderer, ImagePtr photo,
-                       const std::string& title, std::string& error, const PageRenderer* second) {
+                       const PdfDetails& details, std::string& error,
+                       const PageRenderer* second) {
   status_ = Status::Failed;
   source_ = std::make_unique<Source>(source);
-  page_ = create_pdf_page(*source_, title, error);
+  page_ = create_pdf_page(*source_, details.title, error);
   if (!page_) return false;
+  page_->set_details(details);
   photo_ = std::move(photo);
   calls_.clear();
   next_ = 0;
@@ -144,6 +157,14 @@ void PdfDrawing::replay(const Call& call, Canvas& canvas) {
   else if (const auto* k = std::get_if<ClearCall>(&call)) canvas.clear(k->color);
   else if (std::holds_alternative<NextPageCall>(call))
     page_->next_page();
+  else if (const auto* m = std::get_if<MarkCall>(&call)) {
+    switch (m->op) {
+      case MarkCall::Op::BeginTag: canvas.begin_structure(m->tag); break;
+      case MarkCall::Op::EndTag: canvas.end_structure(m->tag); break;
+      case MarkCall::Op::BeginLink: canvas.begin_link(m->uri); break;
+      case MarkCall::Op::EndLink: canvas.end_link(); break;
+    }
+  }
 }
 
 PdfDrawing::Status PdfDrawing::step() {

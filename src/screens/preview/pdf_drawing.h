@@ -33,12 +33,12 @@ class PdfDrawing {
   PdfDrawing& operator=(const PdfDrawing&) = delete;
   ~PdfDrawing();  // waits for a photo being drawn
 
-  // Starts a page titled `title` over `source` and records what `renderer` draws, and, when
-  // `second` is given, a second page with what it draws. `photo` is the CV's photo (null when
-  // none); it is held until the drawing ends. False, with nothing started and `error` set, when
-  // the page cannot be had.
+  // Starts a page over `source` that says `details` of itself (titled details.title) and records
+  // what `renderer` draws, and, when `second` is given, a second page with what it draws.
+  // `photo` is the CV's photo (null when none); it is held until the drawing ends. False, with
+  // nothing started and `error` set, when the page cannot be had.
   bool start(PageSource& source, const PageRenderer& renderer, ImagePtr photo,
-             const std::string& title, std::string& error, const PageRenderer* second = nullptr);
+             const PdfDetails& details, std::string& error, const PageRenderer* second = nullptr);
   // This frame's part of the drawing.
   Status step();
   // Once Done: the page, wholly drawn, to be finished on any thread.
@@ -68,7 +68,14 @@ class PdfDrawing {
     Color color;
   };
   struct NextPageCall {};  // ends the page drawn so far; the next calls draw the next page
-  using Call = std::variant<ImageCall, TextCall, LineCall, FillCall, ClearCall, NextPageCall>;
+  // A structure mark (graphics.h): the begin or end of a tag, or of a link to `uri`.
+  struct MarkCall {
+    enum class Op { BeginTag, EndTag, BeginLink, EndLink } op = Op::BeginTag;
+    StructureTag tag = StructureTag::Paragraph;
+    std::string uri;
+  };
+  using Call =
+      std::variant<ImageCall, TextCall, LineCall, FillCall, ClearCall, NextPageCall, MarkCall>;
   class Recorder;
   class Source;
 

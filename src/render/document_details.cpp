@@ -1,0 +1,16 @@
+#include "render/document_details.h"
+
+namespace resumaro {
+
+PdfDetails document_details(const CvRecord& cv, const std::string& language) {
+  PdfDetails d;
+  d.language = language;
+  d.title = cv.P_Name.empty() ? "Curriculum vitae" : cv.P_Name;
+  d.author = cv.P_Name;
+  d.subject = "Curriculum vitae";
+  d.keywords = cv.P_Specialty;
+  if (cv.sprite) d.figure_alt = cv.P_Name.empty() ? "Photo" : "Photo of " + cv.P_Name;
+  return d;
+}
+
+}  // namespace resumaro
