@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <string>
@@ -24,7 +25,7 @@ struct ReadingPlan {
   bool headings_beside = false;
 };
 constexpr std::array<ReadingPlan, kTemplateCount> kPlans = {{
-    {},                           // 1: one column, top-down
+    {0, 0, true, true},           // 1: one column, top-down; ABOUT ME beside its text
     {0, 0, true, true},           // 2: headings in the left band beside their panels
     {0, 920, true, false},        // 3: details and skills on the left, then the main column
     {1620, 2480, false, false},   // 4: main column on the left, then the sidebar on the right
@@ -161,6 +162,7 @@ class Reader {
       g->y = std::min(g->y, place(i).y);
       g->table_y = std::min(g->table_y, it.y);
     }
+    pair_levels();
     for (Group& g : groups_) {
       // In its entry's order; a caption and its colon before the value, left to right.
       std::stable_sort(g.items.begin(), g.items.end(), [&](int a, int b) {
@@ -168,13 +170,58 @@ class Reader {
           const DrawItem& it = items_[size_t(i)];
           std::string_view name = record_name(it.owner ? it.owner : it.field);
           if (name.empty()) name = record_name(it.level);
-          return std::make_tuple(rank_in_entry(name), it.owner ? 0 : 1, place(i).y, it.x);
+          return std::make_tuple(rank_in_entry(name), it.owner ? 0 : 1,
+                                 it.kind == ItemKind::LevelPercent ? 1 : 0, place(i).y, it.x);
         };
         return order(a) < order(b);
       });
+      if (g.items.empty()) continue;
       const DrawItem& first = items_[size_t(g.items.front())];
       g.column = column_at(first.x, first.y);
-      if (g.column < 0 && g.heading) g.column = column_headed(first);
+      if (g.column < 0 && g.heading) {
+        g.column = column_headed(first);
+        // A heading beside its panel heads all of it, though the panel's first line stands
+        // a little higher.
+        if (g.column >= 0) g.y = std::min(g.y, columns_[size_t(g.column)].y0);
+      }
+    }
+  }
+
+  // A personal skill's percentage reads with its name: the label that names the level's field
+  // ("Creativity", "CREATIVE" for SK_Creative), the nearest where two do.
+  void pair_levels() {
+    auto letters = [](std::string_view s) {
+      std::string out;
+      for (char c : s)
+        if (std::isalpha(static_cast<unsigned char>(c)) && out.size() < 6)
+          out += char(std::tolower(static_cast<unsigned char>(c)));
+      return out;
+    };
+    auto lone = [&](const Group& g, ItemKind kind) {
+      return !g.entry && !g.heading && g.items.size() == 1 &&
+             items_[size_t(g.items[0])].kind == kind && !items_[size_t(g.items[0])].owner;
+    };
+    for (Group& level : groups_) {
+      if (!lone(level, ItemKind::LevelPercent)) continue;
+      const DrawItem& pct = items_[size_t(level.items[0])];
+      std::string_view field = record_name(pct.level);
+      if (!field.starts_with("SK_")) continue;
+      const std::string want = letters(field.substr(3));
+      int best = -1;
+      float best_d = 0;
+      for (int g = 0; g < int(groups_.size()); ++g) {
+        const Group& name = groups_[size_t(g)];
+        if (!lone(name, ItemKind::Label) || letters(items_[size_t(name.items[0])].text) != want)
+          continue;
+        const float d = std::abs(name.x - level.x) + std::abs(name.y - level.y);
+        if (best < 0 || d < best_d) best = g, best_d = d;
+      }
+      if (best < 0) continue;
+      Group& name = groups_[size_t(best)];
+      name.items.push_back(level.items[0]);
+      name.y = std::min(name.y, level.y);
+      name.table_y = std::min(name.table_y, level.table_y);
+      level.items.clear();
     }
   }
 
