@@ -78,6 +78,8 @@ std::optional<std::string> add_pdf_details(std::string_view pdf, const PdfDetail
 
     QPDFWriter writer(doc);
     writer.setOutputMemory();
+    // cairo's streams are copied as they are, not inflated and deflated again.
+    writer.setDecodeLevel(qpdf_dl_none);
     // The same page gives the same file.
     writer.setDeterministicID(true);
     writer.write();
