@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app_driver.h"
+#include "cv_shapes.h"
 #include "document/save_schema.h"
 #include "platform/pdf/pdf_page.h"
 #include "platform/sdl/sdl_graphics.h"
@@ -118,13 +119,14 @@ const std::string& field_text(const CvRecord& cv, std::string_view name) {
   return kNone;
 }
 
-// The layout items that draw the field of record name `name` on this page.
+// The layout items that draw the field of record name `name` on either page.
 std::vector<int> items_drawing(std::span<const DrawItem> items, const PageLayout& layout,
                                std::string_view name) {
   std::vector<int> out;
   for (size_t i = 0; i < items.size(); ++i)
     if ((record_name(items[i].field) == name || record_name(items[i].field2) == name) &&
-        layout.places[i].drawn)
+        (layout.places[i].drawn ||
+         (i < layout.next_places.size() && layout.next_places[i].drawn)))
       out.push_back(int(i));
   return out;
 }
@@ -238,6 +240,53 @@ constexpr EntryKind kEntries[] = {
     {{"R_Name_", "R_Position_", "R_Phone_", "R_Mail_"}, 2, false},
 };
 
+// Each entry's texts together, in the entry's order; between them at most the template's own
+// captions and separators.
+void expect_entries_whole(const CvRecord& cv, int t, const PageLayout& layout,
+                          const std::vector<std::string>& read) {
+  const std::span<const DrawItem> items = template_layout(t);
+  std::set<std::string> captions{"-", ":"};
+  for (const DrawItem& it : items)
+    for (const std::string& w : words(it.text)) captions.insert(w);
+  for (const EntryKind& kind : kEntries)
+    for (int n = 1; n <= kind.count; ++n) {
+      struct Found {
+        std::string name;
+        size_t at, end;
+        std::vector<int> items;
+      };
+      std::vector<Found> found;
+      for (const char* prefix : kind.fields) {
+        const std::string name = prefix + std::to_string(n);
+        const std::string& typed = field_text(cv, name);
+        std::vector<int> drawing = items_drawing(items, layout, name);
+        if (typed.empty() || drawing.empty() || layout.report.names(name)) continue;
+        const std::vector<std::string> want = words(as_read(typed));
+        const size_t at = find_words(read, want);
+        ASSERT_NE(at, std::string::npos) << name << " \"" << typed << "\" not read back";
+        found.push_back({name, at, at + want.size(), drawing});
+      }
+      if (found.size() < 2) continue;
+      size_t lo = read.size(), hi = 0;
+      for (const Found& f : found) lo = std::min(lo, f.at), hi = std::max(hi, f.end);
+      for (size_t i = lo; i < hi; ++i) {
+        bool covered = false;
+        for (const Found& f : found) covered = covered || (i >= f.at && i < f.end);
+        if (!covered && !captions.count(read[i])) {
+          ADD_FAILURE() << "\"" << read[i] << "\" stands inside entry " << found[0].name;
+          break;
+        }
+      }
+      if (!kind.ordered) continue;
+      for (size_t a = 0; a + 1 < found.size(); ++a) {
+        // Two fields in one text (a place and a title joined by a dash) read as drawn.
+        if (found[a].items == found[a + 1].items) continue;
+        EXPECT_LT(found[a].at, found[a + 1].at)
+            << found[a].name << " should read before " << found[a + 1].name;
+      }
+    }
+}
+
 TEST_F(PdfReading, EveryTemplateReadsInOrderTaggedWithItsLinks) {
   REQUIRE_POPPLER();
   const CvRecord cv = full_cv(*graphics_);
@@ -261,48 +310,7 @@ TEST_F(PdfReading, EveryTemplateReadsInOrderTaggedWithItsLinks) {
     EXPECT_TRUE(text.starts_with(cv.P_Name) || text.starts_with("Name " + cv.P_Name))
         << text.substr(0, 80);
 
-    // Each entry's texts together, in the entry's order; between them at most the template's
-    // own captions and separators.
-    std::set<std::string> captions{"-", ":"};
-    for (const DrawItem& it : items)
-      for (const std::string& w : words(it.text)) captions.insert(w);
-    for (const EntryKind& kind : kEntries)
-      for (int n = 1; n <= kind.count; ++n) {
-        struct Found {
-          std::string name;
-          size_t at, end;
-          std::vector<int> items;
-        };
-        std::vector<Found> found;
-        for (const char* prefix : kind.fields) {
-          const std::string name = prefix + std::to_string(n);
-          const std::string& typed = field_text(cv, name);
-          std::vector<int> drawing = items_drawing(items, layout, name);
-          if (typed.empty() || drawing.empty() || layout.report.names(name)) continue;
-          const std::vector<std::string> want = words(as_read(typed));
-          const size_t at = find_words(read, want);
-          ASSERT_NE(at, std::string::npos) << name << " \"" << typed << "\" not read back";
-          found.push_back({name, at, at + want.size(), drawing});
-        }
-        if (found.size() < 2) continue;
-        size_t lo = read.size(), hi = 0;
-        for (const Found& f : found) lo = std::min(lo, f.at), hi = std::max(hi, f.end);
-        for (size_t i = lo; i < hi; ++i) {
-          bool covered = false;
-          for (const Found& f : found) covered = covered || (i >= f.at && i < f.end);
-          if (!covered && !captions.count(read[i])) {
-            ADD_FAILURE() << "\"" << read[i] << "\" stands inside entry " << found[0].name;
-            break;
-          }
-        }
-        if (!kind.ordered) continue;
-        for (size_t a = 0; a + 1 < found.size(); ++a) {
-          // Two fields in one text (a place and a title joined by a dash) read as drawn.
-          if (found[a].items == found[a + 1].items) continue;
-          EXPECT_LT(found[a].at, found[a + 1].at)
-              << found[a].name << " should read before " << found[a + 1].name;
-        }
-      }
+    expect_entries_whole(cv, t, layout, read);
 
     // Tagged, titled, in its language, the photo described.
     EXPECT_NE(r.info.find("Tagged:          yes"), std::string::npos) << r.info;
@@ -330,6 +338,43 @@ TEST_F(PdfReading, EveryTemplateReadsInOrderTaggedWithItsLinks) {
         !layout.report.names("EX_Achievement_1")) {
       EXPECT_NE(text.find("Certified the office booking"), std::string::npos);
     }
+  }
+}
+
+TEST_F(PdfReading, ACvOnTwoPagesReadsOnAcrossThem) {
+  REQUIRE_POPPLER();
+  // Jobs and schools told apart, so each text is found once.
+  CvRecord cv = testing::runs_over();
+  set_fitted_photo(cv, graphics_->image_from_bitmap(sample_photo(), "sample"));
+  cv.P_Specialty = "Interaction lead";
+  cv.ED_Specialization_2 = "Second degree: " + cv.ED_Specialization_2;
+  cv.ED_Specialization_3 = "Third course: " + cv.ED_Specialization_3;
+  cv.EX_Achievement_2 = "At Brightleaf: " + cv.EX_Achievement_2;
+  cv.EX_Achievement_3 = "At Studio Marlow: " + cv.EX_Achievement_3;
+  cv.EX_Achievement_4 = "At Harbour Media: " + cv.EX_Achievement_4;
+  for (int t = 1; t <= 10; ++t) {
+    SCOPED_TRACE("template " + std::to_string(t));
+    const PageImages images = page_images_from(*graphics_, t);
+    PageRenderer first(cv, t, images, 1), second(cv, t, images, 2);
+    std::string error;
+    std::unique_ptr<PdfPage> page = create_pdf_page(*graphics_, cv.P_Name, error);
+    ASSERT_NE(page, nullptr) << error;
+    page->set_details(document_details(cv));
+    // A template that fits these texts on one page has nothing to continue.
+    if (first.page_count(page->canvas()) < 2) continue;
+    first.draw(page->canvas());
+    page->next_page();
+    second.draw(page->canvas());
+    std::optional<std::string> bytes = page->finish(error);
+    ASSERT_TRUE(bytes) << error;
+    const ReadBack r = read_back(write(*bytes, "two" + std::to_string(t) + ".pdf"));
+    EXPECT_NE(r.info.find("Pages:           2"), std::string::npos);
+    EXPECT_NE(r.info.find("Tagged:          yes"), std::string::npos);
+    EXPECT_TRUE(squeezed(r.raw).starts_with(cv.P_Name) ||
+                squeezed(r.raw).starts_with("Name " + cv.P_Name));
+    expect_entries_whole(cv, t, lay_out_page(*graphics_, cv, t), words(r.raw));
+    EXPECT_EQ(r.tags.count("/H1"), 1u) << "page 2's header is no second title";
+    EXPECT_TRUE(unwanted(r.raw).empty());
   }
 }
 
