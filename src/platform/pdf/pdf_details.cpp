@@ -2,13 +2,14 @@
 
 // qpdf's own smart pointers are std::shared_ptr throughout.
 #define POINTERHOLDER_TRANSITION 4
-#include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFWriter.hh>
 
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <set>
+#include <stdexcept>
 #include <vector>
 
 #include "text/utf8_text.h"
@@ -21,10 +22,25 @@ QPDFObjectHandle text_string(const std::string& s) {
   return QPDFObjectHandle::newUnicodeString(single_line_text(s));
 }
 
+// A dictionary written out with its references kept as references (unparseResolved() would
+// copy in every object it reaches).
+std::string dictionary_text(QPDFObjectHandle d) {
+  std::string out = "<<";
+  for (const std::string& key : d.getKeys()) {
+    out += ' ';
+    out += QPDFObjectHandle::newName(key).unparse();
+    out += ' ';
+    out += d.getKey(key).unparse();
+  }
+  out += " >>";
+  return out;
+}
+
 // Sets /Alt on every Figure of the structure tree under `node` (each visited once: the tree's
-// parent links make it a graph).
+// parent links make it a graph); the Figures changed, to be written again.
 void add_figure_alt(QPDFObjectHandle node, const std::string& alt,
-                    std::set<QPDFObjGen>& seen) {
+                    std::vector<QPDFObjectHandle>& changed) {
+  std::set<QPDFObjGen> seen;
   std::vector<QPDFObjectHandle> todo{node};
   while (!todo.empty()) {
     QPDFObjectHandle n = todo.back();
@@ -36,37 +52,53 @@ void add_figure_alt(QPDFObjectHandle node, const std::string& alt,
     }
     if (!n.isDictionary()) continue;
     QPDFObjectHandle s = n.getKey("/S");
-    if (s.isName() && s.getName() == "/Figure") n.replaceKey("/Alt", text_string(alt));
+    if (s.isName() && s.getName() == "/Figure" && n.isIndirect()) {
+      n.replaceKey("/Alt", text_string(alt));
+      changed.push_back(n);
+    }
     todo.push_back(n.getKey("/K"));
   }
+}
+
+// The byte offset the file's last cross-reference section starts at (after "startxref").
+long long last_xref(std::string_view pdf) {
+  const size_t at = pdf.rfind("startxref");
+  if (at == std::string_view::npos) return -1;
+  return std::atoll(std::string(pdf.substr(at + 9, 24)).c_str());
 }
 
 }  // namespace
 
 std::optional<std::string> add_pdf_details(std::string_view pdf, const PdfDetails& details,
                                            std::string& error) {
+  // Written as an incremental update after cairo's bytes: the objects changed (the catalogue,
+  // the information dictionary, the Figures) again under their own numbers, with a
+  // cross-reference section of their own. Nothing else is read or written again.
   try {
     QPDF doc;
     doc.setSuppressWarnings(true);
     const std::string bytes(pdf);
     doc.processMemoryFile("page.pdf", bytes.data(), bytes.size());
+    const long long prev = last_xref(bytes);
+    QPDFObjectHandle trailer = doc.getTrailer();
+    if (prev <= 0 || !trailer.getKey("/Size").isInteger())
+      throw std::runtime_error("no cross-reference section");
+    long long size = trailer.getKey("/Size").getIntValue();
+
+    std::vector<QPDFObjectHandle> changed;
     QPDFObjectHandle root = doc.getRoot();
-    if (!details.language.empty())
-      root.replaceKey("/Lang", text_string(details.language));
+    if (!details.language.empty()) root.replaceKey("/Lang", text_string(details.language));
     QPDFObjectHandle prefs = QPDFObjectHandle::newDictionary();
     prefs.replaceKey("/DisplayDocTitle", QPDFObjectHandle::newBool(true));
     root.replaceKey("/ViewerPreferences", prefs);
-    if (!details.figure_alt.empty()) {
-      std::set<QPDFObjGen> seen;
-      add_figure_alt(root.getKey("/StructTreeRoot"), details.figure_alt, seen);
-    }
+    changed.push_back(root);
+    if (!details.figure_alt.empty())
+      add_figure_alt(root.getKey("/StructTreeRoot"), details.figure_alt, changed);
 
-    QPDFObjectHandle trailer = doc.getTrailer();
     QPDFObjectHandle info = trailer.getKey("/Info");
-    if (!info.isDictionary()) {
-      info = doc.makeIndirectObject(QPDFObjectHandle::newDictionary());
-      trailer.replaceKey("/Info", info);
-    }
+    QPDFObjGen info_id = info.isDictionary() && info.isIndirect() ? info.getObjGen()
+                                                                   : QPDFObjGen(int(size++), 0);
+    if (!info.isDictionary()) info = QPDFObjectHandle::newDictionary();
     const std::pair<const char*, const std::string*> entries[] = {
         {"/Title", &details.title},
         {"/Author", &details.author},
@@ -76,15 +108,39 @@ std::optional<std::string> add_pdf_details(std::string_view pdf, const PdfDetail
     for (const auto& [key, value] : entries)
       if (!value->empty()) info.replaceKey(key, text_string(*value));
 
-    QPDFWriter writer(doc);
-    writer.setOutputMemory();
-    // cairo's streams are copied as they are, not inflated and deflated again.
-    writer.setDecodeLevel(qpdf_dl_none);
-    // The same page gives the same file.
-    writer.setDeterministicID(true);
-    writer.write();
-    std::shared_ptr<Buffer> out = writer.getBufferSharedPointer();
-    return std::string(reinterpret_cast<const char*>(out->getBuffer()), out->getSize());
+    std::string out = bytes;
+    if (out.empty() || out.back() != '\n') out += '\n';
+    std::vector<std::pair<QPDFObjGen, size_t>> offsets;
+    auto write = [&](QPDFObjGen id, const std::string& text) {
+      offsets.emplace_back(id, out.size());
+      char head[48];
+      std::snprintf(head, sizeof head, "%d %d obj\n", id.getObj(), id.getGen());
+      out += head;
+      out += text;
+      out += "\nendobj\n";
+    };
+    for (const QPDFObjectHandle& o : changed) write(o.getObjGen(), dictionary_text(o));
+    write(info_id, dictionary_text(info));
+
+    const size_t xref = out.size();
+    out += "xref\n";
+    char entry[32];
+    for (const auto& [id, offset] : offsets) {
+      std::snprintf(entry, sizeof entry, "%d 1\n%010zu %05d n \n", id.getObj(), offset,
+                    id.getGen());
+      out += entry;
+    }
+    char line[160];
+    std::snprintf(line, sizeof line, "trailer\n<< /Size %lld /Root %s /Info %d %d R /Prev %lld",
+                  size, root.unparse().c_str(), info_id.getObj(), info_id.getGen(), prev);
+    out += line;
+    if (trailer.hasKey("/ID")) {
+      out += " /ID ";
+      out += trailer.getKey("/ID").unparse();
+    }
+    std::snprintf(line, sizeof line, " >>\nstartxref\n%zu\n%%%%EOF\n", xref);
+    out += line;
+    return out;
   } catch (const std::exception& e) {
     error = std::string("cannot complete the PDF: ") + e.what();
     return std::nullopt;
