@@ -442,6 +442,34 @@ TEST_F(PdfReading, TheExportsDrawingKeepsTagsAndLinks) {
   EXPECT_TRUE(links.count("tel:+19025550147"));
 }
 
+TEST_F(PdfReading, DetailsAreMadeValidAndABrokenFileIsRefused) {
+  REQUIRE_POPPLER();
+  std::string error;
+  // Not a PDF, or one cut short: refused, never passed on as a finished file.
+  for (std::string_view broken : {std::string_view("not a pdf"), std::string_view()}) {
+    error.clear();
+    EXPECT_FALSE(add_pdf_details(broken, PdfDetails{}, error));
+    EXPECT_FALSE(error.empty());
+  }
+  std::unique_ptr<PdfPage> page = create_pdf_page(*graphics_, "x", error);
+  ASSERT_NE(page, nullptr) << error;
+  page->canvas().clear(kWhite);
+  PdfDetails details;
+  details.language = "de";
+  details.title = "Zo\xC3\xAB \xFF Ng";  // a broken byte among valid UTF-8
+  details.author = "Zo\xC3\xAB";
+  details.keywords = "Line one\nline two";
+  page->set_details(details);
+  std::optional<std::string> bytes = page->finish(error);
+  ASSERT_TRUE(bytes) << error;
+  const ReadBack r = read_back(write(*bytes, "details.pdf"));
+  EXPECT_EQ(r.lang, "de");
+  EXPECT_NE(r.info.find("Title:           Zo\xC3\xAB \xEF\xBF\xBD Ng\n"), std::string::npos) << r.info;
+  EXPECT_NE(r.info.find("Author:          Zo\xC3\xAB\n"), std::string::npos);
+  EXPECT_NE(r.info.find("Keywords:        Line one line two\n"), std::string::npos);
+  EXPECT_EQ(r.info.find("Subject:"), std::string::npos) << "none given, none written";
+}
+
 TEST(TextLinks, PlainAddressesLinkAndHandlesDoNot) {
   struct Case {
     const char* field;

@@ -110,7 +110,14 @@ class Reader {
         {"=P_Name", StructureTag::Heading1}, {"=P_Specialty", StructureTag::Paragraph}};
     for (const auto& [key, tag] : kTitle)
       if (Group* g = find(key)) {
-        out.push_back({tag, std::move(g->items)});
+        // A caption ("Name") reads before the name, outside its heading.
+        std::vector<int> caption, text;
+        for (int i : g->items) (items_[size_t(i)].owner ? caption : text).push_back(i);
+        if (!caption.empty() && tag == StructureTag::Heading1)
+          out.push_back({StructureTag::Paragraph, std::move(caption)});
+        else
+          text.insert(text.begin(), caption.begin(), caption.end());
+        if (!text.empty()) out.push_back({tag, std::move(text)});
         g->items.clear();
       }
     for (bool side : {plan_.side_first, !plan_.side_first}) read_side(side, out);
