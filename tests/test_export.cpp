@@ -586,9 +586,12 @@ TEST(Export, TheGalleryPdfIsThePngsPageWithRealTextTitledWithTheName) {
   EXPECT_NE(info.find("Title:           " + d.cv().P_Name + "\n"), std::string::npos) << info;
   EXPECT_NE(info.find("Creator:         Resumaro\n"), std::string::npos) << info;
   EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
+  // What the app's export says of itself and how it reads, as the render tool's does.
+  EXPECT_NE(info.find("Tagged:          yes\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("Author:          " + d.cv().P_Name + "\n"), std::string::npos) << info;
   std::string text = output_of("pdftotext -raw " + quote(pdf) + " -");
   std::replace(text.begin(), text.end(), '\n', ' ');  // the template breaks the name in two
-  EXPECT_NE(text.find(d.cv().P_Name), std::string::npos) << text;
+  EXPECT_TRUE(text.starts_with(d.cv().P_Name)) << text;
   EXPECT_NE(text.find(d.cv().P_Specialty), std::string::npos);
 
   // Rasterised at 300 dpi against the PNG: under 2 % of pixels off by more than 25 %.
