@@ -454,6 +454,10 @@ TEST_F(PdfReading, DetailsAreMadeValidAndABrokenFileIsRefused) {
   std::unique_ptr<PdfPage> page = create_pdf_page(*graphics_, "x", error);
   ASSERT_NE(page, nullptr) << error;
   page->canvas().clear(kWhite);
+  // Texts that extract as nothing at all still draw, and the page is still written.
+  TextStyle style;
+  page->canvas().draw_text(100, 100, kSoftHyphen, style);
+  page->canvas().draw_text(100, 200, "\xEE\x80\x80", style);  // U+E000, private use
   PdfDetails details;
   details.language = "de";
   details.title = "Zo\xC3\xAB \xFF Ng";  // a broken byte among valid UTF-8
