@@ -56,8 +56,10 @@ App::App(AppConfig config, Graphics& gfx, Audio& audio, DeviceServices& device,
     // A photo staged by an import that never put it in place (the app was killed between the
     // two): the slot keeps its old photo, and the copy (tens of megabytes) goes.
     for (int slot = 1; slot <= kSlotCount; ++slot) {
-      const std::string staged = staged_photo_path(slots_.photo_path(slot));
-      if (files_.exists(staged)) files_.remove(staged);
+      for (const std::string& file : {slots_.photo_path(slot), slots_.page_copy_path(slot)}) {
+        const std::string staged = staged_photo_path(file);
+        if (files_.exists(staged)) files_.remove(staged);
+      }
     }
     template_map_.initialise();
   };
@@ -145,7 +147,7 @@ void App::frame(const std::vector<InputEvent>& input) {
     folder_gone_told_ = true;
     dialogs_.message(kStorageFolderGoneText);
   }
-  photo_open_.deliver(cv_, gfx_);
+  photo_open_.deliver(cv_, gfx_, &files_);
   audio_.begin_frame();
   engine_.frame(input);
   dialogs_.sync_text_entry();

@@ -16,6 +16,7 @@ std::string SlotStore::slot_file(int slot, const char* suffix) const {
 std::string SlotStore::save_path(int slot) const { return slot_file(slot, "save.sav"); }
 std::string SlotStore::photo_path(int slot) const { return slot_file(slot, "Profilpicture.png"); }
 std::string SlotStore::icon_path(int slot) const { return slot_file(slot, "icon.png"); }
+std::string SlotStore::page_copy_path(int slot) const { return slot_file(slot, "Pagepicture.jpg"); }
 
 bool SlotStore::has_save(int slot) const { return is_slot(slot) && fs_.exists(save_path(slot)); }
 bool SlotStore::has_icon(int slot) const { return is_slot(slot) && fs_.exists(icon_path(slot)); }
@@ -37,7 +38,9 @@ void SlotStore::remove_deleted_photo(int slot, const std::string& text) {
   // The photo goes only after a save file that no longer records it: were it removed first and
   // the save then failed, the old save file would record a photo that is gone.
   fs_.wait_for_writes();
-  if (fs_.read(save_path(slot), kSaveFileMaxBytes) == text) fs_.remove(photo);
+  if (fs_.read(save_path(slot), kSaveFileMaxBytes) != text) return;
+  fs_.remove(photo);
+  if (fs_.exists(page_copy_path(slot))) fs_.remove(page_copy_path(slot));
 }
 
 void SlotStore::apply_save_text(const std::string& text, CvRecord& cv, int slot,
@@ -163,7 +166,9 @@ namespace {
 
 constexpr std::string_view kJournalHeader = "resumaro-slot-change 1";
 constexpr size_t kJournalMaxBytes = 4096;
-constexpr const char* kSlotFileSuffixes[] = {"save.sav", "Profilpicture.png", "icon.png"};
+// The photo's page copy comes after the photo: a copy made is never older than its photo.
+constexpr const char* kSlotFileSuffixes[] = {"save.sav", "Profilpicture.png", "Pagepicture.jpg",
+                                             "icon.png"};
 
 std::string slot_file_name(int slot, const char* suffix) {
   return "CV" + std::to_string(slot) + suffix;
@@ -257,6 +262,9 @@ bool SlotStore::write_slot_cv(int slot, const CvRecord& cv, const std::string& p
   } else if (staged && fs_.exists(photo_path(slot))) {
     steps.push_back({false, photo_name});
   }
+  // The old photo's page copy goes; the new photo's is made when the slot is next opened.
+  if (staged && fs_.exists(page_copy_path(slot)))
+    steps.push_back({false, slot_file_name(slot, "Pagepicture.jpg")});
   Commit done = staged ? commit(steps) : Commit::NotMade;
   if (done == Commit::NotMade) remove_staged_files();  // the slot keeps its old CV
   return done == Commit::Done;

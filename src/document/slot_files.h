@@ -1,6 +1,8 @@
 // The files of the four CV slots in the app's private storage folder: per slot n the save file
 // "CV<n>save.sav" (INI, see save_schema.h), the photo "CV<n>Profilpicture.png" and the thumbnail
-// "CV<n>icon.png". Every write replaces its file whole or leaves it as it was (FileSystem).
+// "CV<n>icon.png", and the photo's page copy "CV<n>Pagepicture.jpg" (page_copy.h), which goes
+// wherever the photo goes. Every write replaces its file whole or leaves it as it was
+// (FileSystem).
 //
 // In the app the FileSystem is a QueuedFileSystem: Save, Save_ProfilePicture and Save_Icon
 // serialise the record (or copy the picture) at once, so the file gets the state of the moment
@@ -8,7 +10,7 @@
 // a failure comes back later as the write's outcome (the app then shows it and sets SaveChang
 // back to 1). Every read here sees the writes queued before it.
 //
-// Copying and deleting a slot change up to three files as one: the new files are first staged
+// Copying and deleting a slot change up to four files as one: the new files are first staged
 // beside their targets ("<file>.incoming"), then the change is written down in the journal
 // "slot_change.journal", then carried out, and the journal removed. A process that ends before
 // the journal is written leaves the slot as it was; one that ends after it leaves a change that
@@ -79,6 +81,7 @@ class SlotStore {
   std::string save_path(int slot) const;
   std::string photo_path(int slot) const;
   std::string icon_path(int slot) const;
+  std::string page_copy_path(int slot) const;
 
   // The operations below work on the open slot `CVchoise` and do nothing (returning false)
   // while it is not 1-4. They return false when the file could not be written or read.
@@ -88,7 +91,7 @@ class SlotStore {
   // read back whole is refused the same way: a text longer than kMaxTextFieldBytes. A number that
   // is not finite is written as its field's blank value.
   // A record whose photo the user deleted (photo_removal_pending, no photo) has the slot photo
-  // file removed as well, once the save file that records no photo is on the disk (this waits
+  // file (and its page copy) removed as well, once the save file that records no photo is on the disk (this waits
   // for the queued writes); while that save has not landed the file stays, for the next save.
   bool Save(const CvRecord& cv, AppState& state);
 
@@ -133,14 +136,15 @@ class SlotStore {
 
   // The home screen's copy and delete, each all or nothing (see the top of this file). A copy
   // leaves slot `to` with exactly slot `from`'s files: each one `from` has replaces `to`'s, each
-  // one it lacks is removed from `to`. A delete removes the slot's three files. False when the
+  // one it lacks is removed from `to`. A delete removes the slot's four files. False when the
   // change could not be made; the slot then holds its old files (or, when the failure came after
   // the journal was written, the change is completed at the next start).
   bool copy_slot_files(int from, int to);
   bool remove_slot_files(int slot);
   // A whole CV written into `slot` as one such change (an import over a CV): the save file of
   // `cv` and the photo file `photo_png` (empty: the slot's photo file removed) staged, then put
-  // in place under the journal. The thumbnail is left alone. SaveChang is not touched.
+  // in place under the journal, the old photo's page copy removed. The thumbnail is left alone.
+  // SaveChang is not touched.
   bool write_slot_cv(int slot, const CvRecord& cv, const std::string& photo_png);
   // The same, carried out in order with the queued writes, off the calling thread where the
   // FileSystem writes there (a copy made after a save of `from` copies what that save wrote).
@@ -172,7 +176,7 @@ class SlotStore {
   static std::optional<std::vector<Step>> parse_journal(std::string_view text);
   void remove_staged_files();
   std::string free_damaged_name(const std::string& save_file_name) const;
-  // The three file names of a slot (and their staged copies, and the journal): what a copy into
+  // The four file names of a slot (and their staged copies, and the journal): what a copy into
   // it or a delete of it may change.
   std::vector<std::string> change_paths(int slot) const;
   // Runs `change` on a store of this folder over the FileSystem that writes, in order.

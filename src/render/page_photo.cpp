@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/page_copy.h"
 #include "render/photo_placement.h"
 
 namespace resumaro {
@@ -50,11 +51,31 @@ ImageLevels page_levels(DecodedRegion region, int max_side) {
 
 }  // namespace
 
-ImageLevels slot_photo_levels(const std::string& path, int max_side) {
+SlotPhoto read_slot_photo(const std::string& path, int max_side, bool make_copy) {
+  if (std::optional<ImageLevels> copy = read_page_copy(path, max_side)) return {std::move(*copy), {}};
+  std::optional<std::string> bytes = read_picture_file(path);
+  if (!bytes) return {};
+  // Reduced as the copy is; the texture limit applies to the levels only, so a copy made from
+  // this has the copy's exact size.
   DecodedRegion decoded =
-      decode_region_file(path, whole_picture_within(kDisplayPhotoShortSide, max_side));
+      decode_region(*bytes, whole_picture_within(kPageCopyShortSide, kMaxImageSide));
   if (!decoded.ok()) return {};
-  return make_levels(decoded, max_side);
+  const PixelSize size = page_copy_size(decoded.width, decoded.height);
+  if (make_copy && wants_page_copy(decoded.width, decoded.height) &&
+      decoded.bitmap.width == size.width && decoded.bitmap.height == size.height) {
+    // Empty for a photo with transparency: that one is drawn from its own file.
+    std::string copy =
+        encode_page_copy(decoded.bitmap, decoded.width, decoded.height, bytes->size());
+    if (!copy.empty()) {
+      if (std::optional<ImageLevels> levels = page_copy_levels(copy, max_side))
+        return {std::move(*levels), std::move(copy)};
+    }
+  }
+  return {make_levels(decoded, max_side), {}};
+}
+
+ImageLevels slot_photo_levels(const std::string& path, int max_side) {
+  return read_slot_photo(path, max_side, false).levels;
 }
 
 ImagePtr load_page_photo(Graphics& graphics, const std::string& path, const CvRecord& cv,

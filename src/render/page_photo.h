@@ -13,10 +13,19 @@
 namespace resumaro {
 
 // The slot photo as every page is drawn from it, in the app (the crop box, the preview, the
-// export) and in resumaro-render alike, so the exported page and the tool's page are one: the
-// whole photo reduced so that its shorter side is at most kDisplayPhotoShortSide, as display
-// levels each at most `max_side` long. No levels when the file is missing, refused or broken.
+// export) and in resumaro-render alike, so the exported page and the tool's page are one: its
+// page copy (document/page_copy.h) when that is there and fresh, else the whole photo reduced so
+// that its shorter side is at most kPageCopyShortSide; as display levels each at most `max_side`
+// long, reporting the photo's own size. No levels when the file is missing, refused or broken.
 // Pure work with no graphics: safe on a worker.
+struct SlotPhoto {
+  ImageLevels levels;
+  // With `make_copy`, when the photo wants a page copy and had none fresh: the copy's file, to
+  // be stored beside the photo; the levels are then this copy's, as the next read gives them.
+  std::string new_page_copy;
+};
+SlotPhoto read_slot_photo(const std::string& path, int max_side, bool make_copy);
+// read_slot_photo without making a copy (for readers beside the app, which write nothing).
 ImageLevels slot_photo_levels(const std::string& path, int max_side);
 
 // What to decode of a photo of `width` x `height` (as seen) for `cv`'s crop in `tamplate`.

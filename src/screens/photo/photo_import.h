@@ -1,6 +1,7 @@
 // The slow part of a photo import, run off the frame loop: the picked file is read and decoded
 // (header checked first, EXIF orientation applied), written whole as PNG beside the slot photo
-// file, and reduced for display. The frame loop takes the result and puts it in place.
+// file, and, while that is written, reduced to its page copy (document/page_copy.h), from which
+// it is displayed. The frame loop takes the result and puts both files in place.
 #pragma once
 
 #include <atomic>
@@ -18,6 +19,9 @@ struct ImportResult {
   bool written = false;     // the new photo file is complete at `staged_path`
   std::string staged_path;  // beside the slot photo file; renamed over it to put it in place
   std::string photo_path;
+  // The page copy staged beside its file, when the photo has one (see page_copy.h).
+  bool copy_written = false;
+  std::string staged_copy_path;
   ImageLevels levels;       // the picture for display (full size in levels.width, height)
   bool ok() const { return error == DecodeError::None && written; }
 };
@@ -64,10 +68,11 @@ std::string staged_photo_path(const std::string& photo_path);
 ImportResult run_import(const std::string& source, const std::string& photo_path,
                         int display_side);
 
-// Puts a finished job's file in place over the slot photo file; false (and the staged file
-// removed) when it cannot, which leaves the old photo file as it was.
+// Puts a finished job's file in place over the slot photo file, then its page copy over the
+// slot's (an old copy goes when the new photo has none); false (and the staged files removed)
+// when the photo cannot be, which leaves the old photo file as it was.
 bool commit_import_file(const ImportResult& result);
-// Removes a finished job's staged file.
+// Removes a finished job's staged files.
 void discard_import_file(const ImportResult& result);
 
 }  // namespace resumaro

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "document/crop_fit.h"
+#include "document/page_copy.h"
 #include "render/page_photo.h"
 
 namespace resumaro {
@@ -15,12 +16,14 @@ void SlotPhotoOpen::start(CvRecord& cv, const std::string& path, int max_side) {
   job.path = path;
   cv.photo_pending = job.ticket;
   job.worker = std::thread([&job, path, max_side] {
-    job.levels = slot_photo_levels(path, max_side);
+    SlotPhoto photo = read_slot_photo(path, max_side, true);
+    job.levels = std::move(photo.levels);
+    job.new_page_copy = std::move(photo.new_page_copy);
     job.done.store(true, std::memory_order_release);
   });
 }
 
-bool SlotPhotoOpen::deliver(CvRecord& cv, Graphics& gfx) {
+bool SlotPhotoOpen::deliver(CvRecord& cv, Graphics& gfx, FileSystem* files) {
   bool changed = false;
   for (auto it = jobs_.begin(); it != jobs_.end();) {
     Job& job = *it;
@@ -39,6 +42,8 @@ bool SlotPhotoOpen::deliver(CvRecord& cv, Graphics& gfx) {
       cv.sprite = nullptr;  // it did not decode: no photo
     } else {
       // The pictures go to the device over a few frames, a part of them each.
+      if (!job.build && files && !job.new_page_copy.empty())
+        files->write_atomic(page_copy_path(job.path), std::exchange(job.new_page_copy, {}));
       if (!job.build) job.build = gfx.build_image_from_levels(std::move(job.levels), job.path);
       if (!job.build->step(kUploadBytesPerFrame)) {
         ++it;

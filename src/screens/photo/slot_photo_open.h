@@ -1,5 +1,6 @@
-// The photo of a slot being opened, decoded off the frame loop: a 12-megapixel photo takes about
-// half a second to decode and reduce, far longer than a frame may. Opening a slot reads the save
+// The photo of a slot being opened, decoded off the frame loop: its page copy in a few tens of
+// milliseconds, or, where the slot has none yet, the 12-megapixel photo itself in about half a
+// second (the copy is then made from it), far longer than a frame may. Opening a slot reads the save
 // file at once and starts the decode; the record then waits for its photo (`photo_pending`),
 // which the screens show as busy and which a save keeps as stored. The finished decode is put in
 // place by the frame loop, no earlier than the frame after its start, and only while the record
@@ -16,6 +17,7 @@
 
 #include "document/cv_record.h"
 #include "imaging/image_decode.h"
+#include "platform/file_system.h"
 #include "platform/graphics_service.h"
 
 namespace resumaro {
@@ -36,8 +38,9 @@ class SlotPhotoOpen {
   void start(CvRecord& cv, const std::string& path, int max_side);
   // Puts a finished decode in place when `cv` still waits for it (once a frame, on the frame
   // loop); true when the record's photo changed. A photo that does not decode leaves the CV
-  // without one, as a missing file does.
-  bool deliver(CvRecord& cv, Graphics& gfx);
+  // without one, as a missing file does. A page copy made by the decode (the photo had none
+  // fresh) is then written beside the photo through `files`, in order with the slot's writes.
+  bool deliver(CvRecord& cv, Graphics& gfx, FileSystem* files = nullptr);
   // Whether a decode runs or waits to be delivered.
   bool busy() const { return !jobs_.empty(); }
   // Waits until every running decode has finished (tests, benchmarks).
@@ -50,6 +53,7 @@ class SlotPhotoOpen {
     bool just_started = true;  // frame loop only
     std::atomic<bool> done{false};
     ImageLevels levels;  // empty when the file did not decode
+    std::string new_page_copy;  // to be stored beside the photo; empty: none
     std::unique_ptr<ImageBuild> build;  // the upload under way
     std::thread worker;
   };
