@@ -124,7 +124,15 @@ std::optional<ImageLevels> page_copy_levels(std::string_view jpeg, int max_side)
   DecodedImage decoded = decode_image(jpeg);
   if (!decoded.ok() || decoded.bitmap.width != size.width || decoded.bitmap.height != size.height)
     return std::nullopt;
-  ImageLevels levels = make_levels(decoded.bitmap, max_side);
+  ImageLevels levels;
+  // The decoded copy is level 0 itself (not a copy of it) unless the device cannot hold it.
+  if (std::max(size.width, size.height) <= std::max(max_side, 1)) {
+    levels.levels.push_back(std::move(decoded.bitmap));
+    while (std::optional<Bitmap> next = next_level(levels.levels.back()))
+      levels.levels.push_back(std::move(*next));
+  } else {
+    levels = make_levels(decoded.bitmap, max_side);
+  }
   levels.width = record->photo_width;
   levels.height = record->photo_height;
   return levels;
