@@ -18,6 +18,8 @@
 #include "file_helpers.h"
 #include "image_fixtures.h"
 #include "imaging/png_writer.h"
+#include "document/page_copy.h"
+#include "render/page_photo.h"
 #include "render/photo_placement.h"
 #include "screens/home/home_state.h"
 #include "screens/photo/crop_state.h"
@@ -620,6 +622,58 @@ TEST(Export, TheGalleryPdfIsThePngsPageWithRealTextTitledWithTheName) {
     }
   EXPECT_LT(double(off) / (double(png.width) * png.height), 0.02) << off << " pixels differ";
   EXPECT_LT(double(photo_off) / (double(png.width) * 1200), 0.02) << photo_off << " in the photo";
+}
+
+// A camera's photo goes into the PDF from its page copy (decoded while the texts are recorded)
+// when the slot has one, and read back from the graphics when not: either way the PDF's photo is
+// the PNG's.
+TEST(Export, ThePdfsPhotoIsThePngsWithOrWithoutAPageCopy) {
+  if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "poppler-utils is not installed";
+  for (bool with_copy : {true, false}) {
+    SCOPED_TRACE(with_copy ? "with a page copy" : "without one");
+    AppDriver d;
+    d.to_home();
+    d.state().CVchoise = 1;
+    d.state().CV_Tamplate = 7;
+    const std::string photo = d.storage() + "CV1Profilpicture.png";
+    write_bytes(photo, encode_png(photo_like(1700, 2100)));
+    SlotPhoto held = read_slot_photo(photo, d.gfx().max_image_side(), true);
+    ASSERT_FALSE(held.new_page_copy.empty());
+    if (with_copy) write_bytes(page_copy_path(photo), held.new_page_copy);
+    d.cv() = sample_cv();
+    set_fitted_photo(d.cv(), d.gfx().image_from_levels(std::move(held.levels), photo));
+    d.app().go_to(ScreenId::Rm_Tamplate);
+    ASSERT_TRUE(d.run_until(ScreenId::Rm_Tamplate));
+    d.run(30);
+    tap_control(d, ToolbarControl::static_export);
+    d.run(4);
+    ASSERT_TRUE(gallery_export(d, "Photo"));
+    const std::string ppm = d.storage() + "raster";
+    ASSERT_EQ(std::system(("pdftoppm -r 300 -singlefile " + quote(folder(d) + "/Photo.pdf") + " " +
+                           quote(ppm)).c_str()),
+              0);
+    const std::string raster = read_bytes(ppm + ".ppm");
+    int w = 0, h = 0, maxval = 0, consumed = 0;
+    ASSERT_EQ(std::sscanf(raster.c_str(), "P6 %d %d %d%n", &w, &h, &maxval, &consumed), 3);
+    const size_t at = size_t(consumed) + 1;
+    Rgb png = read_png_file(folder(d) + "/Photo.png");
+    ASSERT_EQ(png.width, 2480);
+    ASSERT_GE(w, png.width);
+    // The photo frame, inset from its edges (where the JPEG and the rasteriser round apart).
+    const RectF box = photo_box(7);
+    double sum = 0;
+    size_t n = 0;
+    for (int y = int(box.y) + 8; y < int(box.y + box.h) - 8; ++y)
+      for (int x = int(box.x) + 8; x < int(box.x + box.w) - 8; ++x)
+        for (int c = 0; c < 3; ++c, ++n) {
+          const int a = png.pixels[(size_t(y) * png.width + x) * 3 + c];
+          const int b = uint8_t(raster[at + (size_t(y) * w + x) * 3 + c]);
+          sum += std::abs(a - b);
+        }
+    // A wrong or shifted photo differs by tens of levels; JPEG at the page's detail by about 1.
+    EXPECT_LT(sum / double(n), 3.0);
+  }
 }
 
 // The frame loop goes on while the page is read and written, and the screen shows it is busy.

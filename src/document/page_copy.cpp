@@ -117,28 +117,21 @@ std::optional<PageCopyRecord> read_page_copy_record(std::string_view jpeg) {
   return std::nullopt;
 }
 
-std::optional<ImageLevels> page_copy_levels(std::string_view jpeg, int max_side) {
+namespace {
+
+// The copy's pixels, checked against its record; nullopt unless they are the size it records.
+std::optional<PageCopyPixels> copy_pixels(std::string_view jpeg) {
   std::optional<PageCopyRecord> record = read_page_copy_record(jpeg);
   if (!record) return std::nullopt;
   const PixelSize size = page_copy_size(record->photo_width, record->photo_height);
   DecodedImage decoded = decode_image(jpeg);
   if (!decoded.ok() || decoded.bitmap.width != size.width || decoded.bitmap.height != size.height)
     return std::nullopt;
-  ImageLevels levels;
-  // The decoded copy is level 0 itself (not a copy of it) unless the device cannot hold it.
-  if (std::max(size.width, size.height) <= std::max(max_side, 1)) {
-    levels.levels.push_back(std::move(decoded.bitmap));
-    while (std::optional<Bitmap> next = next_level(levels.levels.back()))
-      levels.levels.push_back(std::move(*next));
-  } else {
-    levels = make_levels(decoded.bitmap, max_side);
-  }
-  levels.width = record->photo_width;
-  levels.height = record->photo_height;
-  return levels;
+  return PageCopyPixels{std::move(decoded.bitmap), record->photo_width, record->photo_height};
 }
 
-std::optional<ImageLevels> read_page_copy(const std::string& photo_path, int max_side) {
+// The bytes of the photo file's page copy when it is fresh (see the top of page_copy.h).
+std::optional<std::string> fresh_copy_bytes(const std::string& photo_path) {
   const std::string copy_path = page_copy_path(photo_path);
   std::optional<FileStamp> photo = stamp_of(photo_path), copy = stamp_of(copy_path);
   if (!photo || !copy || older(copy->modified, photo->modified) || copy->bytes > kPageCopyMaxBytes)
@@ -147,7 +140,38 @@ std::optional<ImageLevels> read_page_copy(const std::string& photo_path, int max
   if (!bytes) return std::nullopt;
   std::optional<PageCopyRecord> record = read_page_copy_record(*bytes);
   if (!record || record->photo_file_bytes != photo->bytes) return std::nullopt;
+  return bytes;
+}
+
+}  // namespace
+
+std::optional<ImageLevels> page_copy_levels(std::string_view jpeg, int max_side) {
+  std::optional<PageCopyPixels> copy = copy_pixels(jpeg);
+  if (!copy) return std::nullopt;
+  ImageLevels levels;
+  // The decoded copy is level 0 itself (not a copy of it) unless the device cannot hold it.
+  if (std::max(copy->pixels.width, copy->pixels.height) <= std::max(max_side, 1)) {
+    levels.levels.push_back(std::move(copy->pixels));
+    while (std::optional<Bitmap> next = next_level(levels.levels.back()))
+      levels.levels.push_back(std::move(*next));
+  } else {
+    levels = make_levels(copy->pixels, max_side);
+  }
+  levels.width = copy->photo_width;
+  levels.height = copy->photo_height;
+  return levels;
+}
+
+std::optional<ImageLevels> read_page_copy(const std::string& photo_path, int max_side) {
+  std::optional<std::string> bytes = fresh_copy_bytes(photo_path);
+  if (!bytes) return std::nullopt;
   return page_copy_levels(*bytes, max_side);
+}
+
+std::optional<PageCopyPixels> read_page_copy_pixels(const std::string& photo_path) {
+  std::optional<std::string> bytes = fresh_copy_bytes(photo_path);
+  if (!bytes) return std::nullopt;
+  return copy_pixels(*bytes);
 }
 
 }  // namespace resumaro

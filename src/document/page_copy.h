@@ -65,6 +65,15 @@ std::optional<PageCopyRecord> read_page_copy_record(std::string_view jpeg);
 // decode to the size it should have. Pure work with no graphics: safe on a worker.
 std::optional<ImageLevels> read_page_copy(const std::string& photo_path, int max_side);
 
+// The page copy's pixels alone (what read_page_copy's first level holds when the device takes
+// the copy whole), with the photo's size; nullopt as for read_page_copy. For a reader that wants
+// the pixels without display levels (the PDF page).
+struct PageCopyPixels {
+  Bitmap pixels;
+  int photo_width = 0, photo_height = 0;
+};
+std::optional<PageCopyPixels> read_page_copy_pixels(const std::string& photo_path);
+
 // The copy's levels from its encoded bytes (as read_page_copy, once the bytes are checked):
 // the levels hold exactly what a later read of the file gives.
 std::optional<ImageLevels> page_copy_levels(std::string_view jpeg, int max_side);

@@ -280,8 +280,11 @@ void ExportButton::begin_write(const std::string& png_path, const std::string& p
     pdf_ = std::make_unique<PdfDrawing>();
     std::string error;
     if (!renderer || (pages_ == 2 && !renderer2)) return abandon_write();
+    // The photo is the open slot's photo file's (its page copy) when it is there.
+    const std::string photo_file =
+        is_slot(ctx_.state.CVchoise) ? ctx_.slots.photo_path(ctx_.state.CVchoise) : "";
     if (!source || !pdf_->start(*source, *renderer, ctx_.cv.sprite, document_details(ctx_.cv),
-                                error, renderer2)) {
+                                error, renderer2, photo_file)) {
       // The PNG is the product: it is written all the same.
       pdf_.reset();
       pdf_not_made_->store(true);

@@ -100,17 +100,28 @@ class PdfDrawing::Source final : public PageSource {
 };
 
 PdfDrawing::PdfDrawing() = default;
-PdfDrawing::~PdfDrawing() = default;  // photo_job_ waits for the worker before page_ goes
+PdfDrawing::~PdfDrawing() {  // photo_job_ waits for its worker before page_ goes
+  if (copy_reader_.joinable()) copy_reader_.join();
+}
 
 bool PdfDrawing::start(PageSource& source, const PageRenderer& renderer, ImagePtr photo,
                        const PdfDetails& details, std::string& error,
-                       const PageRenderer* second) {
+                       const PageRenderer* second, const std::string& photo_file) {
   status_ = Status::Failed;
+  if (copy_reader_.joinable()) copy_reader_.join();
+  copy_.reset();
+  copy_read_ = false;
   source_ = std::make_unique<Source>(source);
   page_ = create_pdf_page(*source_, details.title, error);
   if (!page_) return false;
   page_->set_details(details);
   photo_ = std::move(photo);
+  if (photo_ && !photo_file.empty()) {
+    copy_reader_ = std::thread([this, photo_file] {
+      copy_ = read_page_copy_pixels(photo_file);
+      copy_read_.store(true, std::memory_order_release);
+    });
+  }
   calls_.clear();
   next_ = 0;
   Recorder recorder(page_->canvas(), calls_);
@@ -148,6 +159,24 @@ bool PdfDrawing::read_photo_band(const ImageCall& call) {
   return true;
 }
 
+void PdfDrawing::take_copy_pixels(const ImageCall& call) {
+  if (copy_reader_.joinable()) copy_reader_.join();
+  if (!copy_ || copy_->photo_width != call.image->width() ||
+      copy_->photo_height != call.image->height())
+    return;
+  // The pixels the graphics hold are the copy's unless the device could not take it whole.
+  int height = 0;
+  Bitmap row = source_->image_pixel_rows(*call.image, call.how.frame, 0, 1, height);
+  if (row.width != copy_->pixels.width || height != copy_->pixels.height) return;
+  Source& s = *source_;
+  s.photo = call.image;
+  s.photo_frame = call.how.frame;
+  s.photo_pixels = std::move(copy_->pixels);
+  s.photo_rows = height;
+  s.photo_read = true;
+  copy_.reset();
+}
+
 void PdfDrawing::replay(const Call& call, Canvas& canvas) {
   if (const auto* c = std::get_if<ImageCall>(&call)) canvas.draw_image(*c->image, c->how);
   else if (const auto* t = std::get_if<TextCall>(&call)) canvas.draw_text(t->x, t->y, t->text, t->style);
@@ -179,6 +208,12 @@ PdfDrawing::Status PdfDrawing::step() {
     if (is_photo(call)) {
       const auto& c = std::get<ImageCall>(call);
       // Once handed to the page, the page keeps the pixels: a second draw only draws.
+      if (!source_->photo_given && !source_->photo_read) {
+        if (copy_reader_.joinable()) {
+          if (!copy_read_.load(std::memory_order_acquire)) return status_;  // the next frame
+          take_copy_pixels(c);
+        }
+      }
       if (!source_->photo_given && !source_->photo_read) {
         if (!read_photo_band(c)) return status_ = Status::Failed;
         if (!source_->photo_read) return status_;  // the next band in the next frame

@@ -1,18 +1,21 @@
 // The CV page drawn into a PDF page over several frames, so that no frame carries all of it. The
 // page renderer's draw calls are recorded once (measuring as the PDF page measures), then replayed
 // a few a frame on the frame loop, where the text service lives. The photo, the one picture whose
-// size the user decides (a full-width frame holds 2480 x 2480 of its pixels), is read back a band
-// a frame and then drawn into the page on a worker thread, the page lent to it meanwhile; nothing
-// else touches the page until the worker is done.
+// size the user decides, comes from its page copy (document/page_copy.h), decoded on a worker
+// while the texts are laid out and recorded, when that copy is what the graphics hold; otherwise
+// it is read back a band a frame. It is then drawn into the page on a worker thread, the page
+// lent to it meanwhile; nothing else touches the page until the worker is done.
 #pragma once
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <variant>
 #include <vector>
 
+#include "document/page_copy.h"
 #include "platform/page_source.h"
 #include "platform/pdf/pdf_page.h"
 #include "render/page_renderer.h"
@@ -35,10 +38,12 @@ class PdfDrawing {
 
   // Starts a page over `source` that says `details` of itself (titled details.title) and records
   // what `renderer` draws, and, when `second` is given, a second page with what it draws.
-  // `photo` is the CV's photo (null when none); it is held until the drawing ends. False, with
-  // nothing started and `error` set, when the page cannot be had.
+  // `photo` is the CV's photo (null when none); it is held until the drawing ends. `photo_file`
+  // is the slot photo file it was loaded from (empty: none), whose page copy gives its pixels.
+  // False, with nothing started and `error` set, when the page cannot be had.
   bool start(PageSource& source, const PageRenderer& renderer, ImagePtr photo,
-             const PdfDetails& details, std::string& error, const PageRenderer* second = nullptr);
+             const PdfDetails& details, std::string& error, const PageRenderer* second = nullptr,
+             const std::string& photo_file = {});
   // This frame's part of the drawing.
   Status step();
   // Once Done: the page, wholly drawn, to be finished on any thread.
@@ -82,6 +87,8 @@ class PdfDrawing {
   bool is_photo(const Call& call) const;
   // Reads the next band of the photo; false when it cannot be read.
   bool read_photo_band(const ImageCall& call);
+  // Hands the page copy's pixels over as the photo's when they are the ones the graphics hold.
+  void take_copy_pixels(const ImageCall& call);
   void replay(const Call& call, Canvas& canvas);
 
   std::unique_ptr<Source> source_;
@@ -91,6 +98,9 @@ class PdfDrawing {
   size_t next_ = 0;
   Status status_ = Status::Failed;
   BackgroundWrite photo_job_;  // the photo being drawn into the page
+  std::thread copy_reader_;    // decodes the photo's page copy into copy_
+  std::atomic<bool> copy_read_{false};
+  std::optional<PageCopyPixels> copy_;
 };
 
 }  // namespace resumaro
