@@ -10,6 +10,9 @@
 //    frame >= 190).
 //  - PdfPagePhone/T: the CV's PDF page with that photo, drawn and finished in process (goal
 //    <= 40 ms, template 10 <= 60 ms); photo_ms is the photo's draw alone.
+//  - PdfExportPhone/T: the same page as the export makes it (PdfDrawing: recorded, replayed a
+//    part a step with the steps run back to back, the photo drawn on a worker), then finished;
+//    steps is how many frames it would span.
 // The tool run is the one named by RESUMARO_BENCH_RENDER_TOOL when that is set, so two builds'
 // tools can be measured on the same slot.
 #include <benchmark/benchmark.h>
@@ -40,6 +43,7 @@
 #include "render/photo_placement.h"
 #include "render/sample_cv.h"
 #include "screens/photo/photo_import.h"
+#include "screens/preview/pdf_drawing.h"
 
 extern char** environ;
 
@@ -293,6 +297,39 @@ void PdfPagePhone(benchmark::State& state) {
   state.counters["goal_ms"] = tamplate == 10 ? 60 : 40;
 }
 BENCHMARK(PdfPagePhone)
+    ->DenseRange(1, 10)
+    ->ArgName("template")
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+void PdfExportPhone(benchmark::State& state) {
+  const int tamplate = int(state.range(0));
+  const std::string photo_file = slot_with_photo() + "/CV1Profilpicture.png";
+  CvRecord cv = sample_cv();
+  set_fitted_photo(cv, held_photo());
+  PageRenderer renderer(cv, tamplate, page_images_from(page_graphics(), tamplate));
+  int steps = 0;
+  for (auto _ : state) {
+    PdfDrawing drawing;
+    std::string error;
+    if (!drawing.start(page_graphics(), renderer, cv.sprite, cv.P_Name, error, photo_file)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    PdfDrawing::Status status = PdfDrawing::Status::Drawing;
+    for (steps = 0; status == PdfDrawing::Status::Drawing; ++steps) status = drawing.step();
+    std::unique_ptr<PdfPage> page = drawing.take_page();
+    if (status != PdfDrawing::Status::Done || !page || !page->finish(error)) {
+      state.SkipWithError("the PDF was not made");
+      return;
+    }
+  }
+  state.counters["steps"] = steps;
+  state.counters["goal_ms"] = tamplate == 10 ? 60 : 40;
+}
+BENCHMARK(PdfExportPhone)
     ->DenseRange(1, 10)
     ->ArgName("template")
     ->Repetitions(3)
