@@ -11,8 +11,7 @@
 //  - PdfPagePhone/T: the CV's PDF page with that photo, drawn and finished in process (goal
 //    <= 40 ms, template 10 <= 60 ms); photo_ms is the photo's draw alone.
 //  - PdfExportPhone/T: the same page as the export makes it (PdfDrawing: recorded, replayed a
-//    part a step with the steps run back to back, the photo drawn on a worker), then finished;
-//    steps is how many frames it would span.
+//    part a step with the steps run back to back, the photo drawn on a worker), then finished.
 // The tool run is the one named by RESUMARO_BENCH_RENDER_TOOL when that is set, so two builds'
 // tools can be measured on the same slot.
 #include <benchmark/benchmark.h>
@@ -28,6 +27,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/cores.h"
@@ -310,7 +310,6 @@ void PdfExportPhone(benchmark::State& state) {
   CvRecord cv = sample_cv();
   set_fitted_photo(cv, held_photo());
   PageRenderer renderer(cv, tamplate, page_images_from(page_graphics(), tamplate));
-  int steps = 0;
   for (auto _ : state) {
     PdfDrawing drawing;
     std::string error;
@@ -319,14 +318,14 @@ void PdfExportPhone(benchmark::State& state) {
       return;
     }
     PdfDrawing::Status status = PdfDrawing::Status::Drawing;
-    for (steps = 0; status == PdfDrawing::Status::Drawing; ++steps) status = drawing.step();
+    // Back to back, but leaving the core to the worker while it draws the photo.
+    while ((status = drawing.step()) == PdfDrawing::Status::Drawing) std::this_thread::yield();
     std::unique_ptr<PdfPage> page = drawing.take_page();
     if (status != PdfDrawing::Status::Done || !page || !page->finish(error)) {
       state.SkipWithError("the PDF was not made");
       return;
     }
   }
-  state.counters["steps"] = steps;
   state.counters["goal_ms"] = tamplate == 10 ? 60 : 40;
 }
 BENCHMARK(PdfExportPhone)
