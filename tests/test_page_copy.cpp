@@ -270,6 +270,15 @@ TEST(PageCopy, AnImportStoresTheCopyBesideThePhoto) {
   discard_import_file(dropped);
   EXPECT_FALSE(fs::exists(dropped.staged_path));
   EXPECT_FALSE(fs::exists(dropped.staged_copy_path));
+  // A photo with transparency keeps its pixels: no JPEG copy is made of it.
+  const std::string clear = dir.path() + "clear.png";
+  Bitmap see_through = testing::photo_like(1800, 1700);
+  see_through.rgba[3] = 0;
+  write_bytes(clear, encode_png(see_through));
+  ImportResult transparent = run_import(clear, photo, 4096);
+  EXPECT_TRUE(transparent.ok());
+  EXPECT_FALSE(transparent.copy_written);
+  discard_import_file(transparent);
   ImportResult next = run_import(small, photo, 4096);
   ASSERT_TRUE(commit_import_file(next));
   EXPECT_FALSE(fs::exists(copy));
@@ -303,6 +312,17 @@ TEST(PageCopy, GoesWhereverItsSlotsFilesGo) {
   write_bytes(store.page_copy_path(2), "copy 2");
   ASSERT_TRUE(store.remove_slot_files(2));
   EXPECT_FALSE(fs::exists(store.page_copy_path(2)));
+
+  // A photo the user deleted goes with the save that records no photo, and its copy with it.
+  {
+    AppState state;
+    state.CVchoise = 1;
+    CvRecord cv;
+    cv.photo_removal_pending = true;
+    ASSERT_TRUE(store.Save(cv, state));
+    EXPECT_FALSE(fs::exists(store.photo_path(1)));
+    EXPECT_FALSE(fs::exists(store.page_copy_path(1)));
+  }
 
   // A CV imported over slot 1 brings a photo of its own: the old photo's copy goes.
   write_bytes(store.page_copy_path(1), "copy 1");
