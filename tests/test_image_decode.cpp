@@ -2,6 +2,8 @@
 // much, truncated or damaged data refused, EXIF orientation applied, area reduction and levels.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <memory>
 
 #include "image_fixtures.h"
@@ -132,6 +134,43 @@ TEST(ImageDecode, AJpegComesOutUprightWhateverItsExifOrientation) {
   }
   EXPECT_EQ(exif_orientation(jpeg), 1);
   EXPECT_EQ(exif_orientation(with_orientation(jpeg, 9)), 1);  // out of range: as stored
+}
+
+// Every pixel lands where the EXIF definition puts it, in pictures smaller than one tile of the
+// turn, larger than several, and tall enough to be turned in bands on several threads.
+TEST(ImageDecode, EveryOrientationMovesEveryPixelWhereTheTagSays) {
+  for (auto [w, h] : {std::pair{5, 3}, std::pair{150, 97}, std::pair{301, 1203}}) {
+    Bitmap stored{w, h, std::vector<uint8_t>(size_t(w) * size_t(h) * 4)};
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        uint8_t* p = stored.at(x, y);
+        p[0] = uint8_t(x), p[1] = uint8_t(x >> 8), p[2] = uint8_t(y), p[3] = uint8_t(y >> 8);
+      }
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+      SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h) + ", orientation " +
+                   std::to_string(orientation));
+      Bitmap seen = apply_orientation(stored, orientation);
+      const bool swap = orientation >= 5;
+      ASSERT_EQ(seen.width, swap ? h : w);
+      ASSERT_EQ(seen.height, swap ? w : h);
+      int wrong = 0;
+      for (int y = 0; y < seen.height; ++y)
+        for (int x = 0; x < seen.width; ++x) {
+          // Where the stored pixel shown at (x, y) stands in the stored picture.
+          const int W = seen.width, H = seen.height;
+          int sx = x, sy = y;
+          if (orientation == 2) sx = W - 1 - x;
+          if (orientation == 3) sx = W - 1 - x, sy = H - 1 - y;
+          if (orientation == 4) sy = H - 1 - y;
+          if (orientation == 5) sx = y, sy = x;
+          if (orientation == 6) sx = y, sy = W - 1 - x;
+          if (orientation == 7) sx = H - 1 - y, sy = W - 1 - x;
+          if (orientation == 8) sx = H - 1 - y, sy = x;
+          wrong += std::memcmp(seen.at(x, y), stored.at(sx, sy), 4) != 0;
+        }
+      EXPECT_EQ(wrong, 0);
+    }
+  }
 }
 
 TEST(ImageDecode, AreaReductionAveragesWhatEachPixelCovers) {

@@ -11,7 +11,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
+#include "base/cores.h"
 #include "imaging/image_header.h"
 
 namespace resumaro {
@@ -131,26 +133,55 @@ int exif_orientation(std::string_view jpeg_bytes) {
 
 Bitmap apply_orientation(const Bitmap& src, int orientation) {
   if (orientation < 2 || orientation > 8 || src.width <= 0 || src.height <= 0) return src;
-  // Orientations 5-8 swap the axes. For each pixel (x, y) of the result, its source pixel:
+  // Orientations 5-8 swap the axes.
   bool swap = orientation >= 5;
   Bitmap out{swap ? src.height : src.width, swap ? src.width : src.height, {}};
   out.rgba.resize(src.rgba.size());
   const int W = out.width, H = out.height;
-  for (int y = 0; y < H; ++y) {
-    for (int x = 0; x < W; ++x) {
-      int sx = x, sy = y;
-      switch (orientation) {
-        case 2: sx = W - 1 - x; break;                      // mirrored left-right
-        case 3: sx = W - 1 - x; sy = H - 1 - y; break;      // upside down
-        case 4: sy = H - 1 - y; break;                      // mirrored top-bottom
-        case 5: sx = y; sy = x; break;                      // transposed
-        case 6: sx = y; sy = W - 1 - x; break;              // turned a quarter clockwise to view
-        case 7: sx = H - 1 - y; sy = W - 1 - x; break;      // transversed
-        case 8: sx = H - 1 - y; sy = x; break;              // turned a quarter counter-clockwise
-      }
-      std::memcpy(out.at(x, y), src.at(sx, sy), 4);
-    }
+  // The source pixel of result pixel (x, y) is (x0 + x * xx + y * xy, y0 + x * yx + y * yy).
+  int x0 = 0, y0 = 0, xx = 1, xy = 0, yx = 0, yy = 1;
+  switch (orientation) {
+    case 2: x0 = W - 1, xx = -1; break;                          // mirrored left-right
+    case 3: x0 = W - 1, xx = -1, y0 = H - 1, yy = -1; break;     // upside down
+    case 4: y0 = H - 1, yy = -1; break;                          // mirrored top-bottom
+    case 5: xx = 0, xy = 1, yx = 1, yy = 0; break;               // transposed
+    case 6: xx = 0, xy = 1, y0 = W - 1, yx = -1, yy = 0; break;  // turned a quarter clockwise
+    case 7: x0 = H - 1, xx = 0, xy = -1, y0 = W - 1, yx = -1, yy = 0; break;  // transversed
+    case 8: x0 = H - 1, xx = 0, xy = -1, yx = 1, yy = 0; break;  // a quarter counter-clockwise
   }
+  const uint8_t* from = src.rgba.data();
+  uint8_t* to = out.rgba.data();
+  const size_t src_pitch = size_t(src.width) * 4;
+  // In square tiles, so that a turn reads the source's rows a tile at a time (a 12-megapixel
+  // photo turned pixel by pixel along whole rows misses the cache at every pixel), and in bands
+  // of rows on several threads.
+  constexpr int kTile = 64;
+  auto rows = [&](int top, int bottom) {
+    for (int ty = top; ty < bottom; ty += kTile)
+      for (int tx = 0; tx < W; tx += kTile) {
+        const int y_end = std::min(ty + kTile, bottom), x_end = std::min(tx + kTile, W);
+        for (int y = ty; y < y_end; ++y) {
+          uint8_t* d = to + (size_t(y) * W + tx) * 4;
+          for (int x = tx; x < x_end; ++x, d += 4) {
+            const int sx = x0 + x * xx + y * xy, sy = y0 + x * yx + y * yy;
+            std::memcpy(d, from + size_t(sy) * src_pitch + size_t(sx) * 4, 4);
+          }
+        }
+      }
+  };
+  const int bands = std::clamp(std::min(usable_cores(), 8), 1, std::max(1, H / (4 * kTile)));
+  if (bands == 1) {
+    rows(0, H);
+    return out;
+  }
+  std::vector<std::thread> workers;
+  const int band_rows = (H + bands - 1) / bands;
+  for (int b = 1; b < bands; ++b) {
+    const int top = std::min(H, b * band_rows), bottom = std::min(H, top + band_rows);
+    if (top < bottom) workers.emplace_back(rows, top, bottom);
+  }
+  rows(0, std::min(H, band_rows));
+  for (std::thread& w : workers) w.join();
   return out;
 }
 
