@@ -91,8 +91,9 @@ class SlotStore {
   // read back whole is refused the same way: a text longer than kMaxTextFieldBytes. A number that
   // is not finite is written as its field's blank value.
   // A record whose photo the user deleted (photo_removal_pending, no photo) has the slot photo
-  // file (and its page copy) removed as well, once the save file that records no photo is on the disk (this waits
-  // for the queued writes); while that save has not landed the file stays, for the next save.
+  // file (and its page copy) removed as well, once the save file that records no photo is on the
+  // disk (this waits for the queued writes); while that save has not landed the file stays, for
+  // the next save.
   bool Save(const CvRecord& cv, AppState& state);
 
   // Fills the record from the save file. No file (or one that cannot be read): nothing changes,

@@ -52,7 +52,8 @@ ImageLevels page_levels(DecodedRegion region, int max_side) {
 }  // namespace
 
 SlotPhoto read_slot_photo(const std::string& path, int max_side, bool make_copy) {
-  if (std::optional<ImageLevels> copy = read_page_copy(path, max_side)) return {std::move(*copy), {}};
+  if (std::optional<ImageLevels> copy = read_page_copy(path, max_side))
+    return {std::move(*copy), {}};
   std::optional<std::string> bytes = read_picture_file(path);
   if (!bytes) return {};
   // Reduced as the copy is; the texture limit applies to the levels only, so a copy made from

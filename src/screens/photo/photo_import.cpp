@@ -91,7 +91,8 @@ bool commit_import_file(const ImportResult& result) {
   // The copy after the photo, so it is not older than it. One that cannot be put in place is
   // stale beside the new photo anyway, and made again when the slot is next opened.
   const std::string copy_path = page_copy_path(result.photo_path);
-  if (!result.copy_written || std::rename(result.staged_copy_path.c_str(), copy_path.c_str()) != 0) {
+  if (!result.copy_written ||
+      std::rename(result.staged_copy_path.c_str(), copy_path.c_str()) != 0) {
     if (result.copy_written) std::remove(result.staged_copy_path.c_str());
     std::remove(copy_path.c_str());
   }

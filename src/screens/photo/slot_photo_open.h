@@ -1,7 +1,7 @@
 // The photo of a slot being opened, decoded off the frame loop: its page copy in a few tens of
 // milliseconds, or, where the slot has none yet, the 12-megapixel photo itself in about half a
-// second (the copy is then made from it), far longer than a frame may. Opening a slot reads the save
-// file at once and starts the decode; the record then waits for its photo (`photo_pending`),
+// second (the copy is then made from it), far longer than a frame may. Opening a slot reads the
+// save file at once and starts the decode; the record then waits for its photo (`photo_pending`),
 // which the screens show as busy and which a save keeps as stored. The finished decode is put in
 // place by the frame loop, no earlier than the frame after its start, and only while the record
 // still waits for that very decode (a new photo, a deleted one or another slot opened since
