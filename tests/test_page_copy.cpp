@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "app_driver.h"
 #include "document/page_copy.h"
@@ -15,12 +16,16 @@
 #include "file_helpers.h"
 #include "image_fixtures.h"
 #include "imaging/png_writer.h"
+#include "render/page_images.h"
 #include "render/page_photo.h"
+#include "render/page_renderer.h"
 #include "render/photo_placement.h"
 #include "render/pic_layer.h"
+#include "render/sample_cv.h"
 #include "screens/photo/crop_state.h"
 #include "screens/photo/photo_import.h"
 #include "screens/photo/slot_photo_open.h"
+#include "screens/preview/pdf_drawing.h"
 
 namespace resumaro {
 namespace {
@@ -348,6 +353,52 @@ TEST(PageCopy, OpeningASlotWithoutOneWritesIt) {
   std::optional<ImageLevels> stored = read_page_copy(photo, 4096);
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->levels[0].width, 1600);
+}
+
+// The PDF takes the photo's pixels from its page copy when that has been decoded by the time the
+// photo is drawn, and reads them back from the graphics otherwise: the same pixels either way.
+TEST(PageCopy, ThePdfsPhotoIsTheSameFromTheCopyAsReadBack) {
+  if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "poppler-utils is not installed";
+  Graphics& g = shared_host().graphics();
+  PageSource* source = g.page_source();
+  ASSERT_TRUE(source);
+  testing::TempDir dir;
+  const std::string photo = dir.path() + "CV1Profilpicture.png";
+  write_bytes(photo, encode_png(gridded_photo(1800, 2200)));
+  SlotPhoto held = read_slot_photo(photo, g.max_image_side(), true);
+  write_bytes(page_copy_path(photo), held.new_page_copy);
+  CvRecord cv = sample_cv();
+  set_fitted_photo(cv, g.image_from_levels(std::move(held.levels), photo));
+  PageRenderer renderer(cv, 7, page_images_from(g, 7));
+
+  // The page's raster at 100 dpi, and whether its photo came from the copy.
+  auto raster = [&](const std::string& photo_file, bool& from_copy) -> std::string {
+    PdfDrawing drawing;
+    std::string error;
+    if (!drawing.start(*source, renderer, cv.sprite, "page", error, photo_file)) return {};
+    // As frames come: the copy's worker has long finished when the photo's turn comes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    PdfDrawing::Status status;
+    while ((status = drawing.step()) == PdfDrawing::Status::Drawing) std::this_thread::yield();
+    from_copy = drawing.photo_from_copy();
+    std::unique_ptr<PdfPage> page = drawing.take_page();
+    std::optional<std::string> pdf = page ? page->finish(error) : std::nullopt;
+    if (status != PdfDrawing::Status::Done || !pdf) return {};
+    const std::string base = dir.path() + (photo_file.empty() ? "read-back" : "copy");
+    write_bytes(base + ".pdf", *pdf);
+    const std::string command =
+        "pdftoppm -r 100 -singlefile '" + base + ".pdf' '" + base + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return {};
+    return read_bytes(base + ".ppm");
+  };
+  bool from_copy = false, read_back_from_copy = true;
+  const std::string with_copy = raster(photo, from_copy);
+  const std::string read_back = raster("", read_back_from_copy);
+  EXPECT_TRUE(from_copy);
+  EXPECT_FALSE(read_back_from_copy);
+  ASSERT_FALSE(with_copy.empty());
+  EXPECT_TRUE(with_copy == read_back);
 }
 
 }  // namespace

@@ -111,6 +111,7 @@ bool PdfDrawing::start(PageSource& source, const PageRenderer& renderer, ImagePt
   if (copy_reader_.joinable()) copy_reader_.join();
   copy_.reset();
   copy_read_ = false;
+  photo_from_copy_ = false;
   source_ = std::make_unique<Source>(source);
   page_ = create_pdf_page(*source_, details.title, error);
   if (!page_) return false;
@@ -168,6 +169,7 @@ void PdfDrawing::take_copy_pixels(const ImageCall& call) {
   int height = 0;
   Bitmap row = source_->image_pixel_rows(*call.image, call.how.frame, 0, 1, height);
   if (row.width != copy_->pixels.width || height != copy_->pixels.height) return;
+  // The bands read back so far are the same pixels: they go.
   Source& s = *source_;
   s.photo = call.image;
   s.photo_frame = call.how.frame;
@@ -175,6 +177,7 @@ void PdfDrawing::take_copy_pixels(const ImageCall& call) {
   s.photo_rows = height;
   s.photo_read = true;
   copy_.reset();
+  photo_from_copy_ = true;
 }
 
 void PdfDrawing::replay(const Call& call, Canvas& canvas) {
@@ -208,12 +211,10 @@ PdfDrawing::Status PdfDrawing::step() {
     if (is_photo(call)) {
       const auto& c = std::get<ImageCall>(call);
       // Once handed to the page, the page keeps the pixels: a second draw only draws.
-      if (!source_->photo_given && !source_->photo_read) {
-        if (copy_reader_.joinable()) {
-          if (!copy_read_.load(std::memory_order_acquire)) return status_;  // the next frame
-          take_copy_pixels(c);
-        }
-      }
+      // Whichever comes first: the page copy decoded on its worker, or the last band read back.
+      if (!source_->photo_given && !source_->photo_read && copy_reader_.joinable() &&
+          copy_read_.load(std::memory_order_acquire))
+        take_copy_pixels(c);
       if (!source_->photo_given && !source_->photo_read) {
         if (!read_photo_band(c)) return status_ = Status::Failed;
         if (!source_->photo_read) return status_;  // the next band in the next frame

@@ -1,10 +1,11 @@
 // The CV page drawn into a PDF page over several frames, so that no frame carries all of it. The
 // page renderer's draw calls are recorded once (measuring as the PDF page measures), then replayed
 // a few a frame on the frame loop, where the text service lives. The photo, the one picture whose
-// size the user decides, comes from its page copy (document/page_copy.h), decoded on a worker
-// while the texts are laid out and recorded, when that copy is what the graphics hold; otherwise
-// it is read back a band a frame. It is then drawn into the page on a worker thread, the page
-// lent to it meanwhile; nothing else touches the page until the worker is done.
+// size the user decides, is read back a band a frame or, when its page copy (document/page_copy.h)
+// is what the graphics hold, taken from that copy, decoded on a worker meanwhile, if that is
+// done first (a read-back stalls a frame on the device; on a CPU it is quick). It is then drawn
+// into the page on a worker thread, the page lent to it meanwhile; nothing else touches the page
+// until the worker is done.
 #pragma once
 
 #include <atomic>
@@ -48,6 +49,8 @@ class PdfDrawing {
   Status step();
   // Once Done: the page, wholly drawn, to be finished on any thread.
   std::unique_ptr<PdfPage> take_page();
+  // Whether the photo's pixels came from its page copy (the same pixels as the read-back).
+  bool photo_from_copy() const { return photo_from_copy_; }
 
  private:
   struct ImageCall {
@@ -101,6 +104,7 @@ class PdfDrawing {
   std::thread copy_reader_;    // decodes the photo's page copy into copy_
   std::atomic<bool> copy_read_{false};
   std::optional<PageCopyPixels> copy_;
+  bool photo_from_copy_ = false;
 };
 
 }  // namespace resumaro
