@@ -313,7 +313,8 @@ void PdfExportPhone(benchmark::State& state) {
   for (auto _ : state) {
     PdfDrawing drawing;
     std::string error;
-    if (!drawing.start(page_graphics(), renderer, cv.sprite, cv.P_Name, error, photo_file)) {
+    if (!drawing.start(page_graphics(), renderer, cv.sprite, cv.P_Name, error, nullptr,
+                       photo_file)) {
       state.SkipWithError(error.c_str());
       return;
     }
