@@ -30,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "render/document_details.h"
 #include "base/cores.h"
 #include "document/slot_files.h"
 #include "document/template_map.h"
@@ -313,7 +314,7 @@ void PdfExportPhone(benchmark::State& state) {
   for (auto _ : state) {
     PdfDrawing drawing;
     std::string error;
-    if (!drawing.start(page_graphics(), renderer, cv.sprite, cv.P_Name, error, nullptr,
+    if (!drawing.start(page_graphics(), renderer, cv.sprite, document_details(cv), error, nullptr,
                        photo_file)) {
       state.SkipWithError(error.c_str());
       return;

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <thread>
 
+#include "render/document_details.h"
 #include "app_driver.h"
 #include "document/page_copy.h"
 #include "document/slot_files.h"
@@ -376,7 +377,7 @@ TEST(PageCopy, ThePdfsPhotoIsTheSameFromTheCopyAsReadBack) {
   auto raster = [&](const std::string& photo_file, bool& from_copy) -> std::string {
     PdfDrawing drawing;
     std::string error;
-    if (!drawing.start(*source, renderer, cv.sprite, "page", error, nullptr, photo_file)) return {};
+    if (!drawing.start(*source, renderer, cv.sprite, document_details(cv), error, nullptr, photo_file)) return {};
     // As frames come: the copy's worker has long finished when the photo's turn comes.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     PdfDrawing::Status status;
