@@ -1223,7 +1223,10 @@ constexpr DrawItem kFurniture1[] = {
     t1_row_rule(884, &R::L_Facebook),
     t1_row_rule_on(884, &R::L_Facebook),
     bar(130, 3310, 2220, 2, kT1Rule).with_hobbies(),
+    bar(130, 1010, 2220, 2, kT1Rule).under("ABOUT ME"),
     bar(486, 1070, 4, 290, kT1Blue).under("ABOUT ME"),
+    // The divider between the professional and the personal skills stands beside the former.
+    bar(1288, 1530, 2, 450, kT1Rule).under("PROFESSIONAL SKILLS"),
     bar(70, 2095, 2340, 80, kT1Band).under("EXPERIENCE"),
     bar(70, 2095, 12, 80, kT1Blue).under("EXPERIENCE"),
     bar(70, 2665, 2340, 80, kT1Band).under("EDUCATION"),
