@@ -314,6 +314,33 @@ TEST(PageFlow, AHeadingStandsOnlyOverAPanelWithText) {
   }
 }
 
+// Template 1's column headings stand over their own column's fields: no ACHIEVEMENT over jobs
+// without one, no SPECIALIZATION over schools without one.
+TEST(PageFlow, ColumnHeadingsGoWithTheirColumnsFields) {
+  struct Case {
+    const char* name;
+    std::string CvRecord::*typed;  // nullptr: the graduate as is
+    bool achievement, specialization;
+  };
+  const Case cases[] = {
+      {"graduate", nullptr, false, false},
+      {"an achievement", &CvRecord::EX_Achievement_1, true, false},
+      {"a second job's achievement alone", &CvRecord::EX_Achievement_2, true, false},
+      {"a specialization", &CvRecord::ED_Specialization_1, false, true},
+  };
+  Graphics& g = testing::shared_host().graphics();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CvRecord cv = testing::graduate();
+    if (c.typed) cv.*c.typed = "Built the weekly sales report";
+    PageLayout page = lay_out_page(g, cv, 1);
+    EXPECT_EQ(drawn(page, 1, nullptr, "ACHIEVEMENT") != nullptr, c.achievement);
+    EXPECT_EQ(drawn(page, 1, nullptr, "SPECIALIZATION") != nullptr, c.specialization);
+    EXPECT_NE(drawn(page, 1, nullptr, "POSITION"), nullptr);
+    EXPECT_NE(drawn(page, 1, nullptr, "DEGREE"), nullptr);
+  }
+}
+
 // Texts side by side in one panel close up apart: template 2's personal skills keep their
 // pitch when the details beside them are empty, and a date that needs two lines breaks at its
 // dash.

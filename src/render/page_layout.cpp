@@ -87,10 +87,10 @@ constexpr Heading kHeadings[] = {
     {"WORK EXPERIENCE", {"EX_"}},
     {"PROFESSIONAL EXPERIENCE", {"EX_"}},
     {"POSITION", {"EX_"}},
-    {"ACHIEVEMENT", {"EX_"}},
+    {"ACHIEVEMENT", {"EX_Achievement_"}},  // a column heading: over its column's fields only
     {"EDUCATION", {"ED_"}},
     {"DEGREE", {"ED_"}},
-    {"SPECIALIZATION", {"ED_"}},
+    {"SPECIALIZATION", {"ED_Specialization_"}},
     {"REFERENCES", {"R_"}},
     {"REFERENCE", {"R_"}},
     {"PROFESSIONAL SKILLS", {"S_Skill_"}},
