@@ -371,6 +371,7 @@ TEST(PageHeadings, NoHeadingOverASectionWithNothingTyped) {
   cv.EX_Position_1 = "Senior UX Designer";
   cv.EX_Date_1 = "Mar 2016 - Aug 2019";
   cv.EX_Place_1 = "Northwind Labs";
+  cv.male = 0;  // no gender either: template 9's personal section has nothing to show
   const std::vector<std::string_view> kEmptySections = {
       "CONTACT",   "CONTACTS",   "contact",
       "PERSONAL",  "personal",   "PERSONAL INFORMATION",

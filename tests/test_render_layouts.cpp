@@ -652,7 +652,10 @@ TEST_P(EveryTemplate, BlankCvDrawsOnlyThePersonalSkillsAndTheirSections) {
   for (const testing::TextCall& c : canvas.texts) {
     EXPECT_NE(c.text, "") << "an empty text was drawn";
     bool percent = !c.text.empty() && c.text.back() == '%';
-    EXPECT_TRUE(percent || kPersonal.count(c.text) || c.text == "Gender : " || c.text == "Male")
+    // A blank record's gender is male: template 9 draws it under its PERSONAL heading.
+    const bool gender =
+        t == 9 && (c.text == "Gender : " || c.text == "Male" || c.text == "PERSONAL");
+    EXPECT_TRUE(percent || kPersonal.count(c.text) || gender)
         << "template " << t << " drew \"" << c.text << "\"";
   }
   for (const testing::ImageCall& c : canvas.images) {

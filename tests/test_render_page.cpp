@@ -369,6 +369,8 @@ TEST(Fields, Template9GenderTextFollowsMale) {
     const TextCall* at = nullptr;
     for (const TextCall& t : canvas.texts)
       if (t.x == 400 && t.y == 1100) at = &t;
+    // The gender row, alone, still stands under its section's heading.
+    EXPECT_EQ(canvas.find_text("PERSONAL") != nullptr, c.text != nullptr) << "male " << c.male;
     if (!c.text) {
       EXPECT_EQ(at, nullptr) << "male " << c.male;
       EXPECT_EQ(canvas.find_text("Gender : "), nullptr) << "male " << c.male;

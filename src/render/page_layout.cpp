@@ -103,7 +103,7 @@ constexpr Heading kHeadings[] = {
     {"CONTACT", {"P_", "L_"}},
     {"CONTACTS", {"P_", "L_"}},
     {"contact", {"P_Mobile", "P_Email"}},
-    {"PERSONAL", {"P_"}},
+    {"PERSONAL", {"P_", "male"}},
     {"personal", {"P_"}},
     {"PERSONAL INFORMATION", {"P_", "L_", "Profile"}},
     {"TITLE", {"P_Name", "P_Specialty"}},
@@ -431,8 +431,13 @@ class Layouter {
     return -1;
   }
 
+  // The record name an item draws: its field's, or the gender's.
+  static std::string_view own_name(const DrawItem& it) {
+    return it.kind == ItemKind::GenderText ? std::string_view("male") : record_name(it.field);
+  }
+
   static bool matches(const Heading& h, const Work& w) {
-    std::string_view n1 = record_name(w.item->field), n2 = record_name(w.item->field2);
+    std::string_view n1 = own_name(*w.item), n2 = record_name(w.item->field2);
     for (std::string_view p : h.prefixes)
       if (!p.empty() && ((!n1.empty() && n1.starts_with(p)) || (!n2.empty() && n2.starts_with(p))))
         return true;
@@ -455,7 +460,7 @@ class Layouter {
         if (w.item->kind == ItemKind::LevelIndicator || w.item->kind == ItemKind::LevelPercent)
           continue;
         if (!w.entry.empty() && gone.count(w.entry)) continue;
-        if (heads(p, record_name(w.item->field)) || heads(p, record_name(w.item->field2)))
+        if (heads(p, own_name(*w.item)) || heads(p, record_name(w.item->field2)))
           return true;
       }
     }
