@@ -1,6 +1,7 @@
 // Right-to-left texts on the page: one placed in a left-aligned item starts on its own side, the
-// right end of the room the layout gave it (up to the item beside it or its panel's edge), and a
-// text too wide for its room keeps its logical beginning and ends in an ellipsis.
+// right end of the room the layout gave it (its table's width, or up to the item beside it or its
+// panel's edge), and a text too wide for its room keeps its logical beginning and ends in an
+// ellipsis.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@ using testing::TextCall;
 
 const char kRiyadh[] = "شارع الملك فهد، الرياض";
 const char kCairo[] = "شركة القاهرة للبرمجيات";
+const char kLanguages[] = "العربية، الفرنسية";
 
 struct DrawnLine {
   float left = 0, right = 0;
@@ -62,6 +64,13 @@ TEST(RightToLeftOnThePage, StartsAtTheEndOfItsRoomAndIsCutAtItsLogicalEnd) {
       {"place, template 1", 1, &CvRecord::EX_Place_1, kCairo, 530, 1300, 1340},
       // Template 8's place runs to the right edge of the experience panel (2430).
       {"place, template 8", 8, &CvRecord::EX_Place_1, kCairo, 1344, 2380, 2410},
+      // A personal detail's value has the room of the widest value its row takes (600 in
+      // template 1, about 500 for an address in 30), not the panel's whole width: it ends
+      // near its caption.
+      {"address, template 1", 1, &CvRecord::P_Adress, kRiyadh, 536, 1126, 1136},
+      {"address, template 2", 2, &CvRecord::P_Adress, kRiyadh, 831, 1321, 1331},
+      {"address, template 3", 3, &CvRecord::P_Adress, kRiyadh, 240, 730, 740},
+      {"languages, template 6", 6, &CvRecord::P_Languages, kLanguages, 322, 642, 652},
   };
   for (const Case& c : cases) {
     CvRecord cv = sample_cv();

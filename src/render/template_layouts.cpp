@@ -48,18 +48,21 @@ constexpr Color kCrimson = rgb(0xB7104D);
 // ---- labelled personal details (templates 2, 3 and 6, all in 30) ----
 // A caption at the block's x, its colon and its value each at their own offset from it: the
 // colons stand in one column after the widest caption, the values 30 px after them. The offsets
-// keep each colon and value on the pixel where the block has always printed it.
+// keep each colon and value on the pixel where the block has always printed it. A value's room
+// is the widest the editor accepts for its field in 30, so a right-to-left value ends about
+// where a left-to-right one would, beside its caption, not at the panel's far edge.
 struct Detail {
   const char* caption;
   float colon, value;  // offsets from the caption's x
+  float width;         // the value's room
 };
-constexpr Detail kBirthday{"Birthday", 224, 254};
-constexpr Detail kRelationship{"Relationship", 224, 254};
-constexpr Detail kNationality{"Nationality", 223, 253};
-constexpr Detail kLanguages{"Languages", 224, 254};
-constexpr Detail kPhone{"Phone", 224, 254};
-constexpr Detail kEmail{"Email", 224, 254};
-constexpr Detail kAddress{"Address", 225, 255};
+constexpr Detail kBirthday{"Birthday", 224, 254, 330};
+constexpr Detail kRelationship{"Relationship", 224, 254, 250};
+constexpr Detail kNationality{"Nationality", 223, 253, 250};
+constexpr Detail kLanguages{"Languages", 224, 254, 330};
+constexpr Detail kPhone{"Phone", 224, 254, 330};
+constexpr Detail kEmail{"Email", 224, 254, 500};
+constexpr Detail kAddress{"Address", 225, 255, 500};
 
 // The caption and the colon draw only beside a value.
 constexpr DrawItem caption(const TextRow& row, float y, const Detail& d, TextField f) {
@@ -71,7 +74,7 @@ constexpr DrawItem colon(const TextRow& row, float y, const Detail& d, TextField
   return i;
 }
 constexpr DrawItem value(const TextRow& row, float y, const Detail& d, TextField f) {
-  DrawItem i = row.field(y, f);
+  DrawItem i = row.field(y, f).within(d.width);
   i.x += d.value;
   return i;
 }
@@ -104,7 +107,8 @@ constexpr DrawItem kTemplate1[] = {
     t1_details.field(600, &R::P_Specialty),
     t1_details.field(700, &R::P_Mobile),
     t1_details.field(800, &R::P_Email).with_fallback(680, font_30),
-    t1_details.field(900, &R::P_Adress),
+    // Room for the widest address the editor accepts in 36.
+    t1_details.field(900, &R::P_Adress).within(600),
     TextRow{1200, font_36, kB}.field(500, &R::P_Languages),
     TextRow{1520, font_36, kB}.field(800, &R::L_Facebook),
     TextRow{536, font_30, kB, Left, 1700, 50}.field(1065, &R::Profile),
@@ -310,7 +314,7 @@ constexpr DrawItem kTemplate3[] = {
     t3_contacts.field(2780, &R::P_Mobile),
     t3_contacts.field(2880, &R::P_Email),
     t3_contacts.field(2980, &R::L_Facebook),
-    t3_contacts.field(3080, &R::P_Adress),
+    t3_contacts.field(3080, &R::P_Adress).within(500),
     t3_positions.field(1200, &R::EX_Position_1),
     t3_positions.field(1500, &R::EX_Position_2),
     t3_positions.field(1800, &R::EX_Position_3),
