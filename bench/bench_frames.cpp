@@ -32,11 +32,14 @@
 #include "app/app.h"
 #include "bench_app.h"
 #include "platform/png_file.h"
+#include "render/fit_report.h"
 #include "render/sample_cv.h"
+#include "screens/editor/editor_fields.h"
 #include "screens/home/home_state.h"
 #include "screens/home/slot_board.h"
 #include "screens/photo/photo_import.h"
 #include "screens/preview/export_button.h"
+#include "screens/preview/fit_notice.h"
 #include "screens/preview/preview_page.h"
 #include "screens/preview/preview_screen.h"
 #include "screens/preview/toolbar_table.h"
@@ -116,6 +119,48 @@ std::string make_long_storage(const std::string& photo_png) {
   return folder;
 }
 
+// A long CV: every editor field at the editor's limit (the widest text of its field in the
+// editor's font), then four jobs with long achievements, three schools and a long profile over
+// them, so that it runs to two pages with every field full.
+CvRecord longest_cv() {
+  CvRecord cv = sample_cv();
+  Graphics& g = host().graphics();
+  for (const EditorField& f : editor_fields()) {
+    auto words = [](int n) {
+      std::string s;
+      for (int i = 0; i < n; ++i) s.insert(s.end(), {'W', 'm', ' '});
+      return s;
+    };
+    int n = 0;
+    while (g.text_width(FontId::Colibri30, words(n + 1)) <= f.limit) ++n;
+    cv.*f.field = words(std::max(n, 1));
+  }
+  const std::string achievement =
+      "Led the redesign of the booking flow used by two million travellers, ran weekly "
+      "usability sessions, built the design system with four engineers and mentored three "
+      "junior designers through their first year; cut support calls by a third and raised "
+      "completed bookings from 61 to 74 percent across web and mobile.";
+  cv.EX_Achievement_1 = cv.EX_Achievement_2 = cv.EX_Achievement_3 = cv.EX_Achievement_4 =
+      achievement + " " + achievement;
+  cv.ED_Specialization_1 = cv.ED_Specialization_2 = cv.ED_Specialization_3 =
+      "Interaction design, research methods and typography, with a thesis on booking flows.";
+  cv.Profile = achievement + " " + achievement;
+  return cv;
+}
+
+// The same folder, slot 1's CV the long CV above.
+std::string make_longest_storage(const std::string& photo_png) {
+  std::string folder = make_storage(photo_png);
+  DiskFileSystem disk;
+  SlotStore store(folder, disk);
+  AppState st;
+  st.CVchoise = 1;
+  CvRecord cv = longest_cv();
+  cv.sprite = host().graphics().image_from_bitmap(Bitmap{4, 3, std::vector<uint8_t>(48, 255)}, "x");
+  store.Save(cv, st);
+  return folder;
+}
+
 // A photo-like thumbnail: a page-sized picture's worth of shading and detail.
 Bitmap photo_like_thumbnail(int seed) {
   Bitmap b{kThumbnailWidth, kThumbnailHeight, {}};
@@ -183,12 +228,14 @@ struct Run {
     longest = 0;
   }
   void frame(const std::vector<InputEvent>& input = {}) {
+    const bool reported = notice() && notice()->has_report();
     Clock::time_point t = Clock::now();
     app->frame(input);
     double ms = ms_since(t);
     if (getenv("RESUMARO_BENCH_TRACE") && ms > atof(getenv("RESUMARO_BENCH_TRACE")))
-      std::printf("  frame %llu: %.1f ms on %d, photo %s\n", (unsigned long long)app->engine().frame_count(), ms,
-                  int(app->screen_id()), app->cv().photo_pending ? "pending" : (app->cv().sprite ? "in" : "none"));
+      std::printf("  frame %llu: %.1f ms on %d, photo %s%s\n", (unsigned long long)app->engine().frame_count(), ms,
+                  int(app->screen_id()), app->cv().photo_pending ? "pending" : (app->cv().sprite ? "in" : "none"),
+                  !reported && notice() && notice()->has_report() ? ", fit notice took its report" : "");
     longest = std::max(longest, ms);
   }
   void tap(float x, float y) {
@@ -202,6 +249,11 @@ struct Run {
   PreviewPage* page(int number = 1) {
     for (auto& c : app->engine().screen().components())
       if (auto* p = dynamic_cast<PreviewPage*>(c.get()); p && p->page() == number) return p;
+    return nullptr;
+  }
+  const FitNotice* notice() {
+    for (auto& c : app->engine().screen().components())
+      if (auto* n = dynamic_cast<FitNotice*>(c.get())) return n;
     return nullptr;
   }
   void tap_toolbar(ToolbarControl c) {
@@ -348,6 +400,28 @@ int main(int argc, char** argv) {
        [&] {
          Clock::time_point t = Clock::now();
          ImagePtr image = gfx.load_image_file(photo);
+         return ms_since(t);
+       }},
+      {"open a long CV, every field full, into the preview",
+       [&] {
+         folders.push_back(make_longest_storage(photo));
+         Run r(folders.back());
+         r.open_slot_1();
+         // Until both pages are drawn and the fit notice has its report.
+         r.until([&] {
+           return r.app->screen_id() == ScreenId::Rm_Tamplate && r.page() && r.page()->settled() &&
+                  r.page()->pages() != 0 && (r.page()->pages() == 1 || (r.page(2) && r.page(2)->settled())) &&
+                  r.notice() && r.notice()->has_report();
+         });
+         for (int i = 0; i < 30; ++i) r.frame();
+         if (!r.page(2)) std::printf("  (the CV did not run to two pages)\n");
+         return r.longest;
+       },
+       [&] {
+         // The fit notice's own layout pass of the page, on the frame thread.
+         CvRecord cv = longest_cv();
+         Clock::time_point t = Clock::now();
+         FitReport report = fit_report(gfx, cv, 3);
          return ms_since(t);
        }},
       {"editor Save (Ctrl+S)",

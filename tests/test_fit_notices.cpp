@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <string>
 
+#include "cv_shapes.h"
 #include "export_helpers.h"
 #include "screens/editor/field_control.h"
 #include "screens/fit_notices.h"
 #include "screens/preview/fit_notice.h"
+#include "screens/preview/preview_page.h"
 
 namespace resumaro::testing {
 namespace {
@@ -76,6 +78,60 @@ TEST(FitNotice, NamesTheTextThatDoesNotFitAndAClickOpensTheEditorThereWithTheFie
   EXPECT_EQ(lit_fields(d), (std::vector<std::string>{"EX_Achievement_1"}));
   d.run(FieldControl::kSpotlightFrames);
   EXPECT_TRUE(lit_fields(d).empty()) << "the light goes after a moment";
+}
+
+// The notice speaks from the page's own layout: while page 1 waits for its photo (not laid out),
+// the notice has nothing, however long that takes; once the page is laid out to be drawn, the
+// notice and the app's kept report are that layout's report, so no frame lays the page out twice.
+TEST(FitNotice, TakesThePagesOwnLayoutAndNeverLaysThePageOutItself) {
+  const struct {
+    const char* what;
+    CvRecord cv;
+    std::vector<std::string> fitted;  // the report's first part, by field
+    int pages;
+  } cases[] = {
+      {"a text that does not fit", cv_with({{&CvRecord::EX_Achievement_1, kLongAchievement}}),
+       {"EX_Achievement_1"}, 1},
+      {"a CV on two pages", runs_over(), {}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    AppDriver d;
+    d.to_home();
+    d.cv() = c.cv;
+    d.cv().SxxCVchoise = d.cv().Sxx = 600.0 * (2 - 3);
+    d.cv().photo_pending = 4242;  // a decode that has not come back
+    d.state().CVchoise = 1;
+    d.state().CV_Tamplate = 3;
+    d.app().go_to(ScreenId::Rm_Tamplate);
+    ASSERT_TRUE(d.run_until(ScreenId::Rm_Tamplate));
+    d.run(120);
+    FitNotice* n = d.find<FitNotice>();
+    ASSERT_NE(n, nullptr);
+    EXPECT_FALSE(n->has_report()) << "the notice laid the page out on its own";
+    EXPECT_EQ(d.app().context().fit.reports.known(d.cv(), 3), nullptr);
+    d.cv().photo_pending = 0;
+    const PreviewPage* page = nullptr;
+    for (int i = 0; i < 600 && !n->has_report(); ++i) {
+      d.run(1);
+      page = nullptr;
+      for (auto& comp : d.app().engine().screen().components())
+        if (auto* p = dynamic_cast<const PreviewPage*>(comp.get()); p && p->page() == 1) page = p;
+      ASSERT_NE(page, nullptr);
+      if (n->has_report()) {
+        ASSERT_TRUE(page->renderer() && page->renderer()->text().laid_out());
+      }
+    }
+    ASSERT_TRUE(n->has_report());
+    const FitReport* kept = d.app().context().fit.reports.known(d.cv(), 3);
+    ASSERT_NE(kept, nullptr);
+    std::vector<std::string> fitted;
+    for (const FitEntry& e : kept->fitted) fitted.push_back(e.field);
+    EXPECT_EQ(fitted, c.fitted);
+    EXPECT_EQ(kept->pages, c.pages);
+    EXPECT_EQ(kept->moved, page->renderer()->text().laid_out()->report.moved);
+    EXPECT_EQ(n->lines().empty(), c.fitted.empty() && c.pages == 1);
+  }
 }
 
 TEST(FitNotice, CtrlEOpensTheEditorAtTheFieldAndIsTheEditButtonWithoutANotice) {

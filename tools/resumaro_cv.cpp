@@ -2,6 +2,7 @@
 // backups in an open format and for CVs made with other builders.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -193,8 +194,8 @@ std::string write_thumbnail(SlotPage& page, const std::string& dir, int slot, Di
   return "";
 }
 
-// What the slot's template does not show as typed, one line per field with the templates that
-// show that field whole; and, for a slot new to the app, which template it opens in and which
+// Whether the CV runs to two pages in the slot's template; what that template does not show as
+// typed, one line per field with the templates that show that field whole; and, for a slot new to the app, which template it opens in and which
 // templates show every text whole.
 void print_fit(SlotPage& page, int slot, bool fresh) {
   constexpr int kTemplates = 10;
@@ -213,6 +214,12 @@ void print_fit(SlotPage& page, int slot, bool fresh) {
   if (fresh)
     std::printf("Slot %d is new: the app shows it in template %d (change it in the preview).\n",
                 slot, page.tamplate);
+  if (std::string pages = describe_pages(mine); !pages.empty()) {
+    // "runs to 2 pages in template 3"; the template goes before any detail after a colon.
+    const std::string in = " in template " + std::to_string(page.tamplate);
+    pages.insert(std::min(pages.find(':'), pages.size()), in);
+    std::printf("The CV %s.\n", pages.c_str());
+  }
   if (!mine.fitted.empty() || !mine.hidden.empty()) {
     std::printf("Template %d does not show every text as typed:\n", page.tamplate);
     for (const FitEntry& e : mine.fitted)

@@ -46,6 +46,11 @@ std::shared_ptr<const PageLayout> Text::layout(Canvas& canvas) const {
   return lay_out(canvas);
 }
 
+std::shared_ptr<const PageLayout> Text::laid_out() const {
+  std::lock_guard lock(mutex_);
+  return page_;
+}
+
 void Text::draw(Canvas& canvas) const {
   std::shared_ptr<const PageLayout> page = lay_out(canvas);
   if (page_number_ == 2 && page->page_count() < 2) return;

@@ -41,6 +41,8 @@ class Text {
   const std::vector<HobbyIcon>& hobby_icons() const { return hobby_icons_; }
   // The layout of the last draw (laid out now with `canvas` when there was none), and its report.
   std::shared_ptr<const PageLayout> layout(Canvas& canvas) const;
+  // The layout of the last draw or layout(), or null when there was none: never lays out.
+  std::shared_ptr<const PageLayout> laid_out() const;
   FitReport fit_report(Canvas& canvas) const { return layout(canvas)->report; }
 
  private:

@@ -65,6 +65,18 @@ const FitReport& FitReports::get(Canvas& canvas, const CvRecord& cv, int tamplat
   return known_.back().report;
 }
 
+const FitReport& FitReports::remember(const CvRecord& cv, int tamplate, FitReport report) {
+  uint64_t revision = text_revision(cv);
+  if (revision != revision_) {
+    known_.clear();
+    revision_ = revision;
+  }
+  for (Known& k : known_)
+    if (k.tamplate == tamplate) return k.report = std::move(report);
+  known_.push_back(Known{tamplate, std::move(report)});
+  return known_.back().report;
+}
+
 std::vector<std::string> fitted_titles(const FitReport& report) {
   std::vector<std::string> titles;
   for (const FitEntry& e : report.fitted) {

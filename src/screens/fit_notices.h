@@ -25,6 +25,9 @@ class FitReports {
   const FitReport& get(Canvas& canvas, const CvRecord& cv, int tamplate);
   // The report if known, else null.
   const FitReport* known(const CvRecord& cv, int tamplate) const;
+  // Keeps `report`, made elsewhere from `cv`'s present texts on `tamplate` (a page renderer's
+  // layout), so that no one lays the page out again for it.
+  const FitReport& remember(const CvRecord& cv, int tamplate, FitReport report);
 
  private:
   struct Known {

@@ -131,6 +131,13 @@ void ExportButton::on_timer(int timer) {
       break;
     case Stage::PageWait:
       if (gallery()) {
+        // The prompt speaks of the page as laid out: while page 1 is not laid out yet, it waits
+        // for it a frame at a time (a while at most) rather than laying the page out here.
+        if (!preview_fit_report(ctx_, screen_) && ++report_waits_ < kReportWait) {
+          set_timer(kStepTimer, 1);
+          break;
+        }
+        report_waits_ = 0;
         ask_name();
       } else {
         std::string path = ctx_.config.storage_dir + kShareFile;
@@ -174,8 +181,8 @@ void ExportButton::ask_name() {
   TextPrompt prompt;
   prompt.prompt = kExportPrompt;
   // Said before anything is written: the page about to be saved does not show every text whole.
-  std::string warning =
-      fit_notice_text(ctx_.fit.reports.get(ctx_.gfx, ctx_.cv, ctx_.state.CV_Tamplate));
+  const FitReport* report = preview_fit_report(ctx_, screen_);
+  std::string warning = report ? fit_notice_text(*report) : std::string();
   if (!warning.empty()) prompt.prompt = warning + "\n" + kExportPrompt;
   const PreviewPage* first = preview_page_of(screen_);
   if (first && first->pages() == 2) prompt.prompt = kTwoPagesPromptLine + ("\n" + prompt.prompt);
@@ -340,8 +347,11 @@ void ExportButton::start_worker() {
         write_.start([pictures = std::move(pictures_), png, pdf, png_paths = std::move(png_paths),
                       stale = std::move(stale), pdf_path = pdf_path_, not_made = pdf_not_made_,
                       journal = ctx_.config.storage_dir + kExportJournalFile]() mutable {
+          DiskFileSystem disk;
           std::vector<FileBytes> files;
-          if (!stale.empty()) files.push_back({stale, {}, true});
+          // An older second page of the name goes; a file of that name that is an export of its
+          // own (its PDF beside it) stays.
+          if (!stale.empty() && stale_second_page(disk, stale)) files.push_back({stale, {}, true});
           for (size_t i = 0; i < pictures.size(); ++i) {
             std::string bytes = encode_png(*pictures[i], png);
             pictures[i].reset();
@@ -355,7 +365,6 @@ void ExportButton::start_worker() {
             files.push_back({std::move(pdf_path), std::move(*pdf_bytes)});
           else
             not_made->store(true);
-          DiskFileSystem disk;
           if (files.size() == 1) return disk.write_atomic(files[0].path, files[0].bytes);
           return write_together(disk, files, journal);
         });

@@ -7,7 +7,8 @@
 //    "<name>.png" and, the same page with real text, "<name>.pdf" into the public "Resumaro"
 //    folder (both or neither); 30 frames later the preview is restored. A CV that runs to two
 //    pages also writes its second page as "<name>-page2.png", and the PDF holds both pages (all
-//    three or none); a one-page CV removes an older "<name>-page2.png" in the same change;
+//    three or none); a one-page CV removes an older "<name>-page2.png" in the same change (not one
+//    with a "<name>-page2.pdf" beside it: that is an export of its own);
 //  - share (`Tow_Social`): save the slot; freeze; 30 frames; page view; 40 frames; the page is
 //    written as "screenshot.png" in the app's storage; 40 frames later the share sheet opens with
 //    it; 20 frames later the preview is restored.
@@ -62,6 +63,8 @@ class ExportButton final : public ToolbarPiece {
   static constexpr int kStepTimer = 0;
   static constexpr int kFirstWait = 30;
   static constexpr int kPageWait = 40;
+  // Frames the name prompt waits past kPageWait for page 1's layout (its fit report).
+  static constexpr int kReportWait = 300;
   static constexpr int kGalleryCloseWait = 30;
   static constexpr int kShareWait = 40;
   static constexpr int kShareCloseWait = 20;
@@ -112,6 +115,7 @@ class ExportButton final : public ToolbarPiece {
   void finish();
 
   Stage stage_ = Stage::Idle;
+  int report_waits_ = 0;
   int number_ = 0;           // gallery: the counter's number for this export
   std::optional<PublicFolder> folder_;
   std::string name_;         // gallery: the file name, without ".png" or ".pdf"

@@ -51,4 +51,11 @@ std::string export_file_name(std::string_view typed, int n) {
   return name;
 }
 
+bool stale_second_page(FileSystem& files, const std::string& page2_png) {
+  constexpr std::string_view kPng = ".png";
+  if (page2_png.size() <= kPng.size() || !page2_png.ends_with(kPng)) return false;
+  if (!files.exists(page2_png)) return false;
+  return !files.exists(page2_png.substr(0, page2_png.size() - kPng.size()) + ".pdf");
+}
+
 }  // namespace resumaro

@@ -29,4 +29,9 @@ int take_export_number(FileSystem& files, const std::string& path);
 // splitting a UTF-8 sequence. Never "", ".", ".." or anything holding a separator.
 std::string export_file_name(std::string_view typed, int n);
 
+// Whether `page2_png` ("NAME-page2.png"), beside a one-page export under NAME, is an older
+// export's second page to remove with it: it exists and no "NAME-page2.pdf" stands beside it.
+// With that PDF it is an export of its own, made under the name "NAME-page2", and stays.
+bool stale_second_page(FileSystem& files, const std::string& page2_png);
+
 }  // namespace resumaro

@@ -30,19 +30,14 @@ void FitNotice::on_create() {
 
 void FitNotice::on_step() {
   if (reported_) return;
-  ++frames_;
-  // The report is a layout pass of its own: it waits until the page has been drawn and read back
-  // (those frames carry their own share of work), or a second where the page is drawn otherwise.
-  const PreviewPage* page = nullptr;
-  for (const auto& c : screen_.components())
-    if ((page = dynamic_cast<const PreviewPage*>(c.get()))) break;
-  if ((page && page->page_pixels()) || frames_ >= kLatestFrame) take_report();
+  // The report is the one the page's renderer made when it laid the page out for drawing: no
+  // layout pass of its own on the frame loop. Until the page is laid out, there is none yet.
+  if (const FitReport* report = preview_fit_report(ctx_, screen_)) take_report(*report);
 }
 
-void FitNotice::take_report() {
+void FitNotice::take_report(const FitReport& report) {
   reported_ = true;
   const int tamplate = ctx_.state.CV_Tamplate;
-  const FitReport& report = ctx_.fit.reports.get(ctx_.gfx, ctx_.cv, tamplate);
   spot_ = editor_spot(report);
   // As many titles as leave the notice on its lines; at least one. The page count, when there is
   // one to tell, takes the first line.

@@ -6,8 +6,8 @@
 // and a click on it does nothing. After a change of template the preview also says,
 // once, in a message, what the new template cuts and which typed fields it does not show.
 //
-// The report is asked for once the page has been drawn and read back (a layout pass in a frame of
-// its own, not with the page's drawing) and kept by the app per text revision and template. The
+// The report is the one page 1's renderer made when it laid the page out to draw it (the notice
+// never lays the page out itself), kept by the app per text revision and template. The
 // strip stays out of the slot thumbnail (the screen's top 1010 rows) and is not shown while the
 // export panel is open or an export runs.
 #pragma once
@@ -26,8 +26,6 @@ class FitNotice final : public Component {
   // The strip, in canvas units: under the page at zoom 1, above the toolbar's buttons.
   static constexpr RectF kStrip{10, 1012, 700, 74};
   static constexpr int kMaxLines = 2;
-  // Frames after which the report is taken even if the page was not read back.
-  static constexpr int kLatestFrame = 60;
 
   FitNotice(AppContext& ctx, PreviewScreen& screen) : ctx_(ctx), screen_(screen) { depth = 150; }
   void on_create() override;
@@ -45,14 +43,15 @@ class FitNotice final : public Component {
   const std::vector<std::string>& lines() const { return lines_; }
   bool shown() const;
   bool speaks_of_fit() const { return fault_; }
+  // The report has been taken (the lines above are final).
+  bool has_report() const { return reported_; }
 
  private:
-  void take_report();
+  void take_report(const FitReport& report);
   void open_editor();
 
   AppContext& ctx_;
   PreviewScreen& screen_;
-  int frames_ = 0;
   bool reported_ = false;
   int template_before_ = 0;  // the template before a change made from this preview's toolbar
   std::vector<std::string> lines_;

@@ -151,6 +151,19 @@ void PreviewPage::learn_pages() {
   if (pages_ == 2) preview->add<PreviewPage>(ctx_, 2);
 }
 
+const FitReport* preview_fit_report(AppContext& ctx, const Screen& screen) {
+  const int tamplate = ctx.state.CV_Tamplate;
+  if (const FitReport* known = ctx.fit.reports.known(ctx.cv, tamplate)) return known;
+  for (const auto& c : screen.components()) {
+    auto* p = dynamic_cast<const PreviewPage*>(c.get());
+    if (!p || p->page() != 1 || !p->renderer()) continue;
+    std::shared_ptr<const PageLayout> layout = p->renderer()->text().laid_out();
+    if (!layout) return nullptr;
+    return &ctx.fit.reports.remember(ctx.cv, tamplate, layout->report);
+  }
+  return nullptr;
+}
+
 void PreviewPage::draw_busy(Canvas& canvas) const {
   // Plain paper with three squares lit in turn, where the page will stand.
   const float top = page_top(page_);

@@ -83,4 +83,9 @@ class PreviewPage final : public Component {
   uint64_t drawn_at_ = 0;         // the graphics' targets generation when full_ was drawn
 };
 
+// The fit report of the CV in the preview's template: the one the app keeps, else the one page
+// 1's renderer made when it laid its texts out (then kept by the app). Null while the page is
+// not laid out yet: this never lays it out, so asking costs a frame nothing.
+const FitReport* preview_fit_report(AppContext& ctx, const Screen& screen);
+
 }  // namespace resumaro
