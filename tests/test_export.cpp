@@ -863,6 +863,37 @@ TEST(Export, AOnePageExportRemovesAnOlderSecondPageOfItsName) {
   }
 }
 
+// A CV once exported under the name "Same-page2" left "Same-page2.png" beside "Same-page2.pdf":
+// that PNG is an export of its own, and a one-page export under "Same" leaves both. A
+// "Same-page2.png" with no such PDF is an older second page of "Same" and goes.
+TEST(Export, AOnePageExportKeepsAnExportOfItsOwnNamedLikeItsSecondPage) {
+  const struct {
+    const char* what;
+    bool pdf_beside;
+    std::vector<std::string> after;
+  } cases[] = {
+      {"an export named Same-page2", true,
+       {"Same-page2.pdf", "Same-page2.png", "Same.pdf", "Same.png"}},
+      {"an older second page of Same", false, {"Same.pdf", "Same.png"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    AppDriver d;
+    PreviewState& s = open_panel(d);
+    ASSERT_EQ(s.pages, 1);
+    fs::create_directories(folder(d));
+    write_bytes(folder(d) + "/Same-page2.png", "a PNG of the name");
+    if (c.pdf_beside) write_bytes(folder(d) + "/Same-page2.pdf", "its PDF");
+    ASSERT_TRUE(gallery_export(d, "Same"));
+    EXPECT_EQ(files_in(folder(d)), c.after);
+    if (c.pdf_beside) {
+      EXPECT_EQ(read_bytes(folder(d) + "/Same-page2.png"), "a PNG of the name");
+      EXPECT_EQ(read_bytes(folder(d) + "/Same-page2.pdf"), "its PDF");
+    }
+    EXPECT_EQ(read_png_file(folder(d) + "/Same.png").width, 2480);
+  }
+}
+
 // A failure anywhere in a two-page export writes none of the three files and leaves older ones
 // of the name as they were.
 TEST(Export, ATwoPageExportThatFailsWritesNone) {
