@@ -258,8 +258,9 @@ TEST_F(CvTool, AnOccupiedSlotIsReplacedOnlyWithForce) {
   EXPECT_FALSE(fs::exists(store.photo_path(2))) << "the old CV's photo went with it";
 }
 
-// After the import, the fields the slot's template does not show as typed, one line each with the
-// templates that show them whole; a new slot also says which template it opens in. The CVs are
+// After the import, whether the CV runs to two pages (or more) in the slot's template, and the
+// fields that template does not show as typed, one line each with the templates that show them
+// whole; a new slot also says which template it opens in. The CVs are
 // ones every layout reports alike (two long achievements: only template 9's single column holds
 // the first whole and, where the second job continues on a page of its own, that page the
 // second; a Skype name that only templates 7-10 have a place for;
@@ -267,6 +268,15 @@ TEST_F(CvTool, AnOccupiedSlotIsReplacedOnlyWithForce) {
 TEST_F(CvTool, ImportListsWhatTheSlotsTemplateCutsOrHidesAndWhichTemplatesShowIt) {
   std::string words;
   while (words.size() < 4000) words += "Shipped a release. ";
+  // A job whose achievement is about a thousand characters: three of them take two pages.
+  std::string achievement;
+  for (int i = 0; i < 3; ++i)
+    achievement += "Led the redesign of the booking flow used by two million travellers, ran "
+                   "weekly usability sessions, built the design system with four engineers and "
+                   "mentored three junior designers through their first year; cut support calls "
+                   "by a third and raised completed bookings from 61 to 74 percent. ";
+  const std::string job =
+      R"({"name": "Acme", "position": "Designer", "summary": ")" + achievement + R"("})";
   struct Case {
     const char* what;
     std::string json;
@@ -281,6 +291,7 @@ TEST_F(CvTool, ImportListsWhatTheSlotsTemplateCutsOrHidesAndWhichTemplatesShowIt
                     {"name": "Initech", "summary": ")" + words + R"("}]})",
        3, "",
        {"Slot 3 is new: the app shows it in template 1 (change it in the preview).",
+        "The CV needs more than 2 pages in template 1: *",
         "Template 1 does not show every text as typed:",
         "  EX_Achievement_1: *; whole in template 9",
         "  EX_Achievement_2: *; whole in templates 2-5, 9",
@@ -292,6 +303,9 @@ TEST_F(CvTool, ImportListsWhatTheSlotsTemplateCutsOrHidesAndWhichTemplatesShowIt
        {"Template 3 does not show every text as typed:",
         "  L_Skype: not shown by this template; whole in templates 7-10",
         "Templates 7-10 show every text whole."}},
+      {"an occupied slot in template 3, three jobs that continue on page 2",
+       R"({"basics": {"name": "Ada"}, "work": [)" + job + "," + job + "," + job + "]}", 2,
+       " --force", {"The CV runs to 2 pages in template 3."}},
       {"a new slot whose CV fits everywhere", R"({"basics": {"name": "Ada"}})", 4, "",
        {"Slot 4 is new: the app shows it in template 1 (change it in the preview).",
         "Templates 1-10 show every text whole."}},

@@ -55,8 +55,9 @@ constexpr const char* kUsage =
     "hobbies among the interests) and prints one line saying what did not. It refuses files\n"
     "larger than 1 MB or that are not JSON Resume, writing nothing. The photo goes into the\n"
     "slot's photo file, the slot gets a thumbnail of its page, and its template is left as it\n"
-    "is (a new slot's is template 1). Then it lists, one line each, the fields that template\n"
-    "cuts, leaves out or does not show, with the templates that show each whole.\n"
+    "is (a new slot's is template 1). Then it says whether the CV runs to two pages in that\n"
+    "template and lists, one line each, the fields that template cuts, leaves out or does not\n"
+    "show, with the templates that show each whole.\n"
     "Import does not run while the app has DIR open.\n"
     "\n"
     "Exit status: 0 done; 2 on any failure, with one line on stderr saying why.\n";
