@@ -108,8 +108,20 @@ TEST_P(TwoPages, NoOverlapNothingOutsideItsPageOrColumnNoEntrySplitNoHeadingAlon
     for (int p : {1, 2})
       if (page.places_of(p)[i].drawn) pages_of_entry[entry].insert(p);
   }
-  for (const auto& [entry, on] : pages_of_entry)
-    EXPECT_EQ(on.size(), 1u) << where << ": " << entry << " is split between the pages";
+  // The one exception: the first entry of a column, taller than the column on page 1, continues
+  // on page 2 at a line; nothing else of its column stands on page 1 then.
+  for (const auto& [entry, on] : pages_of_entry) {
+    if (on.size() == 1) continue;
+    for (size_t i = 0; i < items.size(); ++i) {
+      if (entry_of(record_name(items[i].field)) != entry || !page.places[i].drawn) continue;
+      const int c = column_of(t, items[i]);
+      for (size_t j = 0; j < items.size(); ++j)
+        if (items[j].field && items[j].kind != ItemKind::Label && page.places[j].drawn &&
+            column_of(t, items[j]) == c && entry_of(record_name(items[j].field)) != entry)
+          ADD_FAILURE() << where << ": " << entry << " is split between the pages, below "
+                        << record_name(items[j].field);
+    }
+  }
 
   // Every label of a column on page 1 that heads nothing of its own (a section heading) has
   // something of its column beside or below it.
@@ -220,15 +232,13 @@ TEST_P(TwoPagePdf, HoldsEveryWordOfEveryShownFieldOnItsTwoPages) {
 auto template_name = [](const auto& info) { return "t" + std::to_string(info.param); };
 INSTANTIATE_TEST_SUITE_P(Templates, TwoPages, ::testing::Values(1, 2, 3, 4, 5, 6, 8, 9, 10),
                          template_name);
-INSTANTIATE_TEST_SUITE_P(Templates, TwoPagePdf, ::testing::Values(2, 3, 4, 5, 6, 8, 9, 10),
+INSTANTIATE_TEST_SUITE_P(Templates, TwoPagePdf, ::testing::Values(1, 2, 3, 4, 5, 6, 8, 9, 10),
                          template_name);
-// Not yet: a first entry taller than its column on page 1 (template 1's first job) is still cut
-// at a line there instead of continuing on page 2, and template 7's long right-hand column does
-// not find an entry to move.
+// Not yet: template 7's long right-hand column does not find an entry to move.
 INSTANTIATE_TEST_SUITE_P(DISABLED_FirstEntryTallerThanItsColumn, TwoPages, ::testing::Values(7),
                          template_name);
-INSTANTIATE_TEST_SUITE_P(DISABLED_FirstEntryTallerThanItsColumn, TwoPagePdf,
-                         ::testing::Values(1, 7), template_name);
+INSTANTIATE_TEST_SUITE_P(DISABLED_FirstEntryTallerThanItsColumn, TwoPagePdf, ::testing::Values(7),
+                         template_name);
 
 // CVs that fit stay on one page: nothing continues, and page 2 draws nothing over its art.
 TEST(OnePage, ACvThatFitsHasNoSecondPage) {

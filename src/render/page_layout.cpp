@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <tuple>
 
 #include "document/save_schema.h"
 #include "render/continuation_page.h"
@@ -599,6 +600,10 @@ class Layouter {
   struct ColumnRun {
     std::vector<ItemPlace> places;  // for the column's items (indexed like work_)
     std::map<int, Outcome> outcomes;
+    // In a run cut at its end: per text cut at a line, the lines past the end ("\n"-joined);
+    // per item left wholly past the end, "". `kept`: the lines of a cut text before its end,
+    // without the ellipsis.
+    std::map<int, std::string> rest, kept;
     float bottom = 0;
   };
 
@@ -618,10 +623,30 @@ class Layouter {
     // Too tall even shrunk: at the table's size, the entries page 1 has no room for continue
     // on page 2.
     std::set<std::string> moved;
+    fill_cut_ = false;
+    split_entry_.clear();
     ColumnRun first = fill(c, 1.0f, moved, col.y1, false);
+    if (fill_cut_ && !split_entry_.empty()) {
+      // Its first entry alone is taller than the column: moving it whole would leave its section
+      // empty, so page 1 holds the lines that fit and the rest of it continues on page 2, with
+      // every entry after it.
+      Continued k{c, std::move(moved), split_entry_, {}};
+      for (const Work& w : work_) {
+        if (w.column != c || w.entry != split_entry_ || !w.present) continue;
+        auto rest = first.rest.find(w.index);
+        if (rest == first.rest.end()) continue;
+        k.rest[w.index] = rest->second.empty() ? w.text : rest->second;
+        first.outcomes.erase(w.index);
+        // Page 1 ends the text at a line, without an ellipsis: it goes on overleaf.
+        if (auto kept = first.kept.find(w.index); kept != first.kept.end())
+          first.places[size_t(w.index)].text = kept->second;
+      }
+      commit(c, first, out_.places, {}, 0);
+      continued_.push_back(std::move(k));
+      return;
+    }
     if (moved.empty()) {
-      // Its first entry alone is taller than the column: nothing can move, so it shrinks and is
-      // cut at a line as before.
+      // Nothing but headings runs past the column's end: it shrinks and is cut as before.
       std::set<std::string> gone;
       ColumnRun cut = fill(c, kColumnShares[std::size(kColumnShares) - 1], gone, col.y1, false);
       commit(c, cut, out_.places, gone, 0);
@@ -633,7 +658,7 @@ class Layouter {
       first = lay_out_column(c, 1.0f, moved, false, col.y1, false, true);
     }
     commit(c, first, out_.places, {}, 0);
-    continued_.push_back({c, std::move(moved)});
+    continued_.push_back({c, std::move(moved), {}, {}});
   }
 
   // Fills column `c` at `share` down to `limit`, adding to `gone` its last entries until the
@@ -670,6 +695,7 @@ class Layouter {
           alone = false;
       if (alone && lw.item->kind != ItemKind::LevelIndicator) {
         fill_cut_ = true;
+        split_entry_ = lw.entry;
         return lay_out_column(c, share, gone, true, limit, continued, true);
       }
       gone.insert(lw.entry);
@@ -728,6 +754,10 @@ class Layouter {
   struct Continued {
     int column;
     std::set<std::string> moved;  // the entries page 1 had no room for
+    // An entry split between the pages (the column's first, taller than the column), or "",
+    // and what page 2 draws of it: per item, the text left over from page 1.
+    std::string split;
+    std::map<int, std::string> rest;
   };
 
   // Lays out on page 2 the entries each column moved there. Columns side by side on page 1
@@ -769,12 +799,29 @@ class Layouter {
       // Page 2 draws the moved entries only: all others of the column are gone there.
       std::set<std::string> base;
       for (const Work& w : work_)
-        if (w.column == k.column && w.present && !k.moved.count(w.entry) &&
+        if (w.column == k.column && w.present && !k.moved.count(w.entry) && w.entry != k.split &&
             !(w.item->kind == ItemKind::Label && heading_of(w.text)))
           base.insert(w.entry);
+      // Of a split entry, page 2 draws what page 1 left over: the other items are not there.
+      std::vector<std::pair<bool, std::string>> kept;
+      if (!k.split.empty())
+        for (Work& w : work_) {
+          if (w.entry != k.split || w.column != k.column) continue;
+          kept.emplace_back(w.present, w.text);
+          auto rest = k.rest.find(w.index);
+          if (rest == k.rest.end())
+            w.present = false;
+          else
+            w.text = rest->second;
+        }
       std::set<std::string> gone = base;
       fill_cut_ = false;
       ColumnRun r = fill(k.column, 1.0f, gone, bottom - dy, true);
+      if (!k.split.empty()) {
+        size_t n = 0;
+        for (Work& w : work_)
+          if (w.entry == k.split && w.column == k.column) std::tie(w.present, w.text) = kept[n++];
+      }
       std::set<std::string> left;
       for (const std::string& e : gone)
         if (!base.count(e)) left.insert(e);
@@ -1024,9 +1071,13 @@ class Layouter {
         if (w->item->kind == ItemKind::LevelIndicator || fit < 1 || s.lines.size() < 2) {
           p.drawn = false;
           run.outcomes.erase(w->index);
+          run.rest[w->index] = "";
           continue;
         }
         std::vector<std::string> lines(s.lines.begin(), s.lines.begin() + fit);
+        run.rest[w->index] =
+            joined(std::vector<std::string>(s.lines.begin() + fit, s.lines.end()));
+        run.kept[w->index] = joined(lines);
         std::string last = lines.back() + " " + s.lines[size_t(fit)];
         lines.back() = fit_with_ellipsis(canvas_, s.font, last, s.wrap);
         p.text = joined(lines);
@@ -1266,6 +1317,7 @@ class Layouter {
   std::vector<ItemPlace>* at_ = &out_.places;
   std::vector<Continued> continued_;
   bool fill_cut_ = false;  // the last fill cut a text at a line
+  std::string split_entry_;  // the entry it cut
 };
 
 }  // namespace
