@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app_driver.h"
+#include "cv_shapes.h"
 #include "document/slot_files.h"
 #include "document/template_map.h"
 #include "platform/file_system.h"
@@ -322,6 +323,59 @@ TEST_F(SavedSlot, ADamagedMapWarnsOnSuccessAndStaysOneLineOnFailure) {
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
+}
+
+// A CV that runs over is written as F.png and F-page2.png together: when page 2 cannot be
+// written, page 1 is as it was before the run (an old page kept, a new one not left behind).
+TEST_F(SavedSlot, BothPagesAreWrittenOrNeither) {
+  AppState state;
+  state.CVchoise = 2;
+  state.CV_Tamplate = 3;
+  ASSERT_TRUE(SlotStore(data, disk).Save(testing::runs_over(), state));
+  struct Case {
+    const char* what;
+    bool old_page;      // an F.png of an earlier run is there
+    bool page2_blocked;  // F-page2.png is a folder with a file in it: it cannot be replaced
+  };
+  const Case cases[] = {
+      {"fresh folder", false, false},
+      {"over an earlier run", true, false},
+      {"page 2 cannot be written", false, true},
+      {"page 2 cannot be written over an earlier run", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string dir = tmp.path() + "out/";
+    fs::remove_all(dir);
+    fs::create_directory(dir);
+    const std::string out = dir + "cv.png", second = dir + "cv-page2.png";
+    if (c.old_page) testing::write_bytes(out, "page of an earlier run");
+    if (c.page2_blocked) {
+      fs::create_directory(second);
+      testing::write_bytes(second + "/keep", "x");
+    }
+    ToolRun r = run_tool(args("--slot 2 --width 620 --out " + quote(out)), tmp);
+    if (!c.page2_blocked) {
+      ASSERT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(png_facts(testing::read_bytes(out)).width, 620u);
+      EXPECT_EQ(png_facts(testing::read_bytes(second)).width, 620u);
+      EXPECT_NE(r.err.find("runs to 2 pages"), std::string::npos) << r.err;
+    } else {
+      EXPECT_EQ(r.status, 2) << r.err;
+      EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+      if (c.old_page)
+        EXPECT_EQ(testing::read_bytes(out), "page of an earlier run");
+      else
+        EXPECT_FALSE(fs::exists(out));
+      EXPECT_TRUE(fs::exists(second + "/keep"));
+    }
+    // Nothing of the write is left beside the pages.
+    for (const auto& e : fs::directory_iterator(dir)) {
+      const std::string name = e.path().filename().string();
+      EXPECT_TRUE(name == "cv.png" || name == "cv-page2.png") << name << " left behind";
+    }
+  }
 }
 
 TEST(RenderTool, HelpExplainsAndExitsZero) {

@@ -15,9 +15,11 @@
 #include "document/cv_record.h"
 #include "document/slot_files.h"
 #include "document/template_map.h"
+#include "imaging/png_writer.h"
 #include "platform/file_system.h"
 #include "platform/pdf/pdf_page.h"
 #include "platform/png_file.h"
+#include "platform/write_together.h"
 #include "platform/sdl/sdl_graphics.h"
 #include "render/document_details.h"
 #include "render/page_downscale.h"
@@ -183,6 +185,10 @@ std::string page2_path(const std::string& out) {
   return out.substr(0, dot) + "-page2" + out.substr(dot);
 }
 
+// Where a write of the pages of `out` notes what it is doing, beside them: a run that ended
+// midway is finished (or undone) by the next run for the same file.
+std::string journal_path(const std::string& out) { return out + ".resumaro-journal"; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -225,6 +231,8 @@ int main(int argc, char** argv) {
   CvRecord cv;
   int tamplate = o.tamplate.value_or(1);
   DiskFileSystem fs;
+  // A run for this file that ended while writing its pages is finished or undone first.
+  finish_written_together(fs, journal_path(o.out));
   std::string warning;
   std::optional<FitReport> report;
   auto done = [&] {
@@ -296,8 +304,8 @@ int main(int argc, char** argv) {
     if (!fs.write_atomic(o.out, *pdf)) fail_joined("cannot write " + o.out);
     return done();
   }
-  // Writes what `graphics` holds as `path`.
-  auto write = [&](const std::string& path) {
+  // What `graphics` holds, encoded as a PNG.
+  auto encoded = [&]() {
     RgbaView pixels = graphics->pixels();
     if (pixels.width != width) fail_joined("cannot read the drawn page");
     PngOptions png;
@@ -305,20 +313,29 @@ int main(int argc, char** argv) {
     if (o.width && *o.width != width) {
       // A reduced page is a picture of the page, not the page: no print size.
       Bitmap small = downscale_area(pixels, *o.width, proportional_height(width, height, *o.width));
-      if (!write_png(small, path, png)) fail_joined("cannot write " + path);
-      return;
+      return encode_png(small, png);
     }
     png.dpi = kPageDpi;
-    if (!write_png(pixels, path, png)) fail_joined("cannot write " + path);
+    return encode_png(pixels, png);
   };
+  // The pages are written as one: a failed write leaves every target as it was.
+  auto write = [&](const std::vector<FileBytes>& files) {
+    for (const FileBytes& f : files)
+      if (f.bytes.empty()) fail_joined("cannot encode " + f.path);
+    if (!write_together(fs, files, journal_path(o.out)))
+      fail_joined("cannot write " + files.front().path +
+                  (files.size() > 1 ? " and " + files.back().path : std::string()));
+  };
+  std::vector<FileBytes> pages;
   if (!only_second) {
     first.draw(*graphics);
     report = first.fit_report(*graphics);
-    write(o.out);
+    pages.push_back({o.out, encoded()});
   }
-  if (o.page == 1) return done();
   const std::string second_path = only_second ? o.out : page2_path(o.out);
-  if (!only_second && report->pages < 2) {
+  if (o.page == 1 || (!only_second && report->pages < 2)) {
+    write(pages);
+    if (o.page == 1) return done();
     // A one-page CV leaves no page 2 of an earlier run beside it.
     if (fs.exists(second_path) && !fs.remove(second_path))
       fail_joined("cannot remove the old " + second_path);
@@ -327,6 +344,7 @@ int main(int argc, char** argv) {
   second.draw(*graphics);
   report = second.fit_report(*graphics);
   if (report->pages < 2) no_second();
-  write(second_path);
+  pages.push_back({second_path, encoded()});
+  write(pages);
   return done();
 }
