@@ -57,11 +57,23 @@ std::string entry_of(std::string_view name) {
   return std::string(name);
 }
 
+// A CV that runs over on template `t`. Template 7's right-hand column (profile, links, two jobs,
+// two schools) is a tall one: the runs-over CV fits it shrunk to 89 %, as a CV should that fits
+// after the shrink, so there the two jobs it shows are longer still.
+CvRecord runs_over_on(int t) {
+  CvRecord cv = testing::runs_over();
+  if (t == 7)
+    cv.EX_Achievement_1 = cv.EX_Achievement_2 =
+        cv.EX_Achievement_1 + " Also ran the accessibility review of every release and wrote the "
+                              "guidelines the teams still follow.";
+  return cv;
+}
+
 class TwoPages : public ::testing::TestWithParam<int> {};
 
 TEST_P(TwoPages, NoOverlapNothingOutsideItsPageOrColumnNoEntrySplitNoHeadingAlone) {
   const int t = GetParam();
-  const CvRecord cv = testing::runs_over();
+  const CvRecord cv = runs_over_on(t);
   Graphics& g = testing::shared_host().graphics();
   const PageLayout page = lay_out_page(g, cv, t);
   std::span<const DrawItem> items = template_layout(t);
@@ -186,7 +198,7 @@ TEST_P(TwoPagePdf, HoldsEveryWordOfEveryShownFieldOnItsTwoPages) {
       0)
     GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo) is not installed";
   const int t = GetParam();
-  const CvRecord cv = testing::runs_over();
+  const CvRecord cv = runs_over_on(t);
   const std::string where = "template " + std::to_string(t);
   const PageImages images = page_images_from(*graphics_, t);
   std::string error;
@@ -230,15 +242,25 @@ TEST_P(TwoPagePdf, HoldsEveryWordOfEveryShownFieldOnItsTwoPages) {
 }
 
 auto template_name = [](const auto& info) { return "t" + std::to_string(info.param); };
-INSTANTIATE_TEST_SUITE_P(Templates, TwoPages, ::testing::Values(1, 2, 3, 4, 5, 6, 8, 9, 10),
-                         template_name);
-INSTANTIATE_TEST_SUITE_P(Templates, TwoPagePdf, ::testing::Values(1, 2, 3, 4, 5, 6, 8, 9, 10),
-                         template_name);
-// Not yet: template 7's long right-hand column does not find an entry to move.
-INSTANTIATE_TEST_SUITE_P(DISABLED_FirstEntryTallerThanItsColumn, TwoPages, ::testing::Values(7),
-                         template_name);
-INSTANTIATE_TEST_SUITE_P(DISABLED_FirstEntryTallerThanItsColumn, TwoPagePdf, ::testing::Values(7),
-                         template_name);
+INSTANTIATE_TEST_SUITE_P(Templates, TwoPages, ::testing::Range(1, 11), template_name);
+INSTANTIATE_TEST_SUITE_P(Templates, TwoPagePdf, ::testing::Range(1, 11), template_name);
+
+// Template 7 with the runs-over CV itself: its column fits once shrunk, so the CV stays on one
+// page, every text drawn whole at the shrunk size.
+TEST(OnePage, AColumnThatFitsShrunkStaysOnPageOne) {
+  Graphics& g = testing::shared_host().graphics();
+  const PageLayout page = lay_out_page(g, testing::runs_over(), 7);
+  EXPECT_EQ(page.report.pages, 1);
+  EXPECT_TRUE(page.next_places.empty());
+  EXPECT_TRUE(page.left_out.empty());
+  bool shrunk = false;
+  for (const FitEntry& e : page.report.fitted) {
+    EXPECT_EQ(e.action, FitAction::Shrunk) << describe(e);
+    EXPECT_GE(e.share, kSmallestColumnShare) << describe(e);
+    shrunk = shrunk || e.field == "EX_Achievement_1";
+  }
+  EXPECT_TRUE(shrunk);
+}
 
 // CVs that fit stay on one page: nothing continues, and page 2 draws nothing over its art.
 TEST(OnePage, ACvThatFitsHasNoSecondPage) {
