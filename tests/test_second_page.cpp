@@ -96,11 +96,21 @@ TEST_P(TwoPages, NoOverlapNothingOutsideItsPageOrColumnNoEntrySplitNoHeadingAlon
                   b.y + b.h <= kPageHeight + 1)
           << what << " leaves the page";
       if (p == 2) {
-        // Page 2 holds only continued columns, under its header, inside their panels.
-        const int c = column_of(t, items[i]);
-        ASSERT_GE(c, 0) << what << " is not of a flowing column";
-        const FlowColumn& col = flow_columns(t)[size_t(c)];
+        // Page 2 holds only continued columns, under its header, inside their panels, and the
+        // headings that stand above such a column, each right above a continued text.
         EXPECT_GE(b.y, continuation_page(t).body_top - 1) << what << " runs into the header";
+        const int c = column_of(t, items[i]);
+        if (c < 0) {
+          EXPECT_EQ(items[i].kind, ItemKind::Label) << what << " is not of a flowing column";
+          bool heads = false;
+          for (size_t j = 0; j < items.size(); ++j)
+            if (column_of(t, items[j]) >= 0 && places[j].drawn && is_text(items[j]) &&
+                places[j].box.y > b.y && places[j].box.y - b.y < 250)
+              heads = true;
+          EXPECT_TRUE(heads) << what << " heads nothing on page 2";
+          continue;
+        }
+        const FlowColumn& col = flow_columns(t)[size_t(c)];
         EXPECT_TRUE(b.x >= col.x0 - 40 && b.x + b.w <= col.x1 + 40)
             << what << " leaves its column " << col.x0 << "-" << col.x1;
       }

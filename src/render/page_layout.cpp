@@ -437,6 +437,26 @@ class Layouter {
     return it.kind == ItemKind::GenderText ? std::string_view("male") : record_name(it.field);
   }
 
+  // The flowing column a heading outside every column stands for: the one right under it, or
+  // else the one beside it that starts nearest its line (a heading in a side panel, level with
+  // its section), holding fields of its section; or -1.
+  int column_beside(const Work& w, const Heading& h) const {
+    if (const int c = column_headed(w, h); c >= 0 || w.column >= 0) return c;
+    constexpr float kMostAbove = 200, kMostBelow = 100;
+    int best = -1;
+    for (int c = 0; c < int(columns_.size()); ++c) {
+      const FlowColumn& col = columns_[size_t(c)];
+      const float below = col.y0 - w.item->y;
+      if (w.item->x >= col.x0 || below > kMostAbove || below < -kMostBelow) continue;
+      bool holds = false;
+      for (const Work& o : work_)
+        if (o.column == c && o.item->kind != ItemKind::Label && matches(h, o)) holds = true;
+      if (holds && (best < 0 || std::abs(below) < std::abs(columns_[size_t(best)].y0 - w.item->y)))
+        best = c;
+    }
+    return best;
+  }
+
   static bool matches(const Heading& h, const Work& w) {
     std::string_view n1 = own_name(*w.item), n2 = record_name(w.item->field2);
     for (std::string_view p : h.prefixes)
@@ -728,6 +748,12 @@ class Layouter {
     return nullptr;
   }
 
+  bool is_split(const std::string& entry) const {
+    for (const Continued& k : continued_)
+      if (!entry.empty() && k.split == entry) return true;
+    return false;
+  }
+
   bool is_gone(const Work& w, const std::set<std::string>& gone) const {
     return gone.count(w.entry) > 0;
   }
@@ -794,7 +820,31 @@ class Layouter {
         if (lane[j] == lane[i])
           for (const FlowColumn& o : columns_)
             if (overlap(o, columns_[size_t(continued_[j].column)])) bottom = std::max(bottom, o.y1);
-      const float top = cursor.count(lane[i]) ? cursor[lane[i]] : page.body_top;
+      // The headings that stand above the column, outside it (a band over a table's columns),
+      // repeat above its continued entries when those hold text of their section; the column
+      // then starts below them as far as on page 1.
+      std::vector<const Work*> heads;
+      float head_top = col.y0;
+      for (const Work& w : work_) {
+        if (w.column >= 0 || !w.present || w.item->kind != ItemKind::Label ||
+            !out_.places[size_t(w.index)].drawn)
+          continue;
+        const Heading* h = heading_of(w.text);
+        if (!h || column_beside(w, *h) != k.column) continue;
+        bool continues = false;
+        for (const Work& o : work_)
+          if (o.column == k.column && o.present && o.item->kind != ItemKind::Label &&
+              (k.moved.count(o.entry) || (!k.split.empty() && o.entry == k.split)) && matches(*h, o))
+            continues = true;
+        if (!continues) continue;
+        heads.push_back(&w);
+        head_top = std::min(head_top, w.item->y);
+        for (const Work& f : work_)
+          if (f.item->kind == ItemKind::Furniture && f.item->heading && f.item->heading == w.text)
+            head_top = std::min(head_top, f.item->y);
+      }
+      const float top =
+          (cursor.count(lane[i]) ? cursor[lane[i]] : page.body_top) + (col.y0 - head_top);
       const float dy = top - col.y0;
       // Page 2 draws the moved entries only: all others of the column are gone there.
       std::set<std::string> base;
@@ -827,6 +877,12 @@ class Layouter {
         if (!base.count(e)) left.insert(e);
       if (!left.empty() || fill_cut_) out_.report.past_last_page = true;
       commit(k.column, r, out_.next_places, left, dy);
+      for (const Work* h : heads) {
+        ItemPlace p = out_.places[size_t(h->index)];
+        p.y += dy;
+        p.box.y += dy;
+        out_.next_places[size_t(h->index)] = std::move(p);
+      }
       cursor[lane[i]] = r.bottom + dy + kSectionGap;
     }
   }
@@ -1120,6 +1176,8 @@ class Layouter {
         continue;
       if (o.item->field == it.owner) return &o;
       if (it.behind) continue;
+      // Overleaf a split entry goes on: what marks its start (a timeline's dot) stays on page 1.
+      if (at_ == &out_.next_places && is_split(w.entry)) continue;
       if (!w.entry.empty() && o.entry == w.entry && (!best || o.item->y < best->item->y))
         best = &o;
     }
