@@ -260,11 +260,11 @@ TEST_F(CvTool, AnOccupiedSlotIsReplacedOnlyWithForce) {
 
 // After the import, whether the CV runs to two pages (or more) in the slot's template, and the
 // fields that template does not show as typed, one line each with the templates that show them
-// whole; a new slot also says which template it opens in. The CVs are
-// ones every layout reports alike (two long achievements: only template 9's single column holds
-// the first whole and, where the second job continues on a page of its own, that page the
-// second; a Skype name that only templates 7-10 have a place for;
-// short texts that fit anywhere).
+// whole; a new slot also says which template it opens in. The CVs are ones every layout reports
+// alike (two long achievements: the first job, alone taller than template 1's experience panel,
+// goes on from page 1 onto page 2, which then holds only the start of the second; templates 9
+// and 10 hold the second whole; a Skype name that only templates 7-10 have a place for; short
+// texts that fit anywhere).
 TEST_F(CvTool, ImportListsWhatTheSlotsTemplateCutsOrHidesAndWhichTemplatesShowIt) {
   std::string words;
   while (words.size() < 4000) words += "Shipped a release. ";
@@ -293,8 +293,7 @@ TEST_F(CvTool, ImportListsWhatTheSlotsTemplateCutsOrHidesAndWhichTemplatesShowIt
        {"Slot 3 is new: the app shows it in template 1 (change it in the preview).",
         "The CV needs more than 2 pages in template 1: *",
         "Template 1 does not show every text as typed:",
-        "  EX_Achievement_1: *; whole in template 9",
-        "  EX_Achievement_2: *; whole in templates 2-5, 9",
+        "  EX_Achievement_2: cut after 5 lines; whole in templates 9, 10",
         "  L_Skype: not shown by this template; whole in templates 7-10",
         "Template 9 shows every text whole."}},
       {"an occupied slot in template 3, a Skype name",

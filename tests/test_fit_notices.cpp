@@ -19,9 +19,10 @@
 namespace resumaro::testing {
 namespace {
 
+// Longer than two pages hold: a text alone taller than its column goes on overleaf.
 const std::string kLongAchievement = [] {
   std::string s;
-  while (s.size() < 4000) s += "Shipped a release. ";
+  while (s.size() < 16000) s += "Shipped a release. ";
   return s;
 }();
 
