@@ -4,6 +4,7 @@
 // field it shows in the two-page PDF; a CV that fits stays on one page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -283,6 +284,51 @@ TEST(OnePage, ACvThatFitsHasNoSecondPage) {
       EXPECT_TRUE(page.next_places.empty()) << cv.P_Name << " on template " << t;
       EXPECT_TRUE(page.report.moved.empty()) << cv.P_Name << " on template " << t;
       EXPECT_EQ(describe_pages(page.report), "") << cv.P_Name << " on template " << t;
+    }
+  }
+}
+
+// Template 1's first job, alone taller than its experience panel, goes on overleaf at a line:
+// page 1 ends it without an ellipsis, page 2 takes up the next line in the same place, and the
+// report says it continues. Only one taller than a whole page is cut, at page 2's end.
+TEST(SplitEntry, AFirstEntryTallerThanItsColumnGoesOnOverleafAtALine) {
+  Graphics& g = testing::shared_host().graphics();
+  std::span<const DrawItem> items = template_layout(1);
+  size_t at = items.size();
+  for (size_t i = 0; i < items.size(); ++i)
+    if (items[i].field == &CvRecord::EX_Achievement_1) at = i;
+  ASSERT_LT(at, items.size());
+  struct Case {
+    const char* what;
+    int repeats;     // of the runs-over achievement
+    bool past_page;  // too tall for page 2 as well
+  };
+  const Case cases[] = {{"taller than its panel", 1, false}, {"taller than a page", 12, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CvRecord cv = testing::runs_over();
+    const std::string one = cv.EX_Achievement_1;
+    for (int i = 1; i < c.repeats; ++i) cv.EX_Achievement_1 += " " + one;
+    const PageLayout page = lay_out_page(g, cv, 1);
+    ASSERT_EQ(page.report.pages, 2);
+    const ItemPlace& first = page.places[at];
+    const ItemPlace& rest = page.next_places[at];
+    ASSERT_TRUE(first.drawn && rest.drawn);
+    EXPECT_EQ(first.x, rest.x);
+    EXPECT_EQ(first.text.find("\xE2\x80\xA6"), std::string::npos) << "no ellipsis on page 1";
+    EXPECT_NE(std::find(page.report.moved.begin(), page.report.moved.end(), "EX_Achievement_1"),
+              page.report.moved.end());
+    EXPECT_EQ(page.report.past_last_page, c.past_page);
+    EXPECT_EQ(page.report.names("EX_Achievement_1"), c.past_page);
+    // Page 1's lines and page 2's, in order, are the text's words.
+    std::vector<std::string> drawn = words_of(first.text), more = words_of(rest.text);
+    if (c.past_page && !more.empty()) more.pop_back();  // the word the ellipsis ends
+    drawn.insert(drawn.end(), more.begin(), more.end());
+    const std::vector<std::string> typed = words_of(cv.EX_Achievement_1);
+    ASSERT_LE(drawn.size(), typed.size());
+    EXPECT_TRUE(std::equal(drawn.begin(), drawn.end(), typed.begin()));
+    if (!c.past_page) {
+      EXPECT_EQ(drawn.size(), typed.size());
     }
   }
 }
