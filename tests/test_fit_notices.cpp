@@ -70,7 +70,8 @@ std::vector<std::string> lit_fields(AppDriver& d) {
 TEST(FitNotice, NamesTheTextThatDoesNotFitAndAClickOpensTheEditorThereWithTheFieldLit) {
   AppDriver d;
   open_preview(d, cv_with({{&CvRecord::EX_Achievement_1, kLongAchievement}}), 3);
-  EXPECT_EQ(notice_of(d), "1 text does not fit this template: Achievement (job 1)");
+  EXPECT_EQ(notice_of(d),
+            "Your CV runs to 2 pages 1 text does not fit this template: Achievement (job 1)");
   // Out of the slot thumbnail, which the Save takes from the screen's top rows.
   EXPECT_GE(FitNotice::kStrip.y, float(kThumbnailHeight));
   d.cv().pageno = 1;  // the Edit button would open page 1
@@ -138,7 +139,8 @@ TEST(FitNotice, TakesThePagesOwnLayoutAndNeverLaysThePageOutItself) {
 TEST(FitNotice, CtrlEOpensTheEditorAtTheFieldAndIsTheEditButtonWithoutANotice) {
   AppDriver d;
   open_preview(d, cv_with({{&CvRecord::ED_Specialization_2, kLongAchievement}}), 4);
-  EXPECT_EQ(notice_of(d), "1 text does not fit this template: Specialization (school 2)");
+  EXPECT_EQ(notice_of(d),
+            "Your CV runs to 2 pages 1 text does not fit this template: Specialization (school 2)");
   d.key(KeyCode::E, true);
   ASSERT_TRUE(d.run_until(ScreenId::get_info_graduality));
   EXPECT_EQ(lit_fields(d), (std::vector<std::string>{"ED_Specialization_2"}));
@@ -168,6 +170,7 @@ TEST(FitNotice, StandsAsideWhileTheExportPanelIsOpenAndThePromptWarnsBeforeWriti
   const AppDialogs::TextEntry* prompt = open_prompt(d);
   ASSERT_NE(prompt, nullptr);
   EXPECT_EQ(prompt->prompt.prompt,
+            "Your CV runs to 2 pages: two pictures and a two-page PDF.\n"
             "1 text does not fit this template: Achievement (job 1)\nName your CV & GOOD LUCK ");
   EXPECT_EQ(prompt->line.text(), "CV1");
   type_name(d, "Long");

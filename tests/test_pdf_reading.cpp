@@ -261,6 +261,12 @@ void expect_entries_whole(const CvRecord& cv, int t, const PageLayout& layout,
         const std::string& typed = field_text(cv, name);
         std::vector<int> drawing = items_drawing(items, layout, name);
         if (typed.empty() || drawing.empty() || layout.report.names(name)) continue;
+        // A text that goes on overleaf has page 2's header between its parts.
+        bool split = false;
+        for (int i : drawing)
+          split = split || (layout.places[size_t(i)].drawn && size_t(i) < layout.next_places.size() &&
+                            layout.next_places[size_t(i)].drawn);
+        if (split) continue;
         const std::vector<std::string> want = words(as_read(typed));
         const size_t at = find_words(read, want);
         ASSERT_NE(at, std::string::npos) << name << " \"" << typed << "\" not read back";

@@ -20,7 +20,6 @@
 #include "recording_canvas.h"
 #include "render/fit_report.h"
 #include "render/page_images.h"
-
 #include "render/page_renderer.h"
 #include "render/photo_placement.h"
 #include "render/sample_cv.h"
@@ -334,7 +333,7 @@ TEST_F(SavedSlot, BothPagesAreWrittenOrNeither) {
   ASSERT_TRUE(SlotStore(data, disk).Save(testing::runs_over(), state));
   struct Case {
     const char* what;
-    bool old_page;      // an F.png of an earlier run is there
+    bool old_page;       // an F.png of an earlier run is there
     bool page2_blocked;  // F-page2.png is a folder with a file in it: it cannot be replaced
   };
   const Case cases[] = {

@@ -65,8 +65,9 @@ CvRecord runs_over_on(int t) {
   CvRecord cv = testing::runs_over();
   if (t == 7)
     cv.EX_Achievement_1 = cv.EX_Achievement_2 =
-        cv.EX_Achievement_1 + " Also ran the accessibility review of every release and wrote the "
-                              "guidelines the teams still follow.";
+        cv.EX_Achievement_1 +
+        " Also ran the accessibility review of every release and wrote the "
+        "guidelines the teams still follow.";
   return cv;
 }
 

@@ -15,9 +15,9 @@
 #include "render/photo_placement.h"
 #include "render/sample_cv.h"
 #include "render/template_layouts.h"
-#include "render/text_layer.h"
 #include "render/template_number.h"
 #include "render/text_fit.h"
+#include "render/text_layer.h"
 #include "text/font_table.h"
 #include "text/text_direction.h"
 #include "text/text_wrap.h"
@@ -834,7 +834,8 @@ class Layouter {
         bool continues = false;
         for (const Work& o : work_)
           if (o.column == k.column && o.present && o.item->kind != ItemKind::Label &&
-              (k.moved.count(o.entry) || (!k.split.empty() && o.entry == k.split)) && matches(*h, o))
+              (k.moved.count(o.entry) || (!k.split.empty() && o.entry == k.split)) &&
+              matches(*h, o))
             continues = true;
         if (!continues) continue;
         heads.push_back(&w);
@@ -1131,8 +1132,7 @@ class Layouter {
           continue;
         }
         std::vector<std::string> lines(s.lines.begin(), s.lines.begin() + fit);
-        run.rest[w->index] =
-            joined(std::vector<std::string>(s.lines.begin() + fit, s.lines.end()));
+        run.rest[w->index] = joined(std::vector<std::string>(s.lines.begin() + fit, s.lines.end()));
         run.kept[w->index] = joined(lines);
         std::string last = lines.back() + " " + s.lines[size_t(fit)];
         lines.back() = fit_with_ellipsis(canvas_, s.font, last, s.wrap);
