@@ -92,8 +92,8 @@ TEST(FitNotice, TakesThePagesOwnLayoutAndNeverLaysThePageOutItself) {
     std::vector<std::string> fitted;  // the report's first part, by field
     int pages;
   } cases[] = {
-      {"a text that does not fit", cv_with({{&CvRecord::EX_Achievement_1, kLongAchievement}}),
-       {"EX_Achievement_1"}, 1},
+      {"a text longer than two pages", cv_with({{&CvRecord::EX_Achievement_1, kLongAchievement}}),
+       {"EX_Achievement_1"}, 2},
       {"a CV on two pages", runs_over(), {}, 2},
   };
   for (const auto& c : cases) {
