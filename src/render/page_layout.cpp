@@ -879,9 +879,11 @@ class Layouter {
       if (!left.empty() || fill_cut_) out_.report.past_last_page = true;
       commit(k.column, r, out_.next_places, left, dy);
       for (const Work* h : heads) {
+        // From the template's place, not page 1's: there the flow above may have moved it.
         ItemPlace p = out_.places[size_t(h->index)];
-        p.y += dy;
-        p.box.y += dy;
+        const float shift = h->item->y + dy - p.y;
+        p.y += shift;
+        p.box.y += shift;
         out_.next_places[size_t(h->index)] = std::move(p);
       }
       cursor[lane[i]] = r.bottom + dy + kSectionGap;
@@ -1007,6 +1009,9 @@ class Layouter {
     // Where the next entry below each item starts (in design y): the first live item below it
     // that it would run into, widened to the whole of that item's entry.
     auto extent = [&](const Work& w) {
+      // A section's heading divides the whole column: no text above it may run past it.
+      if (w.item->kind == ItemKind::Label && heading_of(w.text))
+        return std::pair<float, float>{col.x0, col.x1};
       const Shape& s = shapes[size_t(w.index)];
       float width = s.wrap > 0 ? std::max(s.wrap, s.width) : s.width;
       RectF b = box_of(w.item->x, 0, width, 1, w.item->align);
