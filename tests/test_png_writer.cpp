@@ -1,6 +1,7 @@
 // The PNG writer's files decode, with libpng, to exactly the pixels handed to it, whichever way
-// the pixels come (a bitmap, a view with row padding, rows one at a time) and however many
-// threads deflate the bands; the image data is one zlib stream with a correct Adler-32.
+// the pixels come (a bitmap, a view with row padding, rows one at a time), however many threads
+// deflate the bands and with either deflater; the image data is one zlib stream with a correct
+// header and Adler-32.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <zlib.h>
@@ -10,7 +11,9 @@
 #include <vector>
 
 #include "file_helpers.h"
+#include "imaging/band_deflate.h"
 #include "platform/png_file.h"
+#include "tool_runner.h"
 
 namespace resumaro {
 namespace {
@@ -91,6 +94,10 @@ bool image_data_inflates(const std::string& bytes, size_t expected) {
     if (bytes.compare(at + 4, 4, "IDAT") == 0) stream += bytes.substr(at + 8, len);
     at += 12 + len;
   }
+  // CMF/FLG: deflate with a 32 KB window, check bits right, no preset dictionary.
+  if (stream.size() < 2 || uint8_t(stream[0]) != 0x78 ||
+      (uint8_t(stream[0]) * 256u + uint8_t(stream[1])) % 31 != 0 || (uint8_t(stream[1]) & 0x20))
+    return false;
   std::vector<uint8_t> out(expected + 1);
   uLongf out_len = uLongf(out.size());
   int r = uncompress(out.data(), &out_len, reinterpret_cast<const Bytef*>(stream.data()),
@@ -119,17 +126,50 @@ TEST(PngWriter, DecodesToExactlyThePixelsInEveryShapeAndThreadCount) {
   // one pixel; less than a band; a band and one row; many bands on one and on several threads
   const Case cases[] = {{1, 1, true, 0},   {37, 5, false, 3},  {64, 65, true, 2},
                         {301, 700, true, 1}, {301, 700, true, 5}, {256, 513, false, 8}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " threads " +
-                 std::to_string(c.threads));
-    Bitmap b = pattern(c.w, c.h);
-    PngOptions o;
-    o.drop_alpha = c.rgb;
-    o.threads = c.threads;
-    std::string bytes = encode_png(b, o);
-    expect_same(decode(bytes), b, c.rgb);
-    EXPECT_TRUE(image_data_inflates(bytes, size_t(c.h) * (1 + size_t(c.w) * (c.rgb ? 3 : 4))));
+  for (PngDeflater deflater : {PngDeflater::Fast, PngDeflater::Zlib})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " threads " +
+                   std::to_string(c.threads) + (deflater == PngDeflater::Fast ? " fast" : " zlib"));
+      Bitmap b = pattern(c.w, c.h);
+      PngOptions o;
+      o.drop_alpha = c.rgb;
+      o.threads = c.threads;
+      o.deflater = deflater;
+      std::string bytes = encode_png(b, o);
+      expect_same(decode(bytes), b, c.rgb);
+      EXPECT_TRUE(image_data_inflates(bytes, size_t(c.h) * (1 + size_t(c.w) * (c.rgb ? 3 : 4))));
+    }
+}
+
+// The sample page (the tool's own output, template 10: the most photo and art of any): written
+// with the fast deflater it decodes to the same pixels, from memory and from rows, and its file
+// stays within an eighth of zlib's.
+TEST(PngWriter, FastDeflaterPageDecodesAlikeAndStaysNearZlibsSize) {
+  if (!fast_deflater_available()) GTEST_SKIP() << "built without ISA-L";
+  testing::TempFolder tmp;
+  const std::string path = tmp.path() + "/page.png";
+  testing::ToolRun run = testing::run_tool(RESUMARO_RENDER_TOOL,
+                                  "--sample --template 10 --out " + testing::shell_quote(path),
+                                  tmp.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  Decoded page = decode(testing::read_bytes(path));
+  ASSERT_EQ(page.channels, 3);
+  Bitmap b{page.width, page.height, std::vector<uint8_t>(size_t(page.width) * page.height * 4)};
+  for (size_t i = 0; i < size_t(page.width) * page.height; ++i) {
+    std::memcpy(&b.rgba[i * 4], &page.pixels[i * 3], 3);
+    b.rgba[i * 4 + 3] = 255;
   }
+  PngOptions o;
+  o.drop_alpha = true;
+  o.threads = 4;
+  std::string fast = encode_png(b, o);
+  std::string from_rows = encode_png_rows(b.width, b.height, [&](int y) { return b.at(0, y); }, o);
+  o.deflater = PngDeflater::Zlib;
+  std::string zlib = encode_png(b, o);
+  expect_same(decode(fast), b, true);
+  EXPECT_EQ(fast, from_rows);
+  EXPECT_TRUE(image_data_inflates(fast, size_t(b.height) * (1 + size_t(b.width) * 3)));
+  EXPECT_LE(double(fast.size()), double(zlib.size()) * 1.12);
 }
 
 TEST(PngWriter, ViewsWithRowPaddingAndRowSourcesWriteTheSameFile) {

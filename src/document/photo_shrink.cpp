@@ -70,6 +70,7 @@ std::optional<ShrunkPhoto> shrink_photo(const Bitmap& photo, const CvRecord& cv,
     };
     if (!jpeg) {
       PngOptions options;
+      options.deflater = PngDeflater::Zlib;
       options.compression = 9;
       if (auto done = accept(encode_png(copy, options), 0)) return done;
       continue;

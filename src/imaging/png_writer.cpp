@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/cores.h"
+#include "imaging/band_deflate.h"
 
 namespace resumaro {
 
@@ -47,72 +48,51 @@ void pack_row(const uint8_t* src, const Layout& l, uint8_t* dst) {
 
 struct Band {
   std::string deflated;
-  uLong adler = 1;
+  uint32_t adler = 1;
   uLong raw_bytes = 0;
 };
 
-// Scratch memory of one deflating thread: packed scanlines of `rows` rows, and deflate output.
-// Its deflate state is made once and reset for each band: a fresh one per band would allocate
-// (and fault in) a quarter of a megabyte of new memory each time.
-struct Worker {
-  static constexpr size_t kOutBytes = 64 << 10;
-  std::unique_ptr<uint8_t[]> raw, out;
-  z_stream z{};
-  bool z_ready = false;
-  Worker(const Layout& l, int rows)
-      : raw(new uint8_t[l.line() * size_t(rows)]), out(new uint8_t[kOutBytes]) {}
-  ~Worker() {
-    if (z_ready) deflateEnd(&z);
-  }
-  Worker(const Worker&) = delete;
-  Worker& operator=(const Worker&) = delete;
-  // The deflate state at the start of a band (raw deflate, as deflateInit2 would make it).
-  z_stream* start(int level) {
-    if (z_ready) return deflateReset(&z) == Z_OK ? &z : nullptr;
-    if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return nullptr;
-    z_ready = true;
-    return &z;
-  }
-};
-
-// Deflates `bytes` into the band's output with `flush`; false on a zlib failure.
-bool deflate_some(z_stream& z, Worker& w, const uint8_t* bytes, size_t n, int flush, Band& band) {
-  z.next_in = const_cast<uint8_t*>(bytes);
-  z.avail_in = uInt(n);
-  for (;;) {
-    z.next_out = w.out.get();
-    z.avail_out = uInt(Worker::kOutBytes);
-    int r = deflate(&z, flush);
-    band.deflated.append(reinterpret_cast<const char*>(w.out.get()), Worker::kOutBytes - z.avail_out);
-    if (r == Z_STREAM_ERROR) return false;
-    if (flush == Z_FINISH ? r == Z_STREAM_END : (z.avail_in == 0 && z.avail_out != 0)) return true;
-  }
+bool use_fast(const PngOptions& o) {
+  return o.deflater == PngDeflater::Fast && fast_deflater_available();
 }
 
-// Deflates one band as raw deflate, its scanlines handed over `chunk` rows at a time by
-// `pack(first_row, rows, dst)`. Every band but the last ends byte-aligned with a sync flush, the
-// last with the final block, so the bands joined are one stream.
+// Scratch memory of one deflating thread: packed scanlines of `rows` rows, and its deflater
+// (made once, restarted for each band).
+struct Worker {
+  std::unique_ptr<uint8_t[]> raw;
+  std::unique_ptr<BandDeflater> deflater;
+  Worker(const Layout& l, int rows, const PngOptions& o)
+      : raw(new uint8_t[l.line() * size_t(rows)]),
+        deflater(use_fast(o) ? make_fast_deflater()
+                             : make_zlib_deflater(std::clamp(o.compression, 0, 9))) {}
+};
+
+// Rows handed to the deflater at a time, whichever way the band was packed: ISA-L's output
+// depends on how its input is cut, and the same pixels should make the same file.
+constexpr int kChunkRows = 16;
+
+// Deflates one band as raw deflate, its scanlines handed over kChunkRows rows at a time by
+// `pack(first_row, rows, dst)`, into the worker's scratch at `dst` (at the chunk's place in it
+// when `whole` holds the whole band). Every band but the last ends byte-aligned with a sync
+// flush, the last with the final block, so the bands joined are one stream.
 template <class Pack>
-bool deflate_band(Worker& w, const Layout& l, int b, int chunk, int level, Band& band,
-                  const Pack& pack) {
-  z_stream* zs = w.start(level);
-  if (!zs) return false;
-  z_stream& z = *zs;
+bool deflate_band(Worker& w, const Layout& l, int b, bool whole, Band& band, const Pack& pack) {
+  if (!w.deflater || !w.deflater->start()) return false;
   band.deflated.clear();
   band.adler = 1;
   band.raw_bytes = 0;
   const int rows = l.rows_of(b), top = b * kBandRows;
   const bool last = b == l.bands() - 1;
   bool ok = true;
-  for (int r = 0; r < rows && ok; r += chunk) {
-    int n = std::min(chunk, rows - r);
-    ok = pack(top + r, n, w.raw.get());
+  for (int r = 0; r < rows && ok; r += kChunkRows) {
+    int n = std::min(kChunkRows, rows - r);
+    uint8_t* dst = w.raw.get() + (whole ? size_t(r) * l.line() : 0);
+    ok = pack(top + r, n, dst);
     size_t bytes = size_t(n) * l.line();
-    band.adler = libdeflate_adler32(uint32_t(band.adler), w.raw.get(), bytes);  // vectorised
+    band.adler = libdeflate_adler32(band.adler, dst, bytes);  // vectorised
     band.raw_bytes += uLong(bytes);
-    bool end = r + n >= rows;
-    int flush = !end ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH;
-    ok = ok && deflate_some(z, w, w.raw.get(), bytes, flush, band);
+    BandEnd end = r + n < rows ? BandEnd::More : last ? BandEnd::Final : BandEnd::Align;
+    ok = ok && w.deflater->feed(dst, bytes, end, band.deflated);
   }
   return ok;
 }
@@ -130,7 +110,6 @@ int thread_count(const PngOptions& o, int bands) {
 // time, so its scratch stays small.
 bool deflate_view(const RgbaView& v, const Layout& l, const PngOptions& o,
                   std::vector<Band>& bands) {
-  constexpr int kChunkRows = 16;
   std::atomic<int> next{0};
   std::atomic<bool> ok{true};
   auto pack = [&](int first, int rows, uint8_t* dst) {
@@ -138,13 +117,18 @@ bool deflate_view(const RgbaView& v, const Layout& l, const PngOptions& o,
     return true;
   };
   auto run = [&] {
-    Worker w(l, kChunkRows);
+    Worker w(l, kChunkRows, o);
     for (int b = next++; b < l.bands() && ok; b = next++)
-      if (!deflate_band(w, l, b, kChunkRows, o.compression, bands[size_t(b)], pack)) ok = false;
+      if (!deflate_band(w, l, b, false, bands[size_t(b)], pack)) ok = false;
   };
+  // ISA-L's vector code runs on helper threads only, never on the caller's: on some processors
+  // the SSE code run after it on the same thread (zlib's, libpng's) is slowed until the upper
+  // halves of the vector registers are cleared.
+  const bool caller_deflates = !use_fast(o);
   std::vector<std::thread> helpers;
-  for (int i = 1; i < thread_count(o, l.bands()); ++i) helpers.emplace_back(run);
-  run();
+  for (int i = caller_deflates ? 1 : 0; i < thread_count(o, l.bands()); ++i)
+    helpers.emplace_back(run);
+  if (caller_deflates) run();
   for (std::thread& t : helpers) t.join();
   return ok;
 }
@@ -164,10 +148,10 @@ bool deflate_rows(const PngRowSource& source, const Layout& l, const PngOptions&
   };
   // Packed already: the band's rows wait in the worker's scratch.
   auto packed = [](int, int, uint8_t*) { return true; };
-  if (threads == 1) {
-    Worker w(l, kBandRows);
+  if (threads == 1 && !use_fast(o)) {
+    Worker w(l, kBandRows, o);
     for (int b = 0; b < l.bands(); ++b)
-      if (!deflate_band(w, l, b, kBandRows, o.compression, bands[size_t(b)], pack)) return false;
+      if (!deflate_band(w, l, b, true, bands[size_t(b)], pack)) return false;
     return true;
   }
   // A band packed waits for a helper in `ready`; a helper's scratch goes back to `spare`.
@@ -175,7 +159,9 @@ bool deflate_rows(const PngRowSource& source, const Layout& l, const PngOptions&
   std::condition_variable cv;
   std::deque<std::pair<int, std::unique_ptr<Worker>>> ready;
   std::vector<std::unique_ptr<Worker>> spare;
-  for (int i = 0; i < threads; ++i) spare.push_back(std::make_unique<Worker>(l, kBandRows));
+  // One packed band more than helpers, so this thread packs while they all deflate.
+  const int helpers_wanted = use_fast(o) ? threads : threads - 1;
+  for (int i = 0; i <= helpers_wanted; ++i) spare.push_back(std::make_unique<Worker>(l, kBandRows, o));
   bool done = false, ok = true;
   auto helper = [&] {
     for (;;) {
@@ -185,7 +171,7 @@ bool deflate_rows(const PngRowSource& source, const Layout& l, const PngOptions&
       auto [b, w] = std::move(ready.front());
       ready.pop_front();
       lock.unlock();
-      bool good = deflate_band(*w, l, b, kBandRows, o.compression, bands[size_t(b)], packed);
+      bool good = deflate_band(*w, l, b, true, bands[size_t(b)], packed);
       lock.lock();
       if (!good) ok = false;
       spare.push_back(std::move(w));
@@ -193,7 +179,7 @@ bool deflate_rows(const PngRowSource& source, const Layout& l, const PngOptions&
     }
   };
   std::vector<std::thread> helpers;
-  for (int i = 0; i < threads - 1; ++i) helpers.emplace_back(helper);
+  for (int i = 0; i < helpers_wanted; ++i) helpers.emplace_back(helper);
   for (int b = 0; b < l.bands(); ++b) {
     std::unique_ptr<Worker> w;
     {
@@ -231,8 +217,7 @@ void chunk(std::string& file, const char* type, const std::string& data) {
   size_t start = file.size();
   file.append(type, 4);
   file += data;
-  uLong crc = crc32(0, reinterpret_cast<const Bytef*>(file.data() + start), uInt(file.size() - start));
-  put32(file, uint32_t(crc));
+  put32(file, libdeflate_crc32(0, file.data() + start, file.size() - start));
 }
 
 std::string container(const Layout& l, const PngOptions& o, std::vector<Band>& bands) {
@@ -253,15 +238,16 @@ std::string container(const Layout& l, const PngOptions& o, std::vector<Band>& b
     chunk(file, "pHYs", phys);
   }
   // zlib header: deflate with a 32 KB window, the level class, the check bits.
-  int level = std::clamp(o.compression, 0, 9);
+  int level = use_fast(o) ? 1 : std::clamp(o.compression, 0, 9);
   unsigned cmf = 0x78, flg = unsigned(level < 2 ? 0 : level < 6 ? 1 : level == 6 ? 2 : 3) << 6;
   flg += 31 - (cmf * 256 + flg) % 31;
-  uLong adler = 1;
+  uint32_t adler = 1;
   for (size_t b = 0; b < bands.size(); ++b) {
     std::string& data = bands[b].deflated;
     if (b == 0) data.insert(0, std::string{char(cmf), char(flg)});
-    adler = b == 0 ? bands[b].adler : adler32_combine(adler, bands[b].adler, z_off_t(bands[b].raw_bytes));
-    if (b + 1 == bands.size()) put32(data, uint32_t(adler));
+    adler = b == 0 ? bands[b].adler
+                   : uint32_t(adler32_combine(adler, bands[b].adler, z_off_t(bands[b].raw_bytes)));
+    if (b + 1 == bands.size()) put32(data, adler);
     chunk(file, "IDAT", data);
     std::string().swap(data);
   }

@@ -1,5 +1,5 @@
-// PNG writing for the 2480 x 3508 page: low zlib compression with no row filter, deflated in row
-// bands on several threads into one zlib stream, and an optional pHYs chunk so the page prints
+// PNG writing for the 2480 x 3508 page: fast, low compression with no row filter, deflated in
+// row bands on several threads into one zlib stream, and an optional pHYs chunk so the page prints
 // at its real size. Any PNG reader decodes the result (the bands are one valid stream).
 #pragma once
 
@@ -11,9 +11,15 @@
 
 namespace resumaro {
 
+enum class PngDeflater {
+  Fast,  // ISA-L's igzip at level 1 where the build has it, else zlib at `compression`
+  Zlib,  // zlib at `compression`: smaller files when that is worth the time
+};
+
 struct PngOptions {
   bool drop_alpha = false;  // write RGB, ignoring the alpha channel
   int dpi = 0;              // pHYs chunk in pixels per metre when > 0
+  PngDeflater deflater = PngDeflater::Fast;
   int compression = 2;      // zlib level
   int threads = 0;          // deflate threads; 0: every core this process may run on
 };
