@@ -17,6 +17,7 @@
 #include "imaging/linear_stretch.h"
 #include "platform/desktop/program_layout.h"
 #include "platform/sdl/font_files.h"
+#include "platform/sdl/font_memory.h"
 #include "platform/sdl/image_library.h"
 #include "platform/sdl/sdl_graphics_impl.h"
 #include "text/font_table.h"
@@ -86,7 +87,7 @@ SDL_Surface* render_glyph_strip(const ImageSpec& spec, const std::string& dir, s
     if (!font) {
       file = find_font_file(dir, icon_font_file(glyph.font), 0, error);
       std::lock_guard lock(font_library_mutex());
-      if (file) font = TTF_OpenFontIndex(file->path.c_str(), cell * 85 / 100, file->index);
+      if (file) font = open_mapped_font(file->path, cell * 85 / 100, file->index);
     }
     if (!font) {
       close_fonts();

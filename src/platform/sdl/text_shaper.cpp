@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "platform/sdl/font_files.h"
+#include "platform/sdl/font_memory.h"
 #include "text/font_chain.h"
 #include "text/font_table.h"
 #include "text/text_direction.h"
@@ -135,7 +136,7 @@ namespace {
 TTF_Font* open_font(const std::string& path, int px, int index, const char* script,
                     bool embolden) {
   std::unique_lock lock(font_library_mutex());
-  TTF_Font* font = TTF_OpenFontIndex(path.c_str(), px, index);
+  TTF_Font* font = open_mapped_font(path, px, index);
   lock.unlock();
   if (!font) return nullptr;
   if (script) TTF_SetFontScriptName(font, script);
@@ -467,7 +468,7 @@ bool TextShaper::init(std::string& error) {
   for (const char* name : {kFontChain[0].regular, kFontChain[0].bold}) {
     std::optional<FontFile> file = find_font_file(impl_->fonts->dir(), name, 0, error);
     if (!file) return false;
-    TTF_Font* probe = TTF_OpenFontIndex(file->path.c_str(), 12, file->index);
+    TTF_Font* probe = open_mapped_font(file->path, 12, file->index);
     if (!probe) {
       error = "cannot load font file " + file->path + ": " + TTF_GetError();
       return false;
