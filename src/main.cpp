@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
     float px, py;
     host->show_hand(host->pointer(px, py) && app.clickable_at(px, py));
     host->present();
-    host->wait_for_next_frame();
+    app.skip_frames(host->wait_for_next_frame(app.frames_until_due()));
   }
   // Saves still being written go to the disk before the storage lock is let go.
   app.finish_writes();

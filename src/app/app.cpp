@@ -161,6 +161,16 @@ void App::frame(const std::vector<InputEvent>& input) {
   }
 }
 
+int App::frames_until_due() const {
+  if (slide_frames_left_ > 0 || slide_requested_) return 1;
+  return std::min(engine_.frames_until_due(), dialogs_.notice_frames_until_due());
+}
+
+void App::skip_frames(int frames) {
+  engine_.skip_frames(frames);
+  dialogs_.skip_notice_frames(frames);
+}
+
 // The Saved notice stands on the Save control of the screen that asked for it: another screen
 // drops it, and a save still being written then shows none (the editor pages share their menu,
 // so a change of page keeps it).

@@ -35,6 +35,11 @@ class App final : public Navigator {
   void start();
   // One frame: the engine's frame with this frame's input, drawn into the screen canvas.
   void frame(const std::vector<InputEvent>& input);
+  // Frames from now until the app needs one, whatever it draws (Engine::frames_until_due, with
+  // the app's own notice and slide), and frames the host slept through instead (skip_frames,
+  // at most frames_until_due() - 1).
+  int frames_until_due() const;
+  void skip_frames(int frames);
 
   void slide_to(ScreenId to, Slide direction) override;
   void go_to(ScreenId to) override;

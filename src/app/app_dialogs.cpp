@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/engine.h"
 #include "text/text_wrap.h"
 #include "text/utf8_text.h"
 
@@ -397,6 +398,16 @@ void AppDialogs::notice(const std::string& text, int frames, const RectF& over) 
 
 void AppDialogs::count_down_notice() {
   if (notice_left_ > 0 && --notice_left_ == 0) notice_.clear();
+}
+
+int AppDialogs::notice_frames_until_due() const {
+  if (notice_left_ <= 0) return Engine::kNeverDue;
+  return std::max(1, notice_left_ - kNoticeFadeFrames);
+}
+
+void AppDialogs::skip_notice_frames(int frames) {
+  if (frames > 0 && notice_left_ > 0)
+    notice_left_ = std::max(std::min(notice_left_, kNoticeFadeFrames + 1), notice_left_ - frames);
 }
 
 // A navy pill with the app's orange rim, a check and white text, on a soft shadow; it fades out

@@ -88,6 +88,10 @@ class AppDialogs final : public Dialogs {
   void count_down_notice();
   const std::string& notice_text() const { return notice_; }
   int notice_frames_left() const { return notice_left_; }
+  // Frames until the notice changes by itself (its fade begins, or it goes; 1 while it fades),
+  // Engine::kNeverDue without one; frames slept through count it down as far as that.
+  int notice_frames_until_due() const;
+  void skip_notice_frames(int frames);
   const RectF& notice_box() const { return notice_box_; }  // the pill, canvas units
   // The engine's after-draw hook, in canvas units.
   void draw(Canvas& canvas);

@@ -284,6 +284,26 @@ void Engine::draw_components(Canvas& canvas,
   for (Component* c : order) c->on_draw(canvas);
 }
 
+int Engine::frames_until_due() const {
+  if (!screen_ || pending_screen_ || !replies_.empty() || !touches_.empty() || !carried_.empty())
+    return 1;
+  int due = kNeverDue;
+  for (const auto& c : screen_->components_) {
+    if (c->removed_) continue;
+    if (c->wants_frames()) return 1;
+    for (int left : c->timers_)
+      if (left > 0) due = std::min(due, left);
+  }
+  return due;
+}
+
+void Engine::skip_frames(int frames) {
+  if (!screen_ || frames <= 0) return;
+  for (auto& c : screen_->components_)
+    for (int& left : c->timers_)
+      if (left > 1) left = std::max(1, left - frames);
+}
+
 bool Engine::clickable_at(float canvas_x, float canvas_y) const {
   if (!screen_) return false;
   float x, y;

@@ -47,6 +47,7 @@
 #pragma once
 
 #include <array>
+#include <climits>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -95,6 +96,11 @@ class Component {
   virtual void on_key(const InputEvent& /*e*/) {}
   virtual void on_timer(int /*timer*/) {}
   virtual void on_reply(const ReplyRecord&) {}
+
+  // Whether the component needs the next frame even when nothing it draws changes (work it
+  // advances a step a frame, a count of frames that is not a timer): a still screen sleeps
+  // until input, a timer or such a component needs a frame.
+  virtual bool wants_frames() const { return false; }
 
   // Area that receives touches, in the screen's coordinates; none by default.
   virtual std::optional<RectF> hit_area() const { return std::nullopt; }
@@ -191,6 +197,16 @@ class Engine {
   // Touches pressed on the running screen (carried touches are not among them).
   const std::vector<Touch>& touches() const { return touches_; }
   uint64_t frame_count() const { return frames_; }
+
+  static constexpr int kNeverDue = INT_MAX;
+  // Frames from now until the running screen needs one, whatever it draws: 1 when it needs the
+  // next (a touch held, a reply waiting, a change of screen pending, a component that wants
+  // frames), else the frames left on its nearest timer; kNeverDue when nothing is due.
+  int frames_until_due() const;
+  // Frames that passed without being run (the host slept through them): every running timer
+  // counts down by `frames`, never to below one frame left (frames_until_due() - 1 at most is
+  // meant), so each still fires in a frame of its own.
+  void skip_frames(int frames);
 
   // Whether a component of the running screen acts on a click at this canvas point (its
   // pointer_area holds the point seen through the screen's view).

@@ -1,5 +1,7 @@
 #include "platform/queued_file_system.h"
 
+#include "platform/frame_wake.h"
+
 namespace resumaro {
 
 QueuedFileSystem::QueuedFileSystem(FileSystem& disk) : disk_(disk) {
@@ -37,6 +39,7 @@ void QueuedFileSystem::run() {
       working_ = false;
       lock.unlock();
       ended_.notify_all();
+      wake_frame_loop();
       continue;
     }
     bool ok = false;
@@ -54,6 +57,7 @@ void QueuedFileSystem::run() {
     working_ = false;
     lock.unlock();
     ended_.notify_all();
+    wake_frame_loop();  // the outcome is for the next frame to take
   }
 }
 

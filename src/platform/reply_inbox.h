@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/frame_wake.h"
 #include "platform/reply.h"
 
 namespace resumaro {
@@ -13,8 +14,11 @@ namespace resumaro {
 class ReplyInbox {
  public:
   void post(ReplyRecord reply) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    pending_.push_back(std::move(reply));
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      pending_.push_back(std::move(reply));
+    }
+    wake_frame_loop();
   }
   // Called on the frame loop: every record posted so far goes to `into`, in posting order.
   void drain_into(ReplyQueue& into) {

@@ -7,6 +7,9 @@
 #include <chrono>
 #include <climits>
 #include <memory>
+#include <optional>
+
+#include "platform/frame_wake.h"
 
 namespace resumaro {
 
@@ -99,7 +102,10 @@ X11ClipboardRead::~X11ClipboardRead() {
 void X11ClipboardRead::start() {
   if (read_.valid()) return;
   read_ = std::async(std::launch::async, [display = display_] {
-    return read_x11_clipboard(display.empty() ? nullptr : display.c_str(), kMaxBytes, kTimeoutMs);
+    std::optional<std::string> text =
+        read_x11_clipboard(display.empty() ? nullptr : display.c_str(), kMaxBytes, kTimeoutMs);
+    wake_frame_loop();  // the paste is there for the next frame
+    return text;
   });
 }
 

@@ -13,6 +13,8 @@
 namespace resumaro {
 
 void SdlGraphics::draw_image(const Image& image, const ImageDraw& how) {
+  activity_.note(1, static_cast<const void*>(&image), how.x, how.y, how.frame, how.xscale, how.yscale,
+                 how.angle, how.tint, how.alpha, how.src.has_value(), how.src.value_or(RectF{}));
   const auto& img = static_cast<const SdlImage&>(image);
   int frames = img.frame_count();
   int frame = std::clamp(how.frame, 0, frames - 1);
@@ -357,6 +359,7 @@ bool SdlGraphics::clip_to_target(SDL_FRect& src, SDL_FRect& dst, float ax_scale,
 
 void SdlGraphics::draw_line(float x1, float y1, float x2, float y2, float thickness, Color color,
                             float alpha) {
+  activity_.note(2, x1, y1, x2, y2, thickness, color, alpha);
   float dx = x2 - x1, dy = y2 - y1;
   float len = std::sqrt(dx * dx + dy * dy);
   if (len <= 0 || thickness <= 0) return;
@@ -373,6 +376,7 @@ void SdlGraphics::draw_line(float x1, float y1, float x2, float y2, float thickn
 }
 
 void SdlGraphics::fill_rect(const RectF& rect, Color color, float alpha) {
+  activity_.note(3, rect, color, alpha);
   if (alpha >= 1 && !target_ && surface_is_screen_ && !SDL_MUSTLOCK(owned_surface_) &&
       tx(rect.x) <= 0 && ty(rect.y) <= 0 && tx(rect.x + rect.w) >= float(owned_surface_->w) &&
       ty(rect.y + rect.h) >= float(owned_surface_->h)) {
@@ -403,6 +407,7 @@ void SdlGraphics::fill_rect(const RectF& rect, Color color, float alpha) {
 }
 
 void SdlGraphics::clear(Color color) {
+  activity_.note(4, color);
   SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, 255);
   SDL_RenderClear(renderer_);
 }

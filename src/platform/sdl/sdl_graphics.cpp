@@ -115,6 +115,7 @@ SDL_Surface* render_glyph_strip(const ImageSpec& spec, const std::string& dir, s
 }  // namespace
 
 void SdlGraphics::load_art_ahead(const std::vector<ImageAsset>& ids) {
+  activity_.note_new();
   if (art_thread_.joinable()) art_thread_.join();
   std::vector<const ImageSpec*> specs;
   for (ImageAsset id : ids)

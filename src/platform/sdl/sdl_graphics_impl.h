@@ -15,6 +15,7 @@
 
 #include "imaging/pixel_pack.h"
 #include "platform/graphics_service.h"
+#include "platform/sdl/frame_activity.h"
 #include "platform/sdl/sdl_graphics.h"
 #include "platform/sdl/text_shaper.h"
 
@@ -134,6 +135,9 @@ class SdlGraphics final : public SurfaceGraphics {
   // For the window: the canvas texture holding the last drawn frame.
   SDL_Texture* canvas_texture() const { return canvas_->texture(); }
   void begin_frame();  // directs drawing into the canvas
+  // What the frame before the last begin_frame() did (FrameActivity): equal numbers, the same
+  // drawing.
+  uint64_t last_frame_activity() const { return last_activity_; }
 
  private:
   struct CachedText {
@@ -221,6 +225,8 @@ class SdlGraphics final : public SurfaceGraphics {
   std::shared_ptr<SdlImage> canvas_;
   ImagePtr target_;  // null: the canvas
   uint64_t targets_generation_ = 0;
+  FrameActivity activity_;
+  uint64_t last_activity_ = 0;
   RectF view_{0, 0, float(kCanvasWidth), float(kCanvasHeight)};
   float sx_ = 1, sy_ = 1;
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "platform/desktop/x11_clipboard.h"
 #include "platform/file_drop.h"
 #include "platform/file_system.h"
+#include "platform/frame_wake.h"
 #include "platform/sdl/image_library.h"
 #include "platform/sdl/sdl_graphics_impl.h"
 #include "platform/sdl/window_layout.h"
@@ -128,6 +130,7 @@ KeyCode key_code(const SDL_Keysym& k) {
 class SdlHost final : public Host {
  public:
   ~SdlHost() override {
+    if (window_) set_frame_loop_waker(nullptr);
     if (window_ && window_memory_) save_window_size();
     audio_.reset();
     graphics_.reset();
@@ -203,6 +206,11 @@ class SdlHost final : public Host {
     audio_ = std::make_unique<SdlAudio>();
     if (!audio_->init(dir, error)) return false;
     next_frame_ = double(SDL_GetTicks64());
+    if (window_) {
+      // Work finished on another thread wakes a sleeping loop with an event of its own.
+      wake_event_ = SDL_RegisterEvents(1);
+      if (wake_event_ != Uint32(-1)) set_frame_loop_waker(&push_wake_event);
+    }
     return true;
   }
 
@@ -221,6 +229,7 @@ class SdlHost final : public Host {
     SDL_Event e;
     bool open = true;
     while (SDL_PollEvent(&e)) {
+      events_seen_ = true;
       // F11 belongs to the window: full screen on and off, not delivered to the app.
       if (window_ && e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
         if (!e.key.repeat) toggle_fullscreen();
@@ -324,14 +333,32 @@ class SdlHost final : public Host {
     graphics_->begin_frame();
   }
 
-  void wait_for_next_frame() override {
-    if (headless_) return;
+  int wait_for_next_frame(int frames_until_due) override {
+    if (headless_) return 0;
+    // A still screen: no event came, and the last frames drew exactly what the one before them
+    // drew. It sleeps until an event (input, the window, a worker's wake) or the next thing due.
+    uint64_t activity = graphics_->last_frame_activity();
+    still_frames_ = activity == last_activity_ && !std::exchange(events_seen_, false)
+                        ? still_frames_ + 1
+                        : 0;
+    last_activity_ = activity;
+    if (still_frames_ >= kStillFramesBeforeSleep && frames_until_due > 1) {
+      const double start = double(SDL_GetTicks64());
+      double sleep_ms = kMaxSleepMs;
+      if (frames_until_due != kNeverDue)
+        sleep_ms = std::min(sleep_ms, (frames_until_due - 1) * frame_ms_);
+      SDL_WaitEventTimeout(nullptr, int(sleep_ms));  // leaves the event for poll()
+      const double now = double(SDL_GetTicks64());
+      next_frame_ = now;
+      return std::clamp(int((now - start) / frame_ms_), 0, frames_until_due - 1);
+    }
     next_frame_ += frame_ms_;
     double now = double(SDL_GetTicks64());
     if (next_frame_ > now)
       SDL_Delay(Uint32(next_frame_ - now));
     else if (now - next_frame_ > 250)
       next_frame_ = now;  // fell far behind: do not race
+    return 0;
   }
 
   std::string storage_dir() override {
@@ -682,6 +709,21 @@ class SdlHost final : public Host {
   FileDrops drops_{[this](const std::string& path) { picker_.dropped(path); }};
   double frame_ms_ = 1000.0 / 60;
   double next_frame_ = 0;
+  // Sleeping while the screen stands still: frames that drew the same as the one before, after
+  // how many of them the loop sleeps, and the longest sleep (a bound on anything that finishes
+  // without waking the loop).
+  static constexpr int kStillFramesBeforeSleep = 2;
+  static constexpr double kMaxSleepMs = 1000;
+  static constexpr int kNeverDue = INT_MAX;
+  static inline Uint32 wake_event_ = Uint32(-1);
+  static void push_wake_event() {
+    SDL_Event e{};
+    e.type = wake_event_;
+    SDL_PushEvent(&e);
+  }
+  int still_frames_ = 0;
+  uint64_t last_activity_ = 0;
+  bool events_seen_ = true;
   bool mouse_down_ = false;
   Uint16 key_mod_ = KMOD_NONE;  // modifiers at the last key event
   std::array<SDL_FingerID, 5> fingers_{};

@@ -43,8 +43,11 @@ class Host {
   virtual bool take_close_request() = 0;
   // Shows the canvas, letterboxed into the window.
   virtual void present() = 0;
-  // Sleeps until the next frame is due.
-  virtual void wait_for_next_frame() = 0;
+  // Sleeps until the next frame is due. `frames_until_due`: frames from now until the app needs
+  // one whatever it draws (App::frames_until_due; INT_MAX: nothing due). While the screen
+  // stands still the host may sleep longer, until input, a wake (platform/frame_wake.h) or
+  // that many frames less one; it returns the frames it slept through (0 for none).
+  virtual int wait_for_next_frame(int frames_until_due) = 0;
   // Private storage folder (ends with '/'), created if missing; empty if none can be had.
   virtual std::string storage_dir() = 0;
   // Where the mouse pointer is, in canvas units; false when it is not over the window.

@@ -51,6 +51,7 @@ ImagePtr SdlGraphics::texture_from_surface(SDL_Surface* surface, int frames,
 }
 
 ImagePtr SdlGraphics::load_image_file(const std::string& path) {
+  activity_.note_new();
   DecodedRegion decoded =
       decode_region_file(path, whole_picture_within(kDisplayPhotoShortSide, max_image_side()));
   if (!decoded.ok()) return nullptr;
@@ -105,6 +106,7 @@ SDL_Texture* SdlGraphics::texture_from_bitmap(const Bitmap& bitmap, bool* opaque
 }
 
 ImagePtr SdlGraphics::image_from_levels(const ImageLevels& levels, const std::string& name) {
+  activity_.note_new();
   if (levels.width <= 0 || levels.height <= 0 || levels.levels.empty()) return nullptr;
   auto image = std::make_shared<SdlImage>(nullptr, levels.width, levels.height, 1, name);
   for (const Bitmap& b : levels.levels) {
@@ -128,13 +130,15 @@ namespace {
 // costs about its budget whatever the picture's size.
 class SdlLevelsBuild final : public ImageBuild {
  public:
-  SdlLevelsBuild(SDL_Renderer* renderer, bool software, ImageLevels levels, std::string name)
-      : renderer_(renderer), software_(software), levels_(std::move(levels)) {
+  SdlLevelsBuild(SDL_Renderer* renderer, bool software, ImageLevels levels, std::string name,
+                 FrameActivity& activity)
+      : renderer_(renderer), software_(software), levels_(std::move(levels)), activity_(activity) {
     if (levels_.width > 0 && levels_.height > 0 && !levels_.levels.empty())
       image_ = std::make_shared<SdlImage>(nullptr, levels_.width, levels_.height, 1,
                                           std::move(name));
   }
   bool step(size_t budget_bytes) override {
+    activity_.note_new();  // the frame made progress even if it drew nothing new
     while (image_ && level_ < levels_.levels.size()) {
       Bitmap& b = levels_.levels[level_];
       if (b.width <= 0 || b.height <= 0 ||
@@ -192,16 +196,20 @@ class SdlLevelsBuild final : public ImageBuild {
   ImagePtr done_;
   size_t level_ = 0;
   int row_ = 0;
+  FrameActivity& activity_;
 };
 
 }  // namespace
 
 std::unique_ptr<ImageBuild> SdlGraphics::build_image_from_levels(ImageLevels levels,
                                                                  std::string name) {
-  return std::make_unique<SdlLevelsBuild>(renderer_, software_, std::move(levels), std::move(name));
+  activity_.note_new();
+  return std::make_unique<SdlLevelsBuild>(renderer_, software_, std::move(levels), std::move(name),
+                                          activity_);
 }
 
 ImagePtr SdlGraphics::image_from_bitmap(const Bitmap& bitmap, const std::string& name) {
+  activity_.note_new();
   if (bitmap.width <= 0 || bitmap.height <= 0) return nullptr;
   // Straight into a texture: a surface between them would be one more copy of fresh memory.
   bool opaque = false;

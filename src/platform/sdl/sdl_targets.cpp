@@ -9,6 +9,7 @@
 namespace resumaro {
 
 ImagePtr SdlGraphics::create_target(int width, int height, bool opaque) {
+  activity_.note_new();
   // Bytes in R, G, B, A order: read back without conversion, and packed art streams into it.
   SDL_Texture* tex =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
@@ -21,6 +22,7 @@ ImagePtr SdlGraphics::create_target(int width, int height, bool opaque) {
 }
 
 ImagePtr SdlGraphics::settled_target(const ImagePtr& target, const Bitmap& pixels) {
+  activity_.note_new();
   if (!software_ || !target || pixels.width != target->width() ||
       pixels.height != target->height() ||
       pixels.rgba.size() != size_t(pixels.width) * size_t(pixels.height) * 4)
@@ -34,9 +36,14 @@ ImagePtr SdlGraphics::settled_target(const ImagePtr& target, const Bitmap& pixel
   return image;
 }
 
-void SdlGraphics::begin_frame() { set_target(nullptr); }
+void SdlGraphics::begin_frame() {
+  last_activity_ = activity_.value();
+  activity_.restart();
+  set_target(nullptr);
+}
 
 void SdlGraphics::set_target(const ImagePtr& target) {
+  activity_.note(6, static_cast<const void*>(target.get()));
   target_ = target;
   auto* img = static_cast<SdlImage*>(target ? target.get() : canvas_.get());
   SDL_SetRenderTarget(renderer_, img->texture());
@@ -51,6 +58,7 @@ void SdlGraphics::apply_default_view() {
 }
 
 void SdlGraphics::set_view(const RectF& view) {
+  activity_.note(7, view);
   const Image& t = target_ ? *target_ : *canvas_;
   if (view.w <= 0 || view.h <= 0) return;
   view_ = view;
@@ -58,9 +66,13 @@ void SdlGraphics::set_view(const RectF& view) {
   sy_ = float(t.height()) / view.h;
 }
 
-void SdlGraphics::reset_view() { apply_default_view(); }
+void SdlGraphics::reset_view() {
+  activity_.note(8);
+  apply_default_view();
+}
 
 Bitmap SdlGraphics::read_pixels(const RectI& rect) {
+  activity_.note_new();
   Bitmap out;
   if (rect.w <= 0 || rect.h <= 0) return out;
   out.width = rect.w;
@@ -92,6 +104,7 @@ Bitmap SdlGraphics::read_pixels(const RectI& rect) {
 }
 
 Bitmap SdlGraphics::image_pixels(const Image& image, int frame) {
+  activity_.note_new();
   int height = 0;
   return image_pixel_rows(image, frame, 0, INT_MAX, height);
 }
@@ -133,6 +146,7 @@ Bitmap read_texture(SDL_Renderer* renderer, SDL_Texture* tex, const SDL_Rect& sr
 
 Bitmap SdlGraphics::image_pixel_rows(const Image& image, int frame, int top, int rows,
                                      int& height) {
+  activity_.note_new();
   const auto& img = static_cast<const SdlImage&>(image);
   height = 0;
   SDL_Texture* tex = img.art() ? img.texture_for(renderer_) : img.texture();
@@ -175,6 +189,7 @@ Bitmap SdlGraphics::image_pixel_rows(const Image& image, int frame, int top, int
 }
 
 Bitmap SdlGraphics::capture_last_frame(const RectI& rect) {
+  activity_.note_new();
   ImagePtr previous = target_;
   RectF view = view_;
   float sx = sx_, sy = sy_;

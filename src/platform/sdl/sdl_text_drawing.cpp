@@ -72,6 +72,8 @@ void SdlGraphics::draw_line_of_text(float x, float y, std::string_view line,
 }
 
 void SdlGraphics::draw_text(float x, float y, std::string_view text, const TextStyle& style) {
+  activity_.note(5, x, y, text, int(style.font), style.color, int(style.align), style.wrap_width,
+                 style.line_pitch, style.scale, style.alpha, style.room);
   join_texts_ahead();
   if (text.empty()) return;
   if (style.wrap_width <= 0) {

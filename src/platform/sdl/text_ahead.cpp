@@ -83,6 +83,7 @@ class AheadCanvas final : public Canvas {
 
 void SdlGraphics::lay_out_texts_ahead(std::vector<TextAheadItem> items,
                                       std::function<void(Canvas&, int)> lay_out) {
+  activity_.note_new();
   join_texts_ahead();
   const int threads = std::min(usable_cores() - 1, kMaxAheadThreads);
   if (threads < 1 || !lay_out) return;

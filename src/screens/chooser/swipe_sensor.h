@@ -25,6 +25,7 @@ class SwipeSensor final : public Component {
 
   void on_create() override;
   void on_step() override;
+  bool wants_frames() const override { return values_.movePixels != 0; }
   void on_press(const Touch& t) override;
   void on_release(const Touch& t) override;
   void on_key(const InputEvent& e) override;

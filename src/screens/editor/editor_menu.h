@@ -64,6 +64,7 @@ class EditorMenuKeeper final : public Component {
   void on_reply(const ReplyRecord& reply) override;
   void on_key(const InputEvent& e) override;
   void on_step() override;
+  bool wants_frames() const override { return exit_wait_->waiting; }
 
  private:
   AppContext& ctx_;

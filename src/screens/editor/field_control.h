@@ -27,6 +27,7 @@ class FieldControl final : public Component {
   void on_release(const Touch&) override;
   void on_step() override;
   void on_draw(Canvas& canvas) override;
+  bool wants_frames() const override { return spotlight_ > 0; }
 
   const EditorField& field() const { return field_; }
   int hold() const { return hold_; }

@@ -54,6 +54,8 @@ void JsonDropImport::dropped(const std::string& path) {
   ctx_.json_import.start(path);
 }
 
+bool JsonDropImport::wants_frames() const { return ctx_.json_import.busy(); }
+
 void JsonDropImport::on_step() {
   if (ctx_.json_import.busy()) ++busy_frames_;
   if (std::optional<JsonImportRead> read = ctx_.json_import.take()) read_done(std::move(*read));

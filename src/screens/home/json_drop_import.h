@@ -30,6 +30,7 @@ class JsonDropImport final : public Component {
   void on_destroy() override { ctx_.json_import.abandon(); }
   void on_reply(const ReplyRecord& reply) override;
   void on_step() override;
+  bool wants_frames() const override;
   void on_draw(Canvas& canvas) override;
 
   static std::string question_text(const std::string& name, int slot);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/file_system.h"
+#include "platform/frame_wake.h"
 #include "render/page_downscale.h"
 #include "render/page_images.h"
 #include "render/page_photo.h"
@@ -48,6 +49,7 @@ void JsonImportJob::run(std::function<void()> work) {
   worker_ = std::thread([this, work = std::move(work)] {
     work();
     done_.store(true, std::memory_order_release);
+    wake_frame_loop();
   });
 }
 

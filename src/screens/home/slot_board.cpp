@@ -42,6 +42,12 @@ void SlotBoard::on_create() {
 
 void SlotBoard::on_destroy() { drop_thumbnail_decodes(*home_); }
 
+bool SlotBoard::wants_frames() const {
+  for (int n = 1; n <= kSlotCount; ++n)
+    if (home_->slot_busy(n)) return true;
+  return false;
+}
+
 void SlotBoard::on_step() {
   HomeState& h = *home_;
   deliver_thumbnails(ctx_, h);

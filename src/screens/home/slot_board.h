@@ -26,6 +26,7 @@ class SlotBoard final : public Component {
   void on_create() override;
   void on_destroy() override;
   void on_step() override;
+  bool wants_frames() const override;
   void on_draw(Canvas& canvas) override;
   // Runs after the release handlers of the slot and delete controls of the same release.
   void on_release_anywhere(const Touch& t) override;

@@ -3,6 +3,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/frame_wake.h"
 #include "screens/home/slot_board.h"
 
 namespace resumaro {
@@ -31,6 +32,7 @@ void start_thumbnail_decode(AppContext& ctx, int slot, SlotView& view) {
       read = disk.read_file(path, kMaxImageFileBytes);
     if (read.status != FileRead::Status::Ok) {
       job->done.store(true, std::memory_order_release);
+      wake_frame_loop();
       return;
     }
     std::thread([job, bytes = std::move(read.data), max_side] {
@@ -40,6 +42,7 @@ void start_thumbnail_decode(AppContext& ctx, int slot, SlotView& view) {
         if (decoded.ok()) job->levels = make_levels(decoded, max_side);
       }
       job->done.store(true, std::memory_order_release);
+      wake_frame_loop();
     }).detach();
   });
 }

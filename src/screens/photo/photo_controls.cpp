@@ -174,6 +174,7 @@ class GalleryButton final : public Component {
     if (std::optional<ImportResult> done = ctx_.photo_import.take()) begin_placing(std::move(*done));
     if (placing_) continue_placing();
   }
+  bool wants_frames() const override { return placing_ || ctx_.photo_import.busy(); }
   void on_draw(Canvas& canvas) override {
     draw_at(canvas, ctx_.gfx, ImageAsset::photo_gallery, kGalleryButton.x, kGalleryButton.y);
   }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "document/page_copy.h"
+#include "platform/frame_wake.h"
 #include "platform/png_file.h"
 
 namespace resumaro {
@@ -119,6 +120,7 @@ bool PhotoImporter::start(const std::string& source, const std::string& photo_pa
   worker_ = std::thread([this, source, photo_path, display_side] {
     result_ = run_import(source, photo_path, display_side);
     done_ = true;
+    wake_frame_loop();
   });
   return true;
 }

@@ -4,6 +4,7 @@
 
 #include "document/crop_fit.h"
 #include "document/page_copy.h"
+#include "platform/frame_wake.h"
 #include "render/page_photo.h"
 
 namespace resumaro {
@@ -20,6 +21,7 @@ void SlotPhotoOpen::start(CvRecord& cv, const std::string& path, int max_side) {
     job.levels = std::move(photo.levels);
     job.new_page_copy = std::move(photo.new_page_copy);
     job.done.store(true, std::memory_order_release);
+    wake_frame_loop();
   });
 }
 

@@ -1,5 +1,7 @@
 #include "screens/preview/background_write.h"
 
+#include "platform/frame_wake.h"
+
 namespace resumaro {
 
 bool BackgroundWrite::start(std::function<bool()> job) {
@@ -11,6 +13,7 @@ bool BackgroundWrite::start(std::function<bool()> job) {
     job = nullptr;  // what it held (pictures, the PDF page) goes here, not on the frame loop
     ok_ = ok;
     done_.store(true, std::memory_order_release);
+    wake_frame_loop();
   });
   return true;
 }

@@ -87,6 +87,7 @@ class ExportButton final : public ToolbarPiece {
   void on_timer(int timer) override;
   void on_reply(const ReplyRecord& reply) override;
   void on_step() override;
+  bool wants_frames() const override { return stage_ != Stage::Idle || name_ready_ || preparing_; }
 
   Stage stage() const { return stage_; }
   // The pages this export writes (1 until the write starts).

@@ -30,6 +30,7 @@ class FitNotice final : public Component {
   FitNotice(AppContext& ctx, PreviewScreen& screen) : ctx_(ctx), screen_(screen) { depth = 150; }
   void on_create() override;
   void on_step() override;
+  bool wants_frames() const override { return !reported_; }
   void on_draw(Canvas& canvas) override;
   std::optional<RectF> hit_area() const override;
   void on_press(const Touch& t) override;

@@ -35,6 +35,7 @@ class PreviewPage final : public Component {
   ~PreviewPage() override;
   void on_create() override;
   void on_step() override;
+  bool wants_frames() const override { return renderer_ && !settled(); }
   void on_draw(Canvas& canvas) override;
   const PageRenderer* renderer() const { return renderer_ ? &*renderer_ : nullptr; }
   int page() const { return page_; }

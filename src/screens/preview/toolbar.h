@@ -56,6 +56,10 @@ class ToolbarBar final : public ToolbarPiece {
   ToolbarBar(AppContext& ctx, PreviewScreen& screen)
       : ToolbarPiece(ctx, screen, ToolbarControl::static_labil, kBarDepth) {}
   void on_step() override;
+  bool wants_frames() const override {
+    const PreviewState& s = state();
+    return (s.SDN == 1 && s.Y_static < kSlideOpen) || (s.SDN == 0 && s.Y_static > 0);
+  }
 };
 
 // `GallerySotial_labil`: the export panel's background.
@@ -78,6 +82,7 @@ class ToolbarButton final : public ToolbarPiece {
   void on_release(const Touch& t) override;
   void on_reply(const ReplyRecord& reply) override;
   void on_step() override;
+  bool wants_frames() const override { return exit_waiting_; }
   // Escape (desktop): closes the open export panel as the export button does; with the panel
   // closed it is the menu button. Nothing while an export runs.
   void on_key(const InputEvent& e) override;
