@@ -10,6 +10,7 @@
 #include "app/app.h"
 #include "platform/desktop/desktop_shared_storage.h"
 #include "platform/file_system.h"
+#include "platform/memory_release.h"
 #include "platform/quit_signals.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/startup_notice.h"
@@ -32,6 +33,8 @@ std::optional<int> whole_number(const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The app runs for hours, its screens holding page-sized pictures in turn.
+  resumaro::give_back_large_frees();
   resumaro::HostOptions options;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {

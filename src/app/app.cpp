@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/transition.h"
+#include "platform/memory_release.h"
 #include "platform/write_together.h"
 #include "screens/preview/export_button.h"
 #include "screens/editor/editor_session.h"
@@ -149,7 +150,10 @@ void App::frame(const std::vector<InputEvent>& input) {
   }
   photo_open_.deliver(cv_, gfx_, &files_);
   audio_.begin_frame();
+  const ScreenId before = screen_id();
   engine_.frame(input);
+  if (screen_id() != before) screen_changed(before);
+  if (give_back_in_ > 0 && --give_back_in_ == 0) give_back_free_memory();
   dialogs_.sync_text_entry();
   dialogs_.count_down_notice();
   if (slide_frames_left_ > 0) --slide_frames_left_;
@@ -161,12 +165,27 @@ void App::frame(const std::vector<InputEvent>& input) {
   }
 }
 
+// The screen left took its pictures with it (the preview's page, the editor's photo views); on
+// the home screen the open CV's decoded photo goes too, since opening a slot decodes it anew.
+// The freed memory goes back to the system once the slide is over and the renderer has let go
+// of what it still drew with.
+void App::screen_changed(ScreenId left) {
+  const ScreenId now = screen_id();
+  if (now == ScreenId::Rm_MainMenu && cv_.photo_pending == 0) cv_.sprite.reset();
+  const bool heavy = left == ScreenId::Rm_Tamplate || (left >= ScreenId::get_info_personality &&
+                                                       left <= ScreenId::get_info_skills);
+  if (heavy) gfx_.drop_caches();
+  if (heavy || now == ScreenId::Rm_MainMenu) give_back_in_ = kGiveBackFrames;
+}
+
 int App::frames_until_due() const {
   if (slide_frames_left_ > 0 || slide_requested_) return 1;
-  return std::min(engine_.frames_until_due(), dialogs_.notice_frames_until_due());
+  int due = std::min(engine_.frames_until_due(), dialogs_.notice_frames_until_due());
+  return give_back_in_ > 0 ? std::min(due, give_back_in_) : due;
 }
 
 void App::skip_frames(int frames) {
+  if (give_back_in_ > 1) give_back_in_ = std::max(1, give_back_in_ - frames);
   engine_.skip_frames(frames);
   dialogs_.skip_notice_frames(frames);
 }

@@ -73,6 +73,11 @@ class App final : public Navigator {
 
  private:
   void leave_notice_for(ScreenId to);
+  // After a change of screen: what the screen left held goes back to the system, the heap
+  // kGiveBackFrames frames later (give_back_in_ counts them down; 0: nothing to give).
+  void screen_changed(ScreenId left);
+  static constexpr int kGiveBackFrames = 30;
+  int give_back_in_ = 0;
 
   AppConfig config_;
   Graphics& gfx_;

@@ -84,6 +84,11 @@ class Graphics : public Canvas {
   virtual void targets_lost() = 0;
   virtual uint64_t targets_generation() const = 0;
 
+  // Drops what is kept only to draw faster (texts rendered once and kept, texts laid out ahead):
+  // after a screen that drew a whole page, nothing page-sized stays behind. They are made again
+  // as they are drawn.
+  virtual void drop_caches() {}
+
   // The text service and picture pixels behind this canvas (page_source.h), for a second canvas
   // that draws the same page, such as a PDF page; null when these graphics have none to give.
   virtual PageSource* page_source() { return nullptr; }

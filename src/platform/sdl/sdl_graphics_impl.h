@@ -131,6 +131,7 @@ class SdlGraphics final : public SurfaceGraphics {
     forget_prescaled(nullptr);  // they are render targets too
   }
   uint64_t targets_generation() const override { return targets_generation_; }
+  void drop_caches() override;
 
   // For the window: the canvas texture holding the last drawn frame.
   SDL_Texture* canvas_texture() const { return canvas_->texture(); }

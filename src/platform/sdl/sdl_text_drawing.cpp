@@ -55,6 +55,16 @@ const SdlGraphics::CachedText* SdlGraphics::cache_text(TextKey key, SDL_Surface*
   return &pos->second.first;
 }
 
+void SdlGraphics::drop_caches() {
+  join_texts_ahead();
+  for (auto& [key, entry] : text_cache_) SDL_DestroyTexture(entry.first.texture);
+  text_cache_.clear();
+  lru_.clear();
+  for (auto& [key, line] : ahead_lines_) SDL_FreeSurface(line.first);
+  ahead_lines_.clear();
+  width_cache_.clear();
+}
+
 void SdlGraphics::draw_line_of_text(float x, float y, std::string_view line,
                                     const TextStyle& style, bool right_to_left) {
   if (line.empty()) return;
