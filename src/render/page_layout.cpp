@@ -234,11 +234,13 @@ struct Work {
 
 float line_height_of(Canvas& canvas, FontId font) { return canvas.line_height(font); }
 
-// The lines of `text` in `font` wrapped at `width` (0: one line, line breaks kept).
+// The lines of `text` in `font` wrapped at `width` (0: one line, line breaks kept); the first
+// `most` only.
 std::vector<std::string> lines_of(Canvas& canvas, FontId font, const std::string& text,
-                                  float width) {
+                                  float width, size_t most = SIZE_MAX) {
   if (width <= 0) return {text};
-  return wrap_lines(text, width, [&](std::string_view s) { return canvas.text_width(font, s); });
+  return wrap_lines(
+      text, width, [&](std::string_view s) { return canvas.text_width(font, s); }, most);
 }
 
 float widest(Canvas& canvas, FontId font, const std::vector<std::string>& lines) {
@@ -556,20 +558,22 @@ class Layouter {
   // with an ellipsis.
   void fit_fixed(Work& w, ItemPlace& p, float room, float wrap, float pitch, int max_lines) {
     FontId font = w.font;
-    std::vector<std::string> lines = lines_of(canvas_, font, w.text, wrap);
+    int allowed = max_lines > 0 ? max_lines : (wrap > 0 ? 0 : 1);
+    // Lines past the one after the last allowed are cut whatever they hold: never broken.
+    const size_t most = allowed > 0 ? size_t(allowed) + 1 : SIZE_MAX;
+    std::vector<std::string> lines = lines_of(canvas_, font, w.text, wrap, most);
     if (widest(canvas_, font, lines) > room)
       for (float s : kColumnShares) {
         FontId f = font_at(w.font, s);
         if (f == font && s < 1) continue;
         font = f;
-        lines = lines_of(canvas_, font, w.text, wrap);
+        lines = lines_of(canvas_, font, w.text, wrap, most);
         if (widest(canvas_, font, lines) <= room) break;
       }
-    int allowed = max_lines > 0 ? max_lines : (wrap > 0 ? 0 : 1);
     float pitch_used = pitch > 0 ? pitch : line_height_of(canvas_, font);
     if (widest(canvas_, font, lines) > room && wrap <= 0 && allowed > 1) {
       wrap = room;
-      lines = lines_of(canvas_, font, w.text, wrap);
+      lines = lines_of(canvas_, font, w.text, wrap, most);
     }
     // More lines than the place allows at the wrap width: wrapped to its whole room first.
     if (allowed > 0 && int(lines.size()) > allowed && wrap > 0 && room > wrap) {

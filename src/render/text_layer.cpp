@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "render/continuation_page.h"
+#include "render/photo_placement.h"
 #include "render/reading_order.h"
 #include "render/template_layouts.h"
 #include "render/template_number.h"
@@ -16,6 +17,32 @@
 #include "text/text_wrap.h"
 
 namespace resumaro {
+
+namespace {
+
+// The part of `text` that could show on the page when drawn as its table places it: a text far
+// longer than its room is cut where no page could show more (past the page's bottom, past its
+// room's lines), so the threads that draw texts ahead never render lines no page shows. Generous:
+// every character taken at a third of the font's size wide and one byte long (a wider script's
+// longer characters are wider too).
+void cut_to_what_can_show(std::string& text, const DrawItem& item, FontId font) {
+  const float px = float(font_spec(font).pixel_size);
+  if (px <= 0) return;
+  const float width = item.wrap_width > 0 ? item.wrap_width : kPageWidth;
+  float lines = 1;
+  if (item.wrap_width > 0) {
+    const float pitch = item.line_pitch > 0 ? item.line_pitch : px;
+    lines = std::max(0.f, (kPageHeight - item.y) / pitch) + 1;
+    if (item.room.lines > 0) lines = std::min(lines, float(item.room.lines));
+  }
+  const double budget = double(lines) * (double(width) / (px / 3) + 1);
+  if (double(text.size()) <= budget) return;
+  size_t cut = size_t(budget);
+  while (cut > 0 && (uint8_t(text[cut]) & 0xC0) == 0x80) --cut;  // whole characters only
+  text.resize(cut);
+}
+
+}  // namespace
 
 ImageOrigin indicator_origin(ImageAsset image) {
   if (image == ImageAsset::faruz_white_bc) return {0.5f, 0.5f};
@@ -130,6 +157,7 @@ void Text::draw_item(Canvas& canvas, int index) const {
   place.y = item.y;
   place.font = table_font(canvas, cv_, item, *text);
   place.text = std::move(*text);
+  cut_to_what_can_show(place.text, item, place.font);
   place.wrap_width = item.wrap_width;
   place.line_pitch = item.line_pitch;
   place.room = item.room.width;

@@ -9,14 +9,15 @@ namespace resumaro {
 
 namespace {
 
-// Calls `line` with each line of `para` (no "\n" in it).
+// Calls `line_done` with each line of `para` (no "\n" in it) while it returns true; false
+// when it asked to stop.
 template <typename OnLine>
-void wrap_paragraph(std::string_view text, float width,
+bool wrap_paragraph(std::string_view text, float width,
                     const std::function<float(std::string_view)>& measure, OnLine&& line_done) {
   const std::vector<size_t> inner = breaks_between_characters(text);
   auto next_inner = inner.begin();
   std::string line;
-  bool has_line = false;
+  bool has_line = false, more = true;
   // Adds a piece: kept on the line when it fits, else it starts the next one (dropping the
   // space it starts with when it begins at a space).
   auto add = [&](std::string_view piece, bool at_space) {
@@ -30,7 +31,7 @@ void wrap_paragraph(std::string_view text, float width,
     if (measure(candidate) <= width) {
       line = std::move(candidate);
     } else {
-      line_done(std::move(line));
+      more = line_done(std::move(line));
       // Break at the first space of the run: it is dropped, the rest stays.
       line.assign(at_space && !piece.empty() ? piece.substr(1) : piece);
     }
@@ -47,16 +48,17 @@ void wrap_paragraph(std::string_view text, float width,
     size_t piece_start = word_start;
     bool at_space = word_start != 0;
     while (next_inner != inner.end() && *next_inner <= space_end) ++next_inner;
-    for (; next_inner != inner.end() && *next_inner < word_end; ++next_inner) {
+    for (; more && next_inner != inner.end() && *next_inner < word_end; ++next_inner) {
       add(text.substr(piece_start, *next_inner - piece_start), at_space);
       piece_start = *next_inner;
       at_space = false;
     }
-    add(text.substr(piece_start, word_end - piece_start), at_space);
+    if (more) add(text.substr(piece_start, word_end - piece_start), at_space);
+    if (!more) return false;
     if (word_end >= text.size()) break;
     pos = word_end;
   }
-  line_done(std::move(line));
+  return line_done(std::move(line));
 }
 
 template <typename OnLine>
@@ -68,7 +70,8 @@ void wrap_text(std::string_view text, float width,
     size_t nl = text.find('\n', start);
     std::string_view para = text.substr(start, nl == std::string_view::npos ? nl : nl - start);
     on_line.paragraph(para);
-    wrap_paragraph(para, width, measure, [&](std::string&& l) { on_line(std::move(l)); });
+    if (!wrap_paragraph(para, width, measure, [&](std::string&& l) { return on_line(std::move(l)); }))
+      break;
     if (nl == std::string_view::npos) break;
     start = nl + 1;
   }
@@ -77,12 +80,17 @@ void wrap_text(std::string_view text, float width,
 }  // namespace
 
 std::vector<std::string> wrap_lines(std::string_view text, float width,
-                                    const std::function<float(std::string_view)>& measure) {
+                                    const std::function<float(std::string_view)>& measure,
+                                    size_t max_lines) {
   struct Collect {
     std::vector<std::string> lines;
+    size_t most;
     void paragraph(std::string_view) {}
-    void operator()(std::string&& l) { lines.push_back(std::move(l)); }
-  } collect;
+    bool operator()(std::string&& l) {
+      lines.push_back(std::move(l));
+      return lines.size() < most;
+    }
+  } collect{{}, std::max<size_t>(max_lines, 1)};
   wrap_text(text, width, measure, collect);
   return std::move(collect.lines);
 }
@@ -93,7 +101,10 @@ std::vector<WrappedLine> wrap_paragraphs(std::string_view text, float width,
     std::vector<WrappedLine> lines;
     bool rtl = false;
     void paragraph(std::string_view p) { rtl = starts_right_to_left(p); }
-    void operator()(std::string&& l) { lines.push_back({std::move(l), rtl}); }
+    bool operator()(std::string&& l) {
+      lines.push_back({std::move(l), rtl});
+      return true;
+    }
   } collect;
   wrap_text(text, width, measure, collect);
   return std::move(collect.lines);

@@ -1,6 +1,7 @@
 // Our line breaker for wrapped text (SDL_ttf's own wrapping cuts words and pads lines).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,8 +16,11 @@ namespace resumaro {
 // ones included); a break between characters drops nothing. A single word of a spaced script
 // wider than `width` is not cut: it stands alone on its own line and runs past the width.
 // `measure` gives a string's width. A line break character ("\n") also ends a line.
+// `max_lines`: the first lines only, the rest of the text not looked at (a text cut to its room
+// need not be broken whole).
 std::vector<std::string> wrap_lines(std::string_view text, float width,
-                                    const std::function<float(std::string_view)>& measure);
+                                    const std::function<float(std::string_view)>& measure,
+                                    size_t max_lines = SIZE_MAX);
 
 // A line of wrap_paragraphs: its text and the direction of the paragraph it belongs to
 // (text_direction.h), which every line of that paragraph is aligned by.

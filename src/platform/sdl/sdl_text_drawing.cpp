@@ -93,9 +93,15 @@ void SdlGraphics::draw_text(float x, float y, std::string_view text, const TextS
   float scale = style.scale;
   auto lines = wrap_paragraphs(text, style.wrap_width,
                                [&](std::string_view s) { return text_width(style.font, s); });
-  for (size_t i = 0; i < lines.size(); ++i)
-    draw_line_of_text(x, y + float(i) * style.line_pitch * scale, lines[i].text, style,
-                      lines[i].right_to_left);
+  // Lines wholly above or below the target draw nothing: they are not rendered either (a text
+  // far longer than its room runs on past the page).
+  const float line_h = line_height(style.font) * scale;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const float top = y + float(i) * style.line_pitch * scale;
+    if (top >= view_.y + view_.h && style.line_pitch > 0) break;
+    if (top + line_h <= view_.y) continue;
+    draw_line_of_text(x, top, lines[i].text, style, lines[i].right_to_left);
+  }
 }
 
 float SdlGraphics::text_width(FontId font, std::string_view text) {
