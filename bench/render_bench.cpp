@@ -1,7 +1,9 @@
 // Figures of the page (each printed beside its goal; nothing here fails):
 //  - RenderToolRun/T/C: one whole resumaro-render run of the sample CV in template T, from
-//    process start to the written file, pinned to one core (C = 1, goal <= 80 ms) or on every
-//    core (C = 0, goal <= 55 ms); the median of the repetitions is the figure.
+//    process start to the written file, pinned to one core (C = 1, goal <= 80 ms; template 10
+//    <= 110 ms) or on every core (C = 0, goal <= 40 ms; template 10 <= 45 ms); the median of the
+//    repetitions is the figure. With RESUMARO_OTHER_RENDER naming another build's tool (main's),
+//    its runs alternate with ours and other_median_ms is its median, for a side-by-side figure.
 //  - RenderToolVsChromium: the same run (template 7, every core) beside headless Chromium turning
 //    an HTML CV of the same content into a PNG of the same size, in one run (goal: 12 x faster).
 //    Skipped when Chromium is not installed (scripts/install-bench-deps).
@@ -85,21 +87,31 @@ std::string one_core() {
   return "0";
 }
 
-std::vector<std::string> tool_run(int tamplate, bool one_core_only, const std::string& extra = "") {
+std::vector<std::string> tool_run(int tamplate, bool one_core_only, const std::string& extra = "",
+                                  const char* tool = RESUMARO_RENDER_TOOL) {
   std::vector<std::string> argv;
   if (one_core_only) argv = {"taskset", "-c", one_core()};
-  argv.insert(argv.end(), {RESUMARO_RENDER_TOOL, "--sample", "--template",
-                           std::to_string(tamplate), "--out", temp_dir() + "page.png"});
+  argv.insert(argv.end(), {tool, "--sample", "--template", std::to_string(tamplate), "--out",
+                           temp_dir() + "page.png"});
   if (!extra.empty()) argv.push_back(extra);
   return argv;
 }
+
+// Another build's resumaro-render to time side by side with this one's (RESUMARO_OTHER_RENDER
+// names it, e.g. the main branch's build): its runs alternate with ours in the same loop, so both
+// see the same machine.
+const char* other_tool() { return std::getenv("RESUMARO_OTHER_RENDER"); }
 
 void set_machine_counters(benchmark::State& state) {
   state.counters["cores"] = double(usable_cores());
 }
 
 void RenderToolRun(benchmark::State& state) {
-  const auto argv = tool_run(int(state.range(0)), state.range(1) == 1);
+  const int tamplate = int(state.range(0));
+  const bool pinned = state.range(1) == 1;
+  const auto argv = tool_run(tamplate, pinned);
+  const char* other = other_tool();
+  std::vector<double> other_s;
   for (auto _ : state) {
     double s = run_timed(argv);
     if (s < 0) {
@@ -107,8 +119,15 @@ void RenderToolRun(benchmark::State& state) {
       break;
     }
     state.SetIterationTime(s);
+    if (other) other_s.push_back(run_timed(tool_run(tamplate, pinned, "", other)));
   }
-  state.counters["goal_ms"] = state.range(1) == 1 ? 80 : 55;
+  // The goals: the sample page in templates 1-7, and template 10 with its full-page photo.
+  const bool full_photo = tamplate == 10;
+  state.counters["goal_ms"] = pinned ? (full_photo ? 110 : 80) : (full_photo ? 45 : 40);
+  if (!other_s.empty()) {
+    std::sort(other_s.begin(), other_s.end());
+    state.counters["other_median_ms"] = other_s[other_s.size() / 2] * 1000;
+  }
   set_machine_counters(state);
 }
 BENCHMARK(RenderToolRun)
