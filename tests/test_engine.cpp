@@ -214,6 +214,48 @@ TEST(Engine, TimersFireAfterExactlyTheirFrameCount) {
   EXPECT_EQ(only(w.log, "timer").size(), 1u);
 }
 
+// A still screen sleeps instead of running frames: what is due says how long, and the frames slept
+// through count the timers down so that each still fires in a frame of its own, on time.
+struct Busy final : Component {
+  bool busy = false;
+  bool wants_frames() const override { return busy; }
+};
+
+TEST(Engine, FramesSleptThroughCountTimersDownAndEachStillFiresInAFrame) {
+  World w;
+  Probe* p = nullptr;
+  Busy* b = nullptr;
+  w.build = [&](Screen& s) {
+    p = &s.add<Probe>(w.log, "a");
+    b = &s.add<Busy>();
+  };
+  w.engine.start(1);
+  w.engine.frame({});
+  EXPECT_EQ(w.engine.frames_until_due(), Engine::kNeverDue);
+  p->set_timer(0, 30);
+  p->set_timer(1, 50);
+  w.engine.frame({});  // set between frames: this frame counts it
+  EXPECT_EQ(w.engine.frames_until_due(), 29);
+  w.engine.skip_frames(100);  // slept longer than asked: stops one frame short of each
+  EXPECT_EQ(w.engine.frames_until_due(), 1);
+  EXPECT_EQ(p->timer_left(1), 1);
+  EXPECT_TRUE(only(w.log, "timer").empty());
+  w.engine.frame({});
+  EXPECT_EQ(only(w.log, "timer"), (Log{"a.timer0", "a.timer1"}));
+  EXPECT_EQ(w.engine.frames_until_due(), Engine::kNeverDue);
+
+  // Work a component advances each frame, a held touch and a waiting reply each need the next.
+  b->busy = true;
+  EXPECT_EQ(w.engine.frames_until_due(), 1);
+  b->busy = false;
+  w.engine.frame({ev(InputEvent::Kind::Down, 10, 10)});
+  EXPECT_EQ(w.engine.frames_until_due(), 1);
+  w.engine.frame({ev(InputEvent::Kind::Up, 10, 10)});
+  EXPECT_EQ(w.engine.frames_until_due(), Engine::kNeverDue);
+  w.engine.replies().post(ReplyRecord{});
+  EXPECT_EQ(w.engine.frames_until_due(), 1);
+}
+
 // A timer started by a press counts from the next frame: with 3 it fires in the third frame after
 // the press, not in the press frame's own countdown.
 struct PressTimer final : Component {

@@ -1,6 +1,7 @@
 // The line breaker of wrapped texts, with one unit of width per byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -107,6 +108,32 @@ TEST(WrapLines, GreedyLinesReassembleTheText) {
       }
     }
     EXPECT_EQ(joined, text) << width;
+  }
+}
+
+// Asked for the first lines only, the breaker gives exactly those of the whole text's lines and
+// measures nothing past them (a text far longer than its room is not broken whole).
+TEST(WrapLines, TheFirstLinesOnlyAreTheWholeTextsFirstLines) {
+  const std::string text = "one two three four\nfive six seven eight nine ten eleven twelve";
+  const std::vector<std::string> all = wrap_lines(text, 10, bytes);
+  ASSERT_EQ(all, (std::vector<std::string>{"one two", "three four", "five six", "seven",
+                                           "eight nine", "ten eleven", "twelve"}));
+  struct Case {
+    size_t most;
+    const char* never_measured;  // a word past the lines asked for; null: all are
+  };
+  for (const Case& c : {Case{1, "four"}, Case{2, "five"}, Case{4, "nine"}, Case{7, nullptr},
+                        Case{50, nullptr}}) {
+    std::vector<std::string> measured;
+    auto measure = [&](std::string_view s) {
+      measured.emplace_back(s);
+      return bytes(s);
+    };
+    std::vector<std::string> expected(all.begin(), all.begin() + long(std::min(c.most, all.size())));
+    EXPECT_EQ(wrap_lines(text, 10, measure, c.most), expected) << c.most;
+    if (!c.never_measured) continue;
+    for (const std::string& m : measured)
+      EXPECT_EQ(m.find(c.never_measured), std::string::npos) << c.most << ": " << m;
   }
 }
 

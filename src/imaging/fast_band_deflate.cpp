@@ -36,7 +36,7 @@ class IsalDeflater final : public BandDeflater {
       out.append(reinterpret_cast<const char*>(buffer_), sizeof buffer_ - s_.avail_out);
       if (r != COMP_OK) return false;
       // All taken in; at a band's end also all written out (the buffer was left room).
-      bool done = end == BandEnd::Final ? s_.internal_state.state == ZSTATE_END
+      bool done = end == BandEnd::Final   ? s_.internal_state.state == ZSTATE_END
                   : end == BandEnd::Align ? s_.avail_in == 0 && s_.avail_out != 0
                                           : s_.avail_in == 0;
       if (done) return true;

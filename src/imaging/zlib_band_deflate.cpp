@@ -26,7 +26,7 @@ class ZlibDeflater final : public BandDeflater {
   }
 
   bool feed(const uint8_t* bytes, size_t n, BandEnd end, std::string& out) override {
-    const int flush = end == BandEnd::More ? Z_NO_FLUSH
+    const int flush = end == BandEnd::More    ? Z_NO_FLUSH
                       : end == BandEnd::Align ? Z_SYNC_FLUSH
                                               : Z_FINISH;
     z_.next_in = const_cast<uint8_t*>(bytes);

@@ -42,9 +42,7 @@ class FrameActivity {
   void add(bool v) { mix(v); }
   void add(const void* p) { mix(uint64_t(reinterpret_cast<uintptr_t>(p))); }
   void add(Color c) { mix(uint64_t(c.r) << 16 | uint64_t(c.g) << 8 | c.b); }
-  void add(const RectF& r) {
-    add(r.x), add(r.y), add(r.w), add(r.h);
-  }
+  void add(const RectF& r) { add(r.x), add(r.y), add(r.w), add(r.h); }
   void add(std::string_view s) {
     uint64_t h = kSeed;
     for (unsigned char ch : s) h = (h ^ ch) * 0x100000001b3ull;
