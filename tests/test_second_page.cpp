@@ -123,10 +123,11 @@ TEST_P(TwoPages, NoOverlapNothingOutsideItsPageOrColumnNoEntrySplitNoHeadingAlon
       const int c = column_of(t, items[h]);
       if (items[h].kind != ItemKind::Label || items[h].owner || c < 0) continue;
       for (size_t i : texts)
-        if (i != h && column_of(t, items[i]) == c && places[i].box.y < places[h].box.y - 0.5f)
+        if (i != h && column_of(t, items[i]) == c && places[i].box.y < places[h].box.y - 0.5f) {
           EXPECT_LE(places[i].box.y + places[i].box.h, places[h].box.y + 1)
               << where << " page " << p << ": \"" << places[i].text << "\" runs past \""
               << places[h].text << "\"";
+        }
     }
     for (size_t a = 0; a < texts.size(); ++a)
       for (size_t b = a + 1; b < texts.size(); ++b)
