@@ -42,9 +42,9 @@ constexpr int kPageDpi = 300;
 constexpr const char* kUsage =
     "Usage:\n"
     "  resumaro-render --data-dir DIR --slot N --out FILE.png|FILE.pdf [--template T]\n"
-    "                  [--page P] [--width W]\n"
+    "                  [--page P] [--width W] [--language TAG]\n"
     "  resumaro-render --sample [--blank] [--no-photo] --out FILE.png|FILE.pdf\n"
-    "                  [--template T] [--page P] [--width W]\n"
+    "                  [--template T] [--page P] [--width W] [--language TAG]\n"
     "\n"
     "Draws a CV page as the app's export does and writes it as an RGB PNG of 2480 x 3508\n"
     "pixels with a pHYs chunk of 300 dpi (A4 when printed), or, when FILE ends in .pdf, as\n"
@@ -65,6 +65,9 @@ constexpr const char* kUsage =
     "  --width W       write the page scaled down to W pixels wide (1-2480; the height keeps\n"
     "                  the page's proportions), each pixel the average of the page pixels it\n"
     "                  covers; no dpi is recorded (the carousel's thumbnails)\n"
+    "  --language TAG  print the page's headings and labels in this language instead of the\n"
+    "                  CV's own: en, de, fr, es, pt, it, nl, pl, tr, ru, ar (drawn mirrored,\n"
+    "                  right to left) or zh-Hans\n"
     "  --help          show this text\n"
     "\n"
     "Every text the page draws other than as typed (shrunk, cut, left out) and every typed\n"
@@ -79,6 +82,7 @@ constexpr const char* kUsage =
 struct Options {
   std::string data_dir, out;
   std::optional<int> slot, tamplate, width, page;
+  std::optional<CvLanguage> language;
   bool sample = false, blank = false, no_photo = false;
 };
 
@@ -115,6 +119,10 @@ Options parse(int argc, char** argv) {
       o.page = number("--page");
     } else if (arg == "--out") {
       o.out = value();
+    } else if (arg == "--language") {
+      std::string v = value();
+      o.language = language_from_tag(v);
+      if (!o.language) fail("language \"" + v + "\" is not one the pages print (see --help)");
     } else if (arg == "--sample") {
       o.sample = true;
     } else if (arg == "--blank") {
@@ -253,6 +261,7 @@ int main(int argc, char** argv) {
   if (o.sample) {
     graphics->load_art_ahead(page_art(tamplate));
     if (!o.blank) cv = sample_cv();
+    if (o.language) cv.language = *o.language;
     if (png_out) lay_out_texts_ahead(*graphics, cv, tamplate);
     if (!o.blank && sample_photo_pixels.valid())
       set_fitted_photo(cv, graphics->image_from_bitmap(sample_photo_pixels.get(), "sample"));
@@ -278,6 +287,7 @@ int main(int argc, char** argv) {
     if (photo_failed) fail_joined("cannot read the photo file " + store.photo_path(slot));
     // As the app does once the photo is in: a crop the editor could not have made is the fit.
     if (cv.sprite) make_crop_sound(cv, cv.sprite->width(), cv.sprite->height());
+    if (o.language) cv.language = *o.language;
     if (png_out) lay_out_texts_ahead(*graphics, cv, tamplate);
   }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "document/cv_language.h"
 #include "platform/graphics.h"
 
 namespace resumaro {
@@ -73,6 +74,9 @@ struct CvRecord {
   double SxxCVchoise = 600;  // strip position of this CV's chosen template
   int changTamp = 0;         // 1 when the carousel changes an existing CV's template
   int pageno = 1;            // editor page last shown, 1-5
+
+  // The language the page prints its headings and labels in (a file without one: English).
+  CvLanguage language = CvLanguage::English;
 };
 
 // Sets the record to a blank CV. Also used for the start-up values.
@@ -88,12 +92,15 @@ struct AppState {
   // screen transition
   int fromleft = 0, fromright = 0;
   ImagePtr transition_snapshot;
+  // The language a new CV starts in: the system's preferred one, read at start-up.
+  CvLanguage new_cv_language = CvLanguage::English;
 };
 
-// Resets the CV record to a blank CV and selects template 1. Leaves CVchoise, SaveChang, the
+// Resets the CV record to a blank CV in the system's language and selects template 1. Leaves CVchoise, SaveChang, the
 // transition state and the template map alone.
 inline void New(CvRecord& cv, AppState& state) {
   reset_to_blank(cv);
+  cv.language = state.new_cv_language;
   state.CV_Tamplate = 1;
 }
 

@@ -143,6 +143,8 @@ std::string write_save_text(const CvRecord& cv) {
     }
     put_value(out, k, cv);
   }
+  out.section(kSectionResumaro);
+  out.text(kKeyLanguage, std::string(language_tag(cv.language)));
   return out.str();
 }
 
@@ -155,8 +157,15 @@ void write_photo_section(IniDocument& file, const CvRecord& cv) {
 
 SaveTextRead read_save_text(std::string_view text, CvRecord& cv) {
   SaveTextRead result;
+  // Whatever the file held before, a file without the key is English.
+  cv.language = CvLanguage::English;
   scan_ini(text, [&](const IniLine& line) {
     if (line.kind != IniLine::Kind::Key) return;
+    if (line.section == kSectionResumaro && line.key == kKeyLanguage) {
+      if (auto v = ini_text(line.value))
+        cv.language = language_from_tag(*v).value_or(CvLanguage::English);
+      return;
+    }
     const SaveKey* k = find_save_key(line.section, line.key);
     if (!k) return;
     switch (k->kind) {

@@ -175,13 +175,19 @@ inline constexpr std::array<SaveKey, 115> kSaveKeys = {{
 
 #undef RESUMARO_SAVE_KEY
 
+// The CV's language stands in a section of its own after the eleven (readers that know only
+// those pass over it), as its tag: language = "de". A file without it reads as English.
+inline constexpr std::string_view kSectionResumaro = "resumaro";
+inline constexpr std::string_view kKeyLanguage = "language";
+
 // Value written for `sprite`.
 inline constexpr int kNoPhoto = -1;
 inline constexpr int kHasPhoto = 1;
 
 // Whether the reader gives back every text of `cv`: none is longer than kMaxTextFieldBytes.
 bool savable(const CvRecord& cv);
-// The whole save file of `cv`: every section and key of the table, in table order. A number that
+// The whole save file of `cv`: every section and key of the table, in table order, then the
+// language section. A number that
 // is not finite (which the reader would refuse) is written as the field's blank value.
 std::string write_save_text(const CvRecord& cv);
 // Sets the keys of section "ProfilePicture" in `file` in place, leaving every other byte alone.

@@ -12,6 +12,7 @@
 
 #include "document/save_schema.h"
 #include "render/continuation_page.h"
+#include "render/cv_labels.h"
 #include "render/photo_placement.h"
 #include "render/sample_cv.h"
 #include "render/template_layouts.h"
@@ -185,7 +186,7 @@ std::optional<std::string> item_text(const CvRecord& cv, const DrawItem& item) {
     case ItemKind::Label:
       if (item.owner && field_text(cv, item.owner).empty()) return std::nullopt;
       if (item.for_gender && cv.male != 1 && cv.male != 2) return std::nullopt;
-      return std::string(item.text);
+      return std::string(cv_label(cv.language, item.text));
     case ItemKind::Field: {
       const std::string& t = field_text(cv, item.field);
       if (t.empty()) return std::nullopt;
@@ -194,7 +195,7 @@ std::optional<std::string> item_text(const CvRecord& cv, const DrawItem& item) {
     case ItemKind::PrefixedField: {
       const std::string& t = field_text(cv, item.field);
       if (t.empty()) return std::nullopt;
-      return std::string(item.text) + t;
+      return std::string(cv_label(cv.language, item.text)) + t;
     }
     case ItemKind::JoinedFields: {
       const std::string& a = field_text(cv, item.field);
@@ -205,8 +206,8 @@ std::optional<std::string> item_text(const CvRecord& cv, const DrawItem& item) {
       return a + " - " + b;
     }
     case ItemKind::GenderText:
-      if (cv.male == 1) return std::string("Male");
-      if (cv.male == 2) return std::string("Female");
+      if (cv.male == 1) return std::string(cv_label(cv.language, "Male"));
+      if (cv.male == 2) return std::string(cv_label(cv.language, "Female"));
       return std::nullopt;
     case ItemKind::LevelPercent:
       return std::to_string(level_percent(clamped_level(cv, item.level))) + "%";
@@ -347,8 +348,8 @@ class Layouter {
     out_.places.resize(layout_.size());
     for (size_t i = 0; i < layout_.size(); ++i) prepare(int(i), images);
     for (Work& w : work_)
-      if (w.item->kind == ItemKind::Label && heading_of(w.text)) {
-        const Heading& h = *heading_of(w.text);
+      if (w.item->kind == ItemKind::Label && heading_of(w.item->text)) {
+        const Heading& h = *heading_of(w.item->text);
         const int c = column_headed(w, h);
         w.present = w.present && (c < 0 ? section_has_text(h, {}) : section_has_text(h, {}, c));
       }
@@ -499,7 +500,7 @@ class Layouter {
     right = col.x1;
     // A heading starts its section: a text running down to it from a row above pushes it down
     // rather than narrowing it, so only what stands on its own row bounds it.
-    const bool heading = w.item->kind == ItemKind::Label && heading_of(w.text);
+    const bool heading = w.item->kind == ItemKind::Label && heading_of(w.item->text);
     for (const Work& o : work_) {
       // Indicators lie under or beside their percentages by design: only texts bound a text.
       if (&o == &w || o.column != w.column || !o.present || o.item->kind == ItemKind::HobbyIcons ||
@@ -696,7 +697,7 @@ class Layouter {
       float lowest_top = -1;
       for (const Work& w : work_) {
         if (w.column != c || !r.places[size_t(w.index)].drawn) continue;
-        if (w.item->kind == ItemKind::Label && heading_of(w.text)) continue;
+        if (w.item->kind == ItemKind::Label && heading_of(w.item->text)) continue;
         const RectF& b = r.places[size_t(w.index)].box;
         if (b.y + b.h > limit + 0.5f && b.y > lowest_top) {
           lowest_top = b.y;
@@ -712,7 +713,7 @@ class Layouter {
       bool alone = true;
       for (const Work& w : work_)
         if (w.column == c && r.places[size_t(w.index)].drawn && w.index != lowest &&
-            w.entry != lw.entry && !(w.item->kind == ItemKind::Label && heading_of(w.text)) &&
+            w.entry != lw.entry && !(w.item->kind == ItemKind::Label && heading_of(w.item->text)) &&
             r.places[size_t(w.index)].box.y > (continued ? first_row_top(c, r, col) : col.y0) + 0.5f &&
             r.places[size_t(w.index)].box.y < r.places[size_t(lowest)].box.y - 0.5f &&
             w.item->kind != ItemKind::LevelIndicator)
@@ -739,7 +740,7 @@ class Layouter {
   // A heading of column `c` in `r` with no other drawn item of the column below it, or null.
   const Work* heading_at_foot(int c, const ColumnRun& r) const {
     auto is_heading = [](const Work& w) {
-      return w.item->kind == ItemKind::Label && heading_of(w.text) != nullptr;
+      return w.item->kind == ItemKind::Label && heading_of(w.item->text) != nullptr;
     };
     float lowest = -1e9f;
     for (const Work& w : work_)
@@ -833,7 +834,7 @@ class Layouter {
         if (w.column >= 0 || !w.present || w.item->kind != ItemKind::Label ||
             !out_.places[size_t(w.index)].drawn)
           continue;
-        const Heading* h = heading_of(w.text);
+        const Heading* h = heading_of(w.item->text);
         if (!h || column_beside(w, *h) != k.column) continue;
         bool continues = false;
         for (const Work& o : work_)
@@ -845,7 +846,7 @@ class Layouter {
         heads.push_back(&w);
         head_top = std::min(head_top, w.item->y);
         for (const Work& f : work_)
-          if (f.item->kind == ItemKind::Furniture && f.item->heading && f.item->heading == w.text)
+          if (f.item->kind == ItemKind::Furniture && f.item->heading && std::string_view(f.item->heading) == w.item->text)
             head_top = std::min(head_top, f.item->y);
       }
       const float top =
@@ -855,7 +856,7 @@ class Layouter {
       std::set<std::string> base;
       for (const Work& w : work_)
         if (w.column == k.column && w.present && !k.moved.count(w.entry) && w.entry != k.split &&
-            !(w.item->kind == ItemKind::Label && heading_of(w.text)))
+            !(w.item->kind == ItemKind::Label && heading_of(w.item->text)))
           base.insert(w.entry);
       // Of a split entry, page 2 draws what page 1 left over: the other items are not there.
       std::vector<std::pair<bool, std::string>> kept;
@@ -911,8 +912,8 @@ class Layouter {
                      [](const Work* a, const Work* b) { return a->item->y < b->item->y; });
     auto live = [&](const Work& w) {
       if (!w.present || is_gone(w, gone)) return false;
-      if (w.item->kind == ItemKind::Label && heading_of(w.text)) {
-        const Heading& h = *heading_of(w.text);
+      if (w.item->kind == ItemKind::Label && heading_of(w.item->text)) {
+        const Heading& h = *heading_of(w.item->text);
         if (continued) return section_has_text(h, gone, c);
         const int headed = column_headed(w, h);
         return headed < 0 ? section_has_text(h, gone) : section_has_text(h, gone, headed);
@@ -1014,7 +1015,7 @@ class Layouter {
     // that it would run into, widened to the whole of that item's entry.
     auto extent = [&](const Work& w) {
       // A section's heading divides the whole column: no text above it may run past it.
-      if (w.item->kind == ItemKind::Label && heading_of(w.text))
+      if (w.item->kind == ItemKind::Label && heading_of(w.item->text))
         return std::pair<float, float>{col.x0, col.x1};
       const Shape& s = shapes[size_t(w.index)];
       float width = s.wrap > 0 ? std::max(s.wrap, s.width) : s.width;
@@ -1169,7 +1170,7 @@ class Layouter {
     }
     if (it.heading) {
       for (const Work& o : work_)
-        if (o.item->kind == ItemKind::Label && o.text == it.heading &&
+        if (o.item->kind == ItemKind::Label && std::string_view(o.item->text) == it.heading &&
             (*at_)[size_t(o.index)].drawn)
           return &o;
       return nullptr;

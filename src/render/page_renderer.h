@@ -20,13 +20,15 @@ class PageRenderer {
   PageRenderer(const CvRecord& cv, int tamplate, const PageImages& images, int page = 1);
 
   int page() const { return page_; }
+  bool mirrored() const { return mirrored_; }
   // The pages the CV runs to in this template (1 or 2), laid out now with `canvas` when it has
   // not been yet.
   int page_count(Canvas& canvas) const { return fit_report(canvas).pages; }
 
   // Background, then the photo over it, then the texts, indicators and hobby icons. Where the
   // template's art lies over the photo (photo_under_art), the page is first filled black, then
-  // the photo, then the background.
+  // the photo, then the background. A CV in a right-to-left language (its language at creation)
+  // is drawn mirrored (mirrored_canvas.h), every page alike; its photo keeps its own side.
   void draw(Canvas& canvas) const;
 
   // The same drawing in steps, for a caller that spreads a full-size page over several frames:
@@ -42,7 +44,12 @@ class PageRenderer {
   FitReport fit_report(Canvas& canvas) const { return text_.fit_report(canvas); }
 
  private:
+  // One step onto `canvas` (mirrored or not); `target` is the canvas under it.
+  void draw_layer(Canvas& canvas, Canvas& target, int step) const;
+
   int page_;
+  bool mirrored_;
+  float photo_shift_;  // how far the photo moves to its mirrored box
   bool photo_under_art_;
   Tamplate background_;
   Pic photo_;

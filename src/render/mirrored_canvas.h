@@ -1,0 +1,51 @@
+// A page drawn mirrored, for a CV that runs right to left: every draw lands at its mirror image
+// about the page's vertical centre line. An anchor x becomes kPageWidth - x; a text's alignment
+// is swapped (a left-aligned text becomes right-aligned at the mirrored anchor, so texts of any
+// width start at the mirrored edge), its glyphs are not mirrored; images (the background art,
+// level indicators, furniture) are drawn mirrored from the same source by a negative scale.
+#pragma once
+
+#include "platform/graphics.h"
+
+namespace resumaro {
+
+class MirroredCanvas final : public Canvas {
+ public:
+  // Draws onto `target`, which must outlive it; `width` is the page's width in its units.
+  explicit MirroredCanvas(Canvas& target, float width);
+
+  void draw_image(const Image& image, const ImageDraw& how) override;
+  void draw_text(float x, float y, std::string_view text, const TextStyle& style) override;
+  float text_width(FontId font, std::string_view text) override;
+  float line_height(FontId font) override;
+  void draw_line(float x1, float y1, float x2, float y2, float thickness, Color color,
+                 float alpha = 1) override;
+  void fill_rect(const RectF& rect, Color color, float alpha = 1) override;
+  void clear(Color color) override;
+
+ private:
+  Canvas& target_;
+  float width_;
+};
+
+// Draws onto `target` moved `dx` to the right, unmirrored: the photo in its mirrored box keeps
+// the face as the person cropped it.
+class ShiftedCanvas final : public Canvas {
+ public:
+  ShiftedCanvas(Canvas& target, float dx) : target_(target), dx_(dx) {}
+
+  void draw_image(const Image& image, const ImageDraw& how) override;
+  void draw_text(float x, float y, std::string_view text, const TextStyle& style) override;
+  float text_width(FontId font, std::string_view text) override;
+  float line_height(FontId font) override;
+  void draw_line(float x1, float y1, float x2, float y2, float thickness, Color color,
+                 float alpha = 1) override;
+  void fill_rect(const RectF& rect, Color color, float alpha = 1) override;
+  void clear(Color color) override;
+
+ private:
+  Canvas& target_;
+  float dx_;
+};
+
+}  // namespace resumaro
