@@ -31,6 +31,7 @@ App::App(AppConfig config, Graphics& gfx, Audio& audio, DeviceServices& device,
   // The folder as the app found (and locked) it: if it is removed or replaced while the app runs,
   // nothing more is written there, and the user is told.
   disk_.keep_to_folder(config_.storage_dir);
+  state_.new_cv_language = language_for_locales(device.preferred_locales());
   engine_.before_draw = [this](Screen& s) {
     gfx_.set_target(nullptr);
     if (s.view) gfx_.set_view(*s.view);

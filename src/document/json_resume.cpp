@@ -474,6 +474,7 @@ Json build(const CvRecord& cv, std::string_view photo) {
   carousel["changTamp"] = cv.changTamp;
   custom["carousel"] = std::move(carousel);
   custom["pageno"] = cv.pageno;
+  custom["language"] = std::string(language_tag(cv.language));
 
   doc["custom"] = Json{{"resumaro", std::move(custom)}};
   return doc;
@@ -608,6 +609,7 @@ class Importer {
     read_interests(doc);
     read_references(doc, ours, ours_path);
     read_ours(ours, ours_path);
+    read_language(doc, ours, ours_path);
     out_.left_out = summary();
   }
 
@@ -857,6 +859,15 @@ class Importer {
     }
     if (auto v = number_at(ours, "pageno", path); v && *v >= 1 && *v <= 5 && *v == std::floor(*v))
       cv_.pageno = int(*v);
+  }
+
+  // The page's language: ours, else the document's own (meta.language, a BCP 47 tag that other
+  // tools write); a language the pages do not print leaves English.
+  void read_language(const Json& doc, const Json& ours, const std::string& path) {
+    std::optional<std::string> tag = text_at(ours, "language", path);
+    if (!tag)
+      if (const Json* meta = object_at(doc, "meta", "")) tag = text_at(*meta, "language", "meta");
+    if (tag) cv_.language = language_from_tag(*tag).value_or(CvLanguage::English);
   }
 
   std::string summary() const {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "base/asset_table.h"
 #include "platform/graphics.h"
@@ -31,6 +32,9 @@ class DeviceServices {
   // clear of; a second start moves the area. Typing off again (the keyboard goes away).
   virtual void start_text_entry(const RectI& area) = 0;
   virtual void stop_text_entry() = 0;
+  // The languages the person prefers, best first, as locale tags ("de_DE", "pt-BR", "zh_CN",
+  // "en"); empty when the system says none.
+  virtual std::vector<std::string> preferred_locales() { return {}; }
 };
 
 }  // namespace resumaro

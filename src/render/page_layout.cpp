@@ -195,7 +195,12 @@ std::optional<std::string> item_text(const CvRecord& cv, const DrawItem& item) {
     case ItemKind::PrefixedField: {
       const std::string& t = field_text(cv, item.field);
       if (t.empty()) return std::nullopt;
-      return std::string(cv_label(cv.language, item.text)) + t;
+      std::string label(cv_label(cv.language, item.text));
+      // A value in another direction than its right-to-left caption keeps its own order (a
+      // phone number's groups would otherwise run right to left): it is set apart as an isolate.
+      if (starts_right_to_left(label) && !starts_right_to_left(t))
+        return label + "\u2068" + t + "\u2069";
+      return label + t;
     }
     case ItemKind::JoinedFields: {
       const std::string& a = field_text(cv, item.field);
@@ -1213,6 +1218,25 @@ class Layouter {
     return foot;
   }
 
+  // A rule beside its heading (starting right of it, on its line) starts after the heading's
+  // text: a longer heading than designed (a translation) is never struck through. A rule left
+  // shorter than kShortestRule is not drawn.
+  static void keep_clear_of_heading(ItemPlace& p, const DrawItem& it, const ItemPlace& heading) {
+    constexpr float kRuleGap = 24, kShortestRule = 40;
+    if (it.shape != FurnitureShape::Bar || it.w <= it.h || !heading.drawn) return;
+    const RectF& h = heading.box;
+    const float mid = p.y + it.h / 2;
+    if (p.x <= h.x || mid <= h.y || mid >= h.y + h.h) return;
+    const float left = h.x + h.w + kRuleGap, right = p.x + it.w;
+    if (left <= p.x) return;
+    if (right - left < kShortestRule) {
+      p.drawn = false;
+      return;
+    }
+    p.x = left;
+    p.box = RectF{left, p.y, right - left, it.h};
+  }
+
   void place_furniture() {
     for (Work& w : work_) {
       const DrawItem& it = *w.item;
@@ -1228,6 +1252,7 @@ class Layouter {
       p.x = it.x;
       p.y = it.y + dy;
       p.box = RectF{p.x, p.y, it.w, it.h};
+      if (a && it.heading) keep_clear_of_heading(p, it, out_.places[size_t(a->index)]);
     }
     // A timeline runs from its first drawn dot to its last, as far beyond them as designed. One
     // designed to run on past its last dot (not just to it) reaches the foot of that dot's entry when the entry

@@ -43,6 +43,8 @@ uint64_t text_revision(const CvRecord& cv) {
     for (char c : cv.**f) mix(static_cast<unsigned char>(c));
     mix(0xFF);
   }
+  // The labels' language changes what the page prints as much as a text does.
+  mix(static_cast<unsigned char>(cv.language));
   return h;
 }
 

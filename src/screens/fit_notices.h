@@ -14,8 +14,8 @@
 
 namespace resumaro {
 
-// Changes whenever any text field of the record changes (a hash of all of them): the report
-// depends on the texts alone.
+// Changes whenever any text field of the record or its language changes (a hash of them all):
+// the report depends on what the page prints alone.
 uint64_t text_revision(const CvRecord& cv);
 
 // The reports of the record's latest texts, one per template asked for.

@@ -85,6 +85,18 @@ class SdlDevice final : public DeviceServices {
     SDL_StopTextInput();
     typing_ = false;
   }
+  std::vector<std::string> preferred_locales() override {
+    std::vector<std::string> tags;
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    if (!locales) return tags;
+    for (const SDL_Locale* l = locales; l->language; ++l) {
+      std::string tag = l->language;
+      if (l->country) tag.append("_").append(l->country);
+      tags.push_back(std::move(tag));
+    }
+    SDL_free(locales);
+    return tags;
+  }
   bool typing() const { return typing_; }
 
   std::function<SDL_Rect(const RectI&)> to_window;  // canvas units to window coordinates

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "screens/preview/export_button.h"
+#include "screens/preview/language_list.h"
 
 namespace resumaro {
 
@@ -109,6 +110,7 @@ void ToolbarButton::on_release(const Touch&) {
 
 void ToolbarButton::on_key(const InputEvent& e) {
   if (e.key != KeyCode::Escape || e.repeat || e.ctrl || state().Pause == 1) return;
+  if (language_list_open(screen_)) return;  // Escape closes the list alone
   // The menu button is created before the export button: it sees the panel as it was.
   if (control_ == ToolbarControl::static_export && state().SDN == 1) toggle_panel();
   else if (control_ == ToolbarControl::static_menu && state().SDN == 0) menu();
@@ -205,6 +207,7 @@ void add_toolbar(PreviewScreen& screen, AppContext& ctx) {
                            ToolbarControl::static_edit})
     screen.add<ToolbarButton>(ctx, screen, c);
   screen.add<ExportBusy>(ctx, screen);
+  screen.add<LanguageList>(ctx, screen);
 }
 
 }  // namespace resumaro
