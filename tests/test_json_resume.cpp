@@ -55,6 +55,7 @@ void expect_same_record(const CvRecord& a, const CvRecord& b) {
         },
         key.field);
   }
+  EXPECT_EQ(a.language, b.language);
 }
 
 std::string small_png(uint8_t level = 200) {

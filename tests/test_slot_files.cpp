@@ -164,7 +164,7 @@ TEST_F(SlotFiles, FileNamesOfEachSlot) {
   EXPECT_EQ(with_slash.save_path(3), folder.path() + "/CV3save.sav");
 }
 
-TEST_F(SlotFiles, SaveWritesTheElevenSectionsAndTheirKeysInOrder) {
+TEST_F(SlotFiles, SaveWritesTheElevenSectionsAndTheirKeysInOrderThenTheLanguage) {
   const std::vector<std::pair<std::string, std::vector<std::string>>> expected = {
       {"Tamplate", {"Sxx", "SxxCVchoise", "changTamp"}},
       {"pageno", {"pageno"}},
@@ -218,6 +218,7 @@ TEST_F(SlotFiles, SaveWritesTheElevenSectionsAndTheirKeysInOrder) {
         "angley",
         "flipx",
         "flipy"}},
+      {"resumaro", {"language"}},
   };
   ASSERT_TRUE(store.Save(filled_record(), state));
 
@@ -233,7 +234,7 @@ TEST_F(SlotFiles, SaveWritesTheElevenSectionsAndTheirKeysInOrder) {
     }
   });
   EXPECT_EQ(found, expected);
-  EXPECT_EQ(keys, 115u);
+  EXPECT_EQ(keys, 116u);
 }
 
 TEST_F(SlotFiles, EveryFieldReadsBackAsSaved) {

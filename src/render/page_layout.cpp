@@ -288,8 +288,10 @@ RectF inked(Canvas& canvas, FontId font, const std::string& text, RectF box, Ali
 }
 
 // A right-to-left text in a left-aligned item with a room (or a wrap width) ends at its right end.
-void place_on_its_side(ItemPlace& p, Align align) {
+// Not on a mirrored page (a right-to-left CV): there every text starts at its mirrored anchor.
+void place_on_its_side(ItemPlace& p, Align align, const CvRecord& cv) {
   const float room = p.room > 0 ? p.room : p.wrap_width;
+  if (right_to_left(cv.language)) return;
   if (align != Align::Left || room <= 0 || !starts_right_to_left(p.text)) return;
   p.box.x = p.x + room - p.box.w;
 }
@@ -557,7 +559,7 @@ class Layouter {
     // A fixed place's room is the one its table gives, not the page's width.
     p.room = it.room.width > 0 ? room : 0;
     fit_fixed(w, p, room, it.wrap_width, it.line_pitch, it.room.lines);
-    place_on_its_side(p, it.align);
+    place_on_its_side(p, it.align, cv_);
   }
 
   // Shrink (not under kSmallestColumnShare), then wrap to the lines the place allows, then end
@@ -1110,7 +1112,7 @@ class Layouter {
           if (w->item->align == Align::Left) p.box.x = p.x;
           run.outcomes[w->index] = o;
         }
-        place_on_its_side(p, w->item->align);
+        place_on_its_side(p, w->item->align, cv_);
       }
       if (threshold[size_t(w->index)] < 1e9f) {
         // What starts at the threshold stays at least a gap below this text's foot: kFlowGap,
