@@ -171,6 +171,8 @@ TEST(CvLanguageJson, TheLanguageTravelsWithTheCv) {
   }
 }
 
+// A document's own meta is read where it holds a language and passed over otherwise; ours must
+// be a text.
 TEST(CvLanguageJson, ADocumentsOwnLanguageIsReadWhenOursIsMissing) {
   struct Case {
     const char* json;
@@ -184,7 +186,8 @@ TEST(CvLanguageJson, ADocumentsOwnLanguageIsReadWhenOursIsMissing) {
       {R"({"meta": {"language": "pt"}, "custom": {"resumaro": {"language": "tr"}}})", true,
        L::Turkish},
       {R"({"custom": {"resumaro": {"language": "zh-Hans"}}})", true, L::ChineseSimplified},
-      {R"({"meta": {"language": 7}})", false, L::English},
+      {R"({"meta": {"language": 7}})", true, L::English},
+      {R"({"meta": ["language", "de"]})", true, L::English},
       {R"({"custom": {"resumaro": {"language": ["de"]}}})", false, L::English},
   };
   for (const Case& c : cases) {

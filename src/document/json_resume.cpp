@@ -862,11 +862,12 @@ class Importer {
   }
 
   // The page's language: ours, else the document's own (meta.language, a BCP 47 tag that other
-  // tools write); a language the pages do not print leaves English.
+  // tools write; a meta of another shape is theirs, not refused); a language the pages do not
+  // print leaves English.
   void read_language(const Json& doc, const Json& ours, const std::string& path) {
     std::optional<std::string> tag = text_at(ours, "language", path);
-    if (!tag)
-      if (const Json* meta = object_at(doc, "meta", "")) tag = text_at(*meta, "language", "meta");
+    if (const Json* meta = member(doc, "meta"); !tag && meta && meta->is_object())
+      if (const Json* l = member(*meta, "language"); l && l->is_string()) tag = l->get<std::string>();
     if (tag) cv_.language = language_from_tag(*tag).value_or(CvLanguage::English);
   }
 

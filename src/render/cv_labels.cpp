@@ -456,7 +456,7 @@ constexpr LabelText kPolish[] = {
     {"personal", "dane osobowe"},
     {"PERSONAL INFORMATION", "DANE OSOBOWE"},
     {"TITLE", "STANOWISKO"},
-    {"HOBBIES", "ZAINTERESOWANIA"},
+    {"HOBBIES", "HOBBY"},
     {"Leadership", "Przywództwo"},
     {"Creative", "Kreatywność"},
     {"Creativity", "Kreatywność"},

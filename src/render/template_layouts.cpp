@@ -163,6 +163,11 @@ constexpr DrawItem kTemplate1[] = {
 
 // ---- template 2: white headings at x 115; name right-aligned; percentages beside skills ----
 constexpr TextRow t2_heads{115, font_39_B, kW};
+// A heading in the dark band: a longer one than the band holds at its size (a translation) takes
+// the smaller bold, and never runs past the band's edge at 492.
+constexpr DrawItem t2_head(float y, const char* text) {
+  return t2_heads.label(y, text).with_fallback(340, font_30_B).within(350);
+}
 constexpr TextRow t2_skills_a{590, font_30, kB};
 constexpr TextRow t2_skills_b{1490, font_30, kB};
 constexpr TextRow t2_pct_a{1310, font_26, kB};
@@ -175,13 +180,13 @@ constexpr TextRow t2_achievements{936, font_26, kB, Left, 1400, 40};
 constexpr TextRow t2_details{576, font_30, kB};
 
 constexpr DrawItem kTemplate2[] = {
-    t2_heads.label(295, "TITLE"),
-    t2_heads.label(750, "OBJECTIVE"),
-    t2_heads.label(1085, "SKILLS"),
-    t2_heads.label(1511, "EXPERIENCE"),
-    t2_heads.label(2023, "EDUCATION"),
-    t2_heads.label(2510, "PERSONAL"),
-    t2_heads.label(3142, "HOBBIES"),
+    t2_head(295, "TITLE"),
+    t2_head(750, "OBJECTIVE"),
+    t2_head(1085, "SKILLS"),
+    t2_head(1511, "EXPERIENCE"),
+    t2_head(2023, "EDUCATION"),
+    t2_head(2510, "PERSONAL"),
+    t2_head(3142, "HOBBIES"),
     TextRow{1600, font_100_B, kB, Right}.field(350, &R::P_Name).with_fallback(260, font_60_B),
     TextRow{1600, font_39, kB, Right}.field(500, &R::P_Specialty),
     TextRow{590, font_30, kB, Left, 1740, 60}.field(784, &R::Profile),
