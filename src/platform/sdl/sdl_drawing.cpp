@@ -56,9 +56,11 @@ void SdlGraphics::draw_image(const Image& image, const ImageDraw& how) {
 
   if (img.art() && !img.texture()) {
     // Packed art drawn whole at its own size: inflated into the target, no texture made.
-    bool whole = frames == 1 && !how.src && sx == 1 && sy == 1 && angle == 0 &&
+    bool whole = frames == 1 && !how.src && std::fabs(sx) == 1 && sy == 1 && angle == 0 &&
                  how.alpha >= 1 && how.tint == kWhite;
-    if (whole && draw_packed(img, float(ax), float(ay))) return;
+    // Mirrored, it covers the same place from its right edge: a right-to-left page's art.
+    const bool mirrored = sx < 0;
+    if (whole && draw_packed(img, float(mirrored ? ax - iw : ax), float(ay), mirrored)) return;
   }
   // The texture to read: the image's own, or the smallest reduced copy with enough detail.
   SDL_Texture* tex = img.art() ? img.texture_for(renderer_) : img.texture();
@@ -113,17 +115,41 @@ void SdlGraphics::draw_image(const Image& image, const ImageDraw& how) {
   SDL_SetTextureAlphaMod(tex, 255);
 }
 
-bool SdlGraphics::draw_packed(const SdlImage& img, float ax, float ay) {
+namespace {
+
+// Reverses the pixels of each of `rows` rows of RGBA32 pixels `width` wide, `pitch` bytes apart.
+void mirror_rows(uint8_t* pixels, size_t pitch, int width, int rows) {
+  for (int y = 0; y < rows; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(pixels + size_t(y) * pitch);
+    std::reverse(row, row + width);
+  }
+}
+
+}  // namespace
+
+bool SdlGraphics::draw_packed(const SdlImage& img, float ax, float ay, bool mirrored) {
   const PixelPack& pack = *img.art()->pack;
   const Image& t = target_ ? *target_ : *canvas_;
   if (ax != 0 || ay != 0 || t.width() != pack.width() || t.height() != pack.height()) return false;
   // What was drawn before must land first: the renderer queues its commands.
   SDL_RenderFlush(renderer_);
-  if (!target_ && surface_is_screen_) {
-    // Into the picture in memory itself, its bands on every core.
+  if (!target_ && surface_is_screen_ && (!mirrored || pack.opaque())) {
+    // Into the picture in memory itself, its bands on every core (then turned about, mirrored).
     if (SDL_MUSTLOCK(owned_surface_)) return false;
-    pack.unpack(static_cast<uint8_t*>(owned_surface_->pixels), size_t(owned_surface_->pitch),
-                !pack.opaque());
+    auto* pixels = static_cast<uint8_t*>(owned_surface_->pixels);
+    const size_t pitch = size_t(owned_surface_->pitch);
+    pack.unpack(pixels, pitch, !pack.opaque());
+    if (mirrored) {
+      const int parts = std::clamp(usable_cores(), 1, 8);
+      const int rows = (pack.height() + parts - 1) / parts;
+      std::vector<std::thread> workers;
+      for (int p = 1; p < parts; ++p)
+        if (int top = p * rows; top < pack.height())
+          workers.emplace_back(mirror_rows, pixels + size_t(top) * pitch, pitch, pack.width(),
+                               std::min(rows, pack.height() - top));
+      mirror_rows(pixels, pitch, pack.width(), std::min(rows, pack.height()));
+      for (std::thread& w : workers) w.join();
+    }
     return true;
   }
   if (!target_) return false;
@@ -138,8 +164,10 @@ bool SdlGraphics::draw_packed(const SdlImage& img, float ax, float ay) {
       int count = std::min(group, pack.band_count() - b);
       int rows = pack.band_top(b + count - 1) + pack.band_height(b + count - 1) - pack.band_top(b);
       SDL_Rect r{0, pack.band_top(b), pack.width(), rows};
-      if (pack.unpack_bands(b, count, bands.data(), size_t(pitch), false, group))
+      if (pack.unpack_bands(b, count, bands.data(), size_t(pitch), false, group)) {
+        if (mirrored) mirror_rows(bands.data(), size_t(pitch), pack.width(), rows);
         SDL_UpdateTexture(target, &r, bands.data(), pitch);
+      }
     }
     return true;
   }
@@ -152,6 +180,7 @@ bool SdlGraphics::draw_packed(const SdlImage& img, float ax, float ay) {
     SDL_Rect src{0, 0, pack.width(), pack.band_height(b)};
     SDL_Rect dst{0, pack.band_top(b), pack.width(), pack.band_height(b)};
     if (!pack.unpack_band(b, band.data(), size_t(pitch))) continue;
+    if (mirrored) mirror_rows(band.data(), size_t(pitch), pack.width(), pack.band_height(b));
     SDL_UpdateTexture(strip, &src, band.data(), pitch);
     SDL_RenderCopy(renderer_, strip, &src, &dst);
     SDL_RenderFlush(renderer_);  // the strip is written again for the next band

@@ -166,8 +166,9 @@ class SdlGraphics final : public SurfaceGraphics {
   bool load_asset(const ImageSpec& spec, const std::string& dir, std::string& error);
   ImagePtr load_packed_art(const ImageSpec& spec, const std::string& path, std::string& error);
   // Packed art drawn whole at its size with its origin on the target's: inflated into the
-  // surface, or streamed into the target texture by bands. False when it does not apply.
-  bool draw_packed(const SdlImage& img, float ax, float ay);
+  // surface, or streamed into the target texture by bands; mirrored left to right when asked
+  // (a right-to-left page's art, (ax, ay) its left edge). False when it does not apply.
+  bool draw_packed(const SdlImage& img, float ax, float ay, bool mirrored = false);
   // An opaque, untinted scaled copy on the software renderer, from a picture whose pixels can be
   // read (see picture_access), by our own scaler on several threads: the pixels that renderer
   // would draw. False when it does not apply.
