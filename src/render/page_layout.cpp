@@ -1254,7 +1254,7 @@ class Layouter {
       p.x = it.x;
       p.y = it.y + dy;
       p.box = RectF{p.x, p.y, it.w, it.h};
-      if (a && it.heading) keep_clear_of_heading(p, it, out_.places[size_t(a->index)]);
+      if (a && it.heading) keep_clear_of_heading(p, it, (*at_)[size_t(a->index)]);
     }
     // A timeline runs from its first drawn dot to its last, as far beyond them as designed. One
     // designed to run on past its last dot (not just to it) reaches the foot of that dot's entry when the entry
