@@ -14,6 +14,8 @@
 #include "document/cv_language.h"
 #include "document/json_resume.h"
 #include "document/save_schema.h"
+#include "export_helpers.h"
+#include "recording_canvas.h"
 #include "render/cv_labels.h"
 #include "render/fit_report.h"
 #include "render/page_layout.h"
@@ -23,8 +25,6 @@
 #include "render/template_layouts.h"
 #include "screens/preview/language_list.h"
 #include "screens/preview/preview_page.h"
-#include "export_helpers.h"
-#include "recording_canvas.h"
 
 namespace resumaro {
 namespace {
@@ -66,14 +66,22 @@ TEST(CvLanguages, EachHasItsTagAndItsOwnName) {
 
 TEST(CvLanguages, LocaleTagsNameOneOfTheTwelveOrNone) {
   const std::pair<const char*, std::optional<L>> cases[] = {
-      {"de_DE", L::German},       {"de-AT", L::German},
-      {"pt-BR", L::Portuguese},   {"EN", L::English},
-      {"en_US", L::English},      {"tr_TR", L::Turkish},
-      {"zh", L::ChineseSimplified}, {"zh_CN", L::ChineseSimplified},
-      {"zh-Hans-TW", L::ChineseSimplified}, {"zh_TW", std::nullopt},
-      {"zh-Hant", std::nullopt},  {"zh_HK", std::nullopt},
-      {"ja_JP", std::nullopt},    {"", std::nullopt},
-      {"-", std::nullopt},        {"english", std::nullopt},
+      {"de_DE", L::German},
+      {"de-AT", L::German},
+      {"pt-BR", L::Portuguese},
+      {"EN", L::English},
+      {"en_US", L::English},
+      {"tr_TR", L::Turkish},
+      {"zh", L::ChineseSimplified},
+      {"zh_CN", L::ChineseSimplified},
+      {"zh-Hans-TW", L::ChineseSimplified},
+      {"zh_TW", std::nullopt},
+      {"zh-Hant", std::nullopt},
+      {"zh_HK", std::nullopt},
+      {"ja_JP", std::nullopt},
+      {"", std::nullopt},
+      {"-", std::nullopt},
+      {"english", std::nullopt},
   };
   for (const auto& [tag, expected] : cases) EXPECT_EQ(language_from_tag(tag), expected) << tag;
 
@@ -194,8 +202,10 @@ TEST(CvLanguageJson, ADocumentsOwnLanguageIsReadWhenOursIsMissing) {
     SCOPED_TRACE(c.json);
     JsonResumeRead read = read_json_resume(c.json);
     EXPECT_EQ(read.ok(), c.ok) << read.error;
-    if (c.ok) EXPECT_EQ(read.cv.language, c.expected);
-    else EXPECT_NE(read.error.find("language"), std::string::npos) << read.error;
+    if (c.ok)
+      EXPECT_EQ(read.cv.language, c.expected);
+    else
+      EXPECT_NE(read.error.find("language"), std::string::npos) << read.error;
   }
 }
 
@@ -225,9 +235,12 @@ const std::map<L, std::set<std::string>>& same_as_english() {
 std::string label_key(const CvRecord& cv, const DrawItem& item) {
   switch (item.kind) {
     case ItemKind::Label:
-    case ItemKind::PrefixedField: return item.text;
-    case ItemKind::GenderText: return cv.male == 2 ? "Female" : "Male";
-    default: return "";
+    case ItemKind::PrefixedField:
+      return item.text;
+    case ItemKind::GenderText:
+      return cv.male == 2 ? "Female" : "Male";
+    default:
+      return "";
   }
 }
 
@@ -350,41 +363,42 @@ Align swapped(Align a) {
 
 TEST(RightToLeft, AnArabicPageIsTheMirrorOfItsEnglishOne) {
   constexpr float kTolerance = 0.5f;
-  for (int t = 1; t <= 10; ++t) {
-    SCOPED_TRACE("template " + std::to_string(t));
-    CvRecord english = sample_cv();
-    set_fitted_photo(english, std::make_shared<testing::FakeImage>("photo", 640, 800, 1));
-    CvRecord arabic = english;
-    arabic.language = L::Arabic;
-    testing::RecordingCanvas en = real_recording(), ar = real_recording();
-    PageRenderer(english, t, testing::fake_page_images()).draw(en);
-    PageRenderer ar_page(arabic, t, testing::fake_page_images());
-    EXPECT_TRUE(ar_page.mirrored());
-    ar_page.draw(ar);
+  for (int page = 1; page <= 2; ++page)
+    for (int t = 1; t <= 10; ++t) {
+      SCOPED_TRACE("template " + std::to_string(t) + ", page " + std::to_string(page));
+      CvRecord english = sample_cv();
+      set_fitted_photo(english, std::make_shared<testing::FakeImage>("photo", 640, 800, 1));
+      CvRecord arabic = english;
+      arabic.language = L::Arabic;
+      testing::RecordingCanvas en = real_recording(), ar = real_recording();
+      PageRenderer(english, t, testing::fake_page_images(), page).draw(en);
+      PageRenderer ar_page(arabic, t, testing::fake_page_images(), page);
+      EXPECT_TRUE(ar_page.mirrored());
+      ar_page.draw(ar);
 
-    ASSERT_EQ(ar.texts.size(), en.texts.size());
-    for (size_t i = 0; i < en.texts.size(); ++i) {
-      const testing::TextCall &e = en.texts[i], &a = ar.texts[i];
-      EXPECT_NEAR(a.x, kPageWidth - e.x, kTolerance) << e.text << " / " << a.text;
-      EXPECT_NEAR(a.y, e.y, kTolerance) << e.text << " / " << a.text;
-      EXPECT_EQ(a.style.align, swapped(e.style.align)) << e.text;
-    }
-    ASSERT_EQ(ar.images.size(), en.images.size());
-    const RectF box = photo_box(t);
-    for (size_t i = 0; i < en.images.size(); ++i) {
-      const ImageDraw &e = en.images[i].how, &a = ar.images[i].how;
-      EXPECT_EQ(ar.images[i].name, en.images[i].name);
-      EXPECT_NEAR(a.y, e.y, kTolerance) << en.images[i].name;
-      if (en.images[i].name == "photo") {
-        // The face as cropped, in the mirrored box.
-        EXPECT_EQ(a.xscale, e.xscale);
-        EXPECT_NEAR(a.x, e.x + kPageWidth - 2 * box.x - box.w, kTolerance);
-      } else {
-        EXPECT_EQ(a.xscale, -e.xscale) << en.images[i].name;
-        EXPECT_NEAR(a.x, kPageWidth - e.x, kTolerance) << en.images[i].name;
+      ASSERT_EQ(ar.texts.size(), en.texts.size());
+      for (size_t i = 0; i < en.texts.size(); ++i) {
+        const testing::TextCall &e = en.texts[i], &a = ar.texts[i];
+        EXPECT_NEAR(a.x, kPageWidth - e.x, kTolerance) << e.text << " / " << a.text;
+        EXPECT_NEAR(a.y, e.y, kTolerance) << e.text << " / " << a.text;
+        EXPECT_EQ(a.style.align, swapped(e.style.align)) << e.text;
+      }
+      ASSERT_EQ(ar.images.size(), en.images.size());
+      const RectF box = photo_box(t);
+      for (size_t i = 0; i < en.images.size(); ++i) {
+        const ImageDraw &e = en.images[i].how, &a = ar.images[i].how;
+        EXPECT_EQ(ar.images[i].name, en.images[i].name);
+        EXPECT_NEAR(a.y, e.y, kTolerance) << en.images[i].name;
+        if (en.images[i].name == "photo") {
+          // The face as cropped, in the mirrored box.
+          EXPECT_EQ(a.xscale, e.xscale);
+          EXPECT_NEAR(a.x, e.x + kPageWidth - 2 * box.x - box.w, kTolerance);
+        } else {
+          EXPECT_EQ(a.xscale, -e.xscale) << en.images[i].name;
+          EXPECT_NEAR(a.x, kPageWidth - e.x, kTolerance) << en.images[i].name;
+        }
       }
     }
-  }
 }
 
 // ---- chosen on the preview ----

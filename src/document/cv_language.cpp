@@ -14,9 +14,9 @@ struct LanguageNames {
 
 // In CvLanguage order.
 constexpr LanguageNames kNames[] = {
-    {"en", "English"},   {"de", "Deutsch"},    {"fr", "Français"},  {"es", "Español"},
-    {"pt", "Português"}, {"it", "Italiano"},   {"nl", "Nederlands"}, {"pl", "Polski"},
-    {"tr", "Türkçe"},    {"ru", "Русский"},    {"ar", "العربية"},   {"zh-Hans", "中文（简体）"},
+    {"en", "English"},   {"de", "Deutsch"},  {"fr", "Français"},   {"es", "Español"},
+    {"pt", "Português"}, {"it", "Italiano"}, {"nl", "Nederlands"}, {"pl", "Polski"},
+    {"tr", "Türkçe"},    {"ru", "Русский"},  {"ar", "العربية"},    {"zh-Hans", "中文（简体）"},
 };
 static_assert(std::size(kNames) == kCvLanguages.size());
 

@@ -24,9 +24,9 @@ enum class CvLanguage : unsigned char {
 };
 
 inline constexpr std::array<CvLanguage, 12> kCvLanguages = {
-    CvLanguage::English, CvLanguage::German,  CvLanguage::French,  CvLanguage::Spanish,
-    CvLanguage::Portuguese, CvLanguage::Italian, CvLanguage::Dutch, CvLanguage::Polish,
-    CvLanguage::Turkish, CvLanguage::Russian, CvLanguage::Arabic,  CvLanguage::ChineseSimplified};
+    CvLanguage::English,    CvLanguage::German,  CvLanguage::French, CvLanguage::Spanish,
+    CvLanguage::Portuguese, CvLanguage::Italian, CvLanguage::Dutch,  CvLanguage::Polish,
+    CvLanguage::Turkish,    CvLanguage::Russian, CvLanguage::Arabic, CvLanguage::ChineseSimplified};
 
 // The language's BCP 47 tag ("en", "de", "zh-Hans"): what the save file, the JSON export and the
 // PDF's document language hold.

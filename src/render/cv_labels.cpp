@@ -776,8 +776,8 @@ constexpr LabelText kChineseSimplified[] = {
 
 // In CvLanguage order; English prints its keys.
 constexpr std::span<const LabelText> kTables[] = {
-    {},         kGerman,  kFrench,  kSpanish, kPortuguese,       kItalian,
-    kDutch,     kPolish,  kTurkish, kRussian, kArabic,           kChineseSimplified,
+    {},     kGerman, kFrench,  kSpanish, kPortuguese, kItalian,
+    kDutch, kPolish, kTurkish, kRussian, kArabic,     kChineseSimplified,
 };
 static_assert(std::size(kTables) == kCvLanguages.size());
 

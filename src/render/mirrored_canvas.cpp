@@ -17,9 +17,14 @@ void MirroredCanvas::draw_image(const Image& image, const ImageDraw& how) {
 void MirroredCanvas::draw_text(float x, float y, std::string_view text, const TextStyle& style) {
   TextStyle mirrored = style;
   switch (style.align) {
-    case Align::Left: mirrored.align = Align::Right; break;
-    case Align::Right: mirrored.align = Align::Left; break;
-    case Align::Center: break;
+    case Align::Left:
+      mirrored.align = Align::Right;
+      break;
+    case Align::Right:
+      mirrored.align = Align::Left;
+      break;
+    case Align::Center:
+      break;
   }
   target_.draw_text(width_ - x, y, text, mirrored);
 }
@@ -30,8 +35,8 @@ float MirroredCanvas::text_width(FontId font, std::string_view text) {
 
 float MirroredCanvas::line_height(FontId font) { return target_.line_height(font); }
 
-void MirroredCanvas::draw_line(float x1, float y1, float x2, float y2, float thickness,
-                               Color color, float alpha) {
+void MirroredCanvas::draw_line(float x1, float y1, float x2, float y2, float thickness, Color color,
+                               float alpha) {
   target_.draw_line(width_ - x1, y1, width_ - x2, y2, thickness, color, alpha);
 }
 
@@ -57,8 +62,8 @@ float ShiftedCanvas::text_width(FontId font, std::string_view text) {
 
 float ShiftedCanvas::line_height(FontId font) { return target_.line_height(font); }
 
-void ShiftedCanvas::draw_line(float x1, float y1, float x2, float y2, float thickness,
-                              Color color, float alpha) {
+void ShiftedCanvas::draw_line(float x1, float y1, float x2, float y2, float thickness, Color color,
+                              float alpha) {
   target_.draw_line(x1 + dx_, y1, x2 + dx_, y2, thickness, color, alpha);
 }
 

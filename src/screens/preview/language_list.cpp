@@ -10,8 +10,9 @@ namespace resumaro {
 namespace {
 
 // Places at zoom 1 in world units, moved and scaled with the view as the toolbar is: the button
-// stands in the bar above the Template tile, the list over the page's foot above the bar.
-constexpr RectF kButton{732, 3614, 880, 124};
+// stands in the bar above the Template tile (centred on it), the list over the page's foot above
+// the bar.
+constexpr RectF kButton{0, 3614, 880, 124};
 constexpr RectF kList{290, 1930, 1900, 1620};
 constexpr float kTitleHeight = 200, kPad = 40;
 
@@ -63,7 +64,14 @@ bool LanguageList::usable() const {
   return s.Pause == 0 && s.SDN == 0 && s.Y_static == 0;
 }
 
-RectF LanguageList::button_rect() const { return placed(kButton, screen_.state()); }
+RectF LanguageList::button_rect() const {
+  // Centred over the Template tile.
+  const PreviewState& s = screen_.state();
+  const RectF tile = toolbar_rect(toolbar_row(ToolbarControl::static_changTamp), s);
+  RectF r = placed(kButton, s);
+  r.x = tile.x + tile.w / 2 - r.w / 2;
+  return r;
+}
 RectF LanguageList::list_rect() const { return placed(kList, screen_.state()); }
 
 RectF LanguageList::entry_rect(CvLanguage language) const {
@@ -104,13 +112,24 @@ void LanguageList::on_key(const InputEvent& e) {
   int i = index_of(marked_);
   const int n = int(kCvLanguages.size());
   switch (e.key) {
-    case KeyCode::Escape: return set_open(false);
-    case KeyCode::Enter: return choose(marked_);
-    case KeyCode::Up: i = (i + n - 1) % n; break;
-    case KeyCode::Down: i = (i + 1) % n; break;
-    case KeyCode::Left: i = (i + n - kRows) % n; break;
-    case KeyCode::Right: i = (i + kRows) % n; break;
-    default: return;
+    case KeyCode::Escape:
+      return set_open(false);
+    case KeyCode::Enter:
+      return choose(marked_);
+    case KeyCode::Up:
+      i = (i + n - 1) % n;
+      break;
+    case KeyCode::Down:
+      i = (i + 1) % n;
+      break;
+    case KeyCode::Left:
+      i = (i + n - kRows) % n;
+      break;
+    case KeyCode::Right:
+      i = (i + kRows) % n;
+      break;
+    default:
+      return;
   }
   marked_ = kCvLanguages[size_t(i)];
 }
@@ -142,9 +161,10 @@ void LanguageList::on_draw(Canvas& canvas) {
   canvas.fill_rect(b, kButtonFill);
   centred_text(canvas, s, b.x + b.w / 2, b.y + b.h * 0.3f, "Language", FontId::font_23, 14,
                kCaptionInk);
-  centred_text(canvas, s, b.x + b.w / 2, b.y + b.h * 0.68f,
-               std::string(native_name(ctx_.cv.language)) + (open_ ? "  \xE2\x96\xB4" : "  \xE2\x96\xBE"),
-               FontId::font_26_B, 18, kButtonInk);
+  centred_text(
+      canvas, s, b.x + b.w / 2, b.y + b.h * 0.68f,
+      std::string(native_name(ctx_.cv.language)) + (open_ ? "  \xE2\x96\xB4" : "  \xE2\x96\xBE"),
+      FontId::font_26_B, 18, kButtonInk);
   if (!open_) return;
   const RectF l = list_rect();
   const float edge = 2 * k;
@@ -154,8 +174,10 @@ void LanguageList::on_draw(Canvas& canvas) {
                FontId::font_26_B, 20, kCaptionInk);
   for (CvLanguage lang : kCvLanguages) {
     const RectF r = entry_rect(lang);
-    if (lang == ctx_.cv.language) canvas.fill_rect(r, kChosenFill);
-    else if (lang == marked_) canvas.fill_rect(r, kMarkedFill);
+    if (lang == ctx_.cv.language)
+      canvas.fill_rect(r, kChosenFill);
+    else if (lang == marked_)
+      canvas.fill_rect(r, kMarkedFill);
     centred_text(canvas, s, r.x + r.w / 2, r.y + r.h / 2, native_name(lang), FontId::font_30, 22,
                  kEntryInk);
   }

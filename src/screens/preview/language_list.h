@@ -41,8 +41,8 @@ class LanguageList final : public Component {
   AppContext& ctx_;
   PreviewScreen& screen_;
   bool open_ = false;
-  bool pressed_ = false;      // a touch went down on the button or the list
-  CvLanguage marked_{};       // the entry the arrow keys have reached
+  bool pressed_ = false;  // a touch went down on the button or the list
+  CvLanguage marked_{};   // the entry the arrow keys have reached
 };
 
 // The list of `screen` when it has one that is open (the toolbar leaves Escape to it).
