@@ -433,47 +433,53 @@ std::string page_text(testing::AppDriver& d, std::string_view wanted) {
 
 TEST(LanguageOnThePreview, ChoosingOneRedrawsThePageAndMarksTheCvChanged) {
   testing::AppDriver d;
-  PreviewScreen& p = testing::open_sample_preview(d, 3, true);
+  testing::open_sample_preview(d, 3, true);
   ASSERT_EQ(d.state().SaveChang, 0);
-  LanguageList* list = language_list(d);
-  ASSERT_NE(list, nullptr);
+  ASSERT_NE(language_list(d), nullptr);
   EXPECT_EQ(page_text(d, "EDUCATION"), "EDUCATION");
 
-  tap_world(d, list->button_rect());
-  ASSERT_TRUE(list->open());
-  tap_world(d, list->entry_rect(L::German));
-  EXPECT_FALSE(list->open());
+  tap_world(d, language_list(d)->button_rect());
+  ASSERT_TRUE(language_list(d)->open());
+  tap_world(d, language_list(d)->entry_rect(L::German));
   EXPECT_EQ(d.cv().language, L::German);
   EXPECT_EQ(d.state().SaveChang, 1);
   d.run(30);
+  ASSERT_EQ(d.screen(), ScreenId::Rm_Tamplate);
+  EXPECT_FALSE(language_list(d)->open());
   EXPECT_EQ(page_text(d, "AUSBILDUNG"), "AUSBILDUNG");
   EXPECT_EQ(page_text(d, "EDUCATION"), "");
 
-  // The keys: arrows move down the list, Enter takes it; Escape closes it and nothing else.
-  tap_world(d, list->button_rect());
-  ASSERT_TRUE(list->open());
-  d.key(KeyCode::Down);  // French follows German
-  d.key(KeyCode::Enter);
+  // The keys: arrows move down the list (the view does not pan meanwhile), Enter takes it;
+  // Escape closes it and nothing else.
+  d.wheel(4, 360, 200);  // zoomed in near the top: Down would pan
   d.run();
+  tap_world(d, language_list(d)->button_rect());
+  ASSERT_TRUE(language_list(d)->open());
+  const RectF view = testing::preview(d).state().view;
+  ASSERT_LT(view.y + view.h, kPreviewWorldHeight - 1);
+  d.key(KeyCode::Down);  // French follows German
+  d.run();
+  EXPECT_EQ(testing::preview(d).state().view.y, view.y);
+  d.key(KeyCode::Enter);
+  d.run(5);
   EXPECT_EQ(d.cv().language, L::French);
-  tap_world(d, list->button_rect());
+  tap_world(d, language_list(d)->button_rect());
   d.key(KeyCode::Escape);
   d.run();
-  EXPECT_FALSE(list->open());
+  EXPECT_FALSE(language_list(d)->open());
   EXPECT_FALSE(d.app().dialogs().is_open());  // the menu's question did not come
   EXPECT_EQ(d.cv().language, L::French);
 
   // A tap beside the list closes it unchanged; with the export panel open there is no button.
-  tap_world(d, list->button_rect());
-  ASSERT_TRUE(list->open());
+  tap_world(d, language_list(d)->button_rect());
+  ASSERT_TRUE(language_list(d)->open());
   d.tap(360, 20);
   d.run();
-  EXPECT_FALSE(list->open());
+  EXPECT_FALSE(language_list(d)->open());
   EXPECT_EQ(d.cv().language, L::French);
   testing::tap_control(d, ToolbarControl::static_export);
   d.run(4);
-  EXPECT_EQ(list->hit_area(), std::nullopt);
-  (void)p;
+  EXPECT_EQ(language_list(d)->hit_area(), std::nullopt);
 }
 
 }  // namespace

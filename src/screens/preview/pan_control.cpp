@@ -3,6 +3,8 @@
 #include <cmath>
 #include <utility>
 
+#include "screens/preview/language_list.h"
+
 namespace resumaro {
 
 namespace {
@@ -53,6 +55,7 @@ void PanControl::on_step() {
 
 void PanControl::on_key(const InputEvent& e) {
   if (state_.Pause == 1 || e.ctrl) return;
+  if (screen && language_list_open(*screen)) return;  // the open list takes the keys
   RectF& v = state_.view;
   switch (e.key) {
     case KeyCode::Down:
