@@ -17,12 +17,15 @@
 #include "export_helpers.h"
 #include "recording_canvas.h"
 #include "render/cv_labels.h"
+#include "render/document_details.h"
 #include "render/fit_report.h"
 #include "render/page_layout.h"
 #include "render/page_renderer.h"
 #include "render/photo_placement.h"
+#include "render/pic_layer.h"
 #include "render/sample_cv.h"
 #include "render/template_layouts.h"
+#include "render/text_layer.h"
 #include "screens/preview/language_list.h"
 #include "screens/preview/preview_page.h"
 
@@ -206,6 +209,16 @@ TEST(CvLanguageJson, ADocumentsOwnLanguageIsReadWhenOursIsMissing) {
       EXPECT_EQ(read.cv.language, c.expected);
     else
       EXPECT_NE(read.error.find("language"), std::string::npos) << read.error;
+  }
+}
+
+TEST(CvLanguageJson, APdfSaysItIsInTheCvsLanguage) {
+  const std::pair<L, const char*> cases[] = {
+      {L::English, "en"}, {L::German, "de"}, {L::Arabic, "ar"}, {L::ChineseSimplified, "zh-Hans"}};
+  for (const auto& [language, tag] : cases) {
+    CvRecord cv = sample_cv();
+    cv.language = language;
+    EXPECT_EQ(document_details(cv).language, tag);
   }
 }
 
@@ -399,6 +412,38 @@ TEST(RightToLeft, AnArabicPageIsTheMirrorOfItsEnglishOne) {
         }
       }
     }
+}
+
+// A recording canvas that keeps a document's structure: the marks and links in order.
+class StructureRecording final : public testing::RecordingCanvas {
+ public:
+  std::vector<std::string> marks;
+  bool writes_structure() const override { return true; }
+  void begin_structure(StructureTag t) override {
+    marks.push_back(std::to_string(int(t)).insert(0, 1, '<'));
+  }
+  void end_structure(StructureTag t) override {
+    marks.push_back(std::to_string(int(t)).append(1, '>'));
+  }
+  void begin_link(std::string_view uri) override { marks.push_back(std::string(uri)); }
+  void end_link() override { marks.push_back("/link"); }
+};
+
+// Mirrored, a page keeps the structure and links its layers mark (the photo, then the texts).
+TEST(RightToLeft, AMirroredPageKeepsItsStructureAndLinks) {
+  for (int t = 1; t <= 10; ++t) {
+    SCOPED_TRACE("template " + std::to_string(t));
+    CvRecord arabic = sample_cv();
+    set_fitted_photo(arabic, std::make_shared<testing::FakeImage>("photo", 640, 800, 1));
+    arabic.language = L::Arabic;
+    StructureRecording layers, page;
+    Pic(arabic, t).draw(layers);
+    Text(arabic, t, testing::fake_page_images()).draw(layers);
+    PageRenderer(arabic, t, testing::fake_page_images()).draw(page);
+    EXPECT_NE(std::find(layers.marks.begin(), layers.marks.end(), "mailto:c.whitfield@mailbox.ca"),
+              layers.marks.end());
+    EXPECT_EQ(page.marks, layers.marks);
+  }
 }
 
 // ---- chosen on the preview ----

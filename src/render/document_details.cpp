@@ -2,9 +2,9 @@
 
 namespace resumaro {
 
-PdfDetails document_details(const CvRecord& cv, const std::string& language) {
+PdfDetails document_details(const CvRecord& cv) {
   PdfDetails d;
-  d.language = language;
+  d.language = std::string(language_tag(cv.language));
   d.title = cv.P_Name.empty() ? "Curriculum vitae" : cv.P_Name;
   d.author = cv.P_Name;
   d.subject = "Curriculum vitae";

@@ -1,6 +1,6 @@
 // What a CV's PDF says about itself (platform/pdf/pdf_details.h): titled and authored by the
 // CV's name, its subject "Curriculum vitae", its keywords the specialty, the photo described as
-// "Photo of NAME", in the CV's language (English until the CV has one of its own).
+// "Photo of NAME"; its language (/Lang) the CV's own.
 #pragma once
 
 #include <string>
@@ -10,6 +10,6 @@
 
 namespace resumaro {
 
-PdfDetails document_details(const CvRecord& cv, const std::string& language = "en");
+PdfDetails document_details(const CvRecord& cv);
 
 }  // namespace resumaro

@@ -22,6 +22,12 @@ class MirroredCanvas final : public Canvas {
                  float alpha = 1) override;
   void fill_rect(const RectF& rect, Color color, float alpha = 1) override;
   void clear(Color color) override;
+  // The document's structure and links pass through unchanged.
+  bool writes_structure() const override { return target_.writes_structure(); }
+  void begin_structure(StructureTag tag) override { target_.begin_structure(tag); }
+  void end_structure(StructureTag tag) override { target_.end_structure(tag); }
+  void begin_link(std::string_view uri) override { target_.begin_link(uri); }
+  void end_link() override { target_.end_link(); }
 
  private:
   Canvas& target_;
@@ -42,6 +48,12 @@ class ShiftedCanvas final : public Canvas {
                  float alpha = 1) override;
   void fill_rect(const RectF& rect, Color color, float alpha = 1) override;
   void clear(Color color) override;
+  // The document's structure and links pass through unchanged.
+  bool writes_structure() const override { return target_.writes_structure(); }
+  void begin_structure(StructureTag tag) override { target_.begin_structure(tag); }
+  void end_structure(StructureTag tag) override { target_.end_structure(tag); }
+  void begin_link(std::string_view uri) override { target_.begin_link(uri); }
+  void end_link() override { target_.end_link(); }
 
  private:
   Canvas& target_;
