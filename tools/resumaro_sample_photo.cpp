@@ -11,9 +11,10 @@
 
 int main(int argc, char** argv) {
   using namespace resumaro;
-  if (argc != 2) {
+  // An option is never taken for the file to write ("--help" once became one).
+  if (argc != 2 || argv[1][0] == '-') {
     std::fprintf(stderr, "usage: resumaro-sample-photo OUT.px\n");
-    return 2;
+    return argc == 2 && std::string(argv[1]) == "--help" ? 0 : 2;
   }
   const std::string out = argv[1], temp = out + ".tmp";
   std::string bytes = pack_pixels(view_of(sample_photo()));
