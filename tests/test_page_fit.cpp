@@ -511,8 +511,8 @@ TEST(PageFlow, AGrownEntryKeepsTheListsSpacing) {
   };
   const Case cases[] = {{4, &CvRecord::ED_Specialization_1, "ED_", false, 1},
                         {5, &CvRecord::ED_Specialization_1, "ED_", true, 1},
-                        {10, &CvRecord::EX_Achievement_1, "EX_", false, 1},
-                        {10, &CvRecord::ED_Specialization_1, "ED_", false, 1},
+                        {10, &CvRecord::EX_Achievement_1, "EX_", true, 1},
+                        {10, &CvRecord::ED_Specialization_1, "ED_", true, 1},
                         {6, &CvRecord::ED_Specialization_1, "ED_", false, 1},
                         {8, &CvRecord::ED_Specialization_1, "ED_", false, 1},
                         {3, &CvRecord::EX_Achievement_1, "EX_", true, 2},
@@ -645,6 +645,23 @@ TEST(PageFurniture, TheSpecialtyAccentNeedsASpecialty) {
           ++accents;
       EXPECT_EQ(accents, *specialty ? 1 : 0) << "specialty \"" << specialty << "\"";
     }
+  }
+}
+
+// Template 10's rule over the contact band (drawn by its art across the page at y 2790) is
+// never crossed: experience and education end above it, whatever their length.
+TEST(PageFlow, Template10KeepsItsTextsOffTheContactRule) {
+  constexpr float kRuleTop = 2790, kRuleFoot = 2792;
+  Graphics& g = testing::shared_host().graphics();
+  const CvRecord cvs[] = {testing::realistic(), testing::at_limits(), testing::runs_over()};
+  for (const CvRecord& cv : cvs) {
+    const PageLayout page = lay_out_page(g, cv, 10);
+    for (int p = 1; p <= page.page_count(); ++p)
+      for (const ItemPlace& place : page.places_of(p)) {
+        if (!place.drawn) continue;
+        EXPECT_FALSE(place.box.y < kRuleFoot && place.box.y + place.box.h > kRuleTop)
+            << "page " << p << ": \"" << place.text << "\" crosses the rule";
+      }
   }
 }
 

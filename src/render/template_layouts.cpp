@@ -1126,8 +1126,9 @@ constexpr FlowColumn kColumns9[] = {
     {100, 2680, 860, 3420},    // references
 };
 constexpr FlowColumn kColumns10[] = {
-    {150, 1780, 1380, 2875},   // experience
-    {1440, 1780, 2430, 2875},  // education
+    // Experience and education end above the rule over the contact band (the art's, at 2790).
+    {150, 1780, 1380, 2770},   // experience
+    {1440, 1780, 2430, 2770},  // education
     {120, 2980, 1000, 3460},   // contact
     {1000, 2970, 1790, 3460},  // objective
     {1800, 2980, 2430, 3460},  // personal
