@@ -648,20 +648,31 @@ TEST(PageFurniture, TheSpecialtyAccentNeedsASpecialty) {
   }
 }
 
-// Template 10's rule over the contact band (drawn by its art across the page at y 2790) is
-// never crossed: experience and education end above it, whatever their length.
-TEST(PageFlow, Template10KeepsItsTextsOffTheContactRule) {
-  constexpr float kRuleTop = 2790, kRuleFoot = 2792;
+// Rules drawn by a template's art across a flowing column's foot are never crossed on page 1,
+// however long the texts above them (texts as long as an imported CV may bring).
+TEST(PageFlow, TextsStayOffTheRulesTheArtDrawsUnderAColumn) {
+  struct Rule {
+    int tamplate;
+    float y, x0, x1;  // from the template's art
+  };
+  const Rule rules[] = {{3, 3226, 120, 860},    // over the hobbies
+                        {5, 874, 880, 2480},    // the foot of the about-me band
+                        {9, 954, 900, 2480},    // under the profile band
+                        {10, 2790, 128, 2352}};  // over the contact band
+  CvRecord cv = testing::runs_over();
+  std::string long_text;
+  while (long_text.size() < 1500) long_text += "Shipped the booking flow with the whole team. ";
+  for (const EditorField& f : editor_fields()) cv.*f.field = long_text;
   Graphics& g = testing::shared_host().graphics();
-  const CvRecord cvs[] = {testing::realistic(), testing::at_limits(), testing::runs_over()};
-  for (const CvRecord& cv : cvs) {
-    const PageLayout page = lay_out_page(g, cv, 10);
-    for (int p = 1; p <= page.page_count(); ++p)
-      for (const ItemPlace& place : page.places_of(p)) {
-        if (!place.drawn) continue;
-        EXPECT_FALSE(place.box.y < kRuleFoot && place.box.y + place.box.h > kRuleTop)
-            << "page " << p << ": \"" << place.text << "\" crosses the rule";
-      }
+  for (const Rule& r : rules) {
+    SCOPED_TRACE("template " + std::to_string(r.tamplate));
+    const PageLayout page = lay_out_page(g, cv, r.tamplate);
+    for (const ItemPlace& place : page.places) {
+      const RectF& b = place.box;
+      if (!place.drawn || b.x >= r.x1 || b.x + b.w <= r.x0) continue;
+      EXPECT_FALSE(b.y < r.y + 2 && b.y + b.h > r.y)
+          << "\"" << place.text.substr(0, 40) << "\" crosses the rule at " << r.y;
+    }
   }
 }
 

@@ -1069,7 +1069,7 @@ constexpr FlowColumn kColumns3[] = {
     {100, 1140, 900, 1560},   // personal
     {100, 1650, 900, 2100},   // professional skills
     {100, 2190, 900, 2650},   // personal skills
-    {230, 2770, 900, 3420},   // contacts
+    {230, 2770, 900, 3216},   // contacts, above the rule over the hobbies (art, y 3226)
 };
 constexpr FlowColumn kColumns4[] = {
     {150, 600, 1580, 1445},    // education
@@ -1081,7 +1081,7 @@ constexpr FlowColumn kColumns4[] = {
     {1660, 2460, 2420, 2995},  // personal information
 };
 constexpr FlowColumn kColumns5[] = {
-    {970, 390, 2400, 905},     // about me
+    {970, 390, 2400, 864},     // about me, inside its band (the band ends at y 874)
     {970, 1060, 2400, 2075},   // education
     {970, 2250, 2400, 2895},   // experience
     {1080, 3030, 2400, 3460},  // reference
@@ -1117,7 +1117,7 @@ constexpr FlowColumn kColumns8[] = {
     {200, 3060, 880, 3460},    // reference
 };
 constexpr FlowColumn kColumns9[] = {
-    {890, 710, 2430, 985},     // profile
+    {890, 710, 2430, 944},     // profile, above the band's rule (art, y 954)
     // Experience, professional skills and education share the column: each heading after the
     // first follows the section above it. It ends above the hobbies' rule.
     {940, 1110, 2430, 3290},   // experience, professional skills, education
