@@ -176,6 +176,8 @@ void App::screen_changed(ScreenId left) {
   const bool heavy = left == ScreenId::Rm_Tamplate || (left >= ScreenId::get_info_personality &&
                                                        left <= ScreenId::get_info_skills);
   if (heavy) gfx_.drop_caches();
+  // The toolbar's art is the preview's alone (its bar and panel are 11 MB as textures).
+  if (left == ScreenId::Rm_Tamplate) gfx_.drop_art(ImageAsset::tb_bar, ImageAsset::tb_icons);
   if (heavy || now == ScreenId::Rm_MainMenu) give_back_in_ = kGiveBackFrames;
 }
 

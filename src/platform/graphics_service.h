@@ -84,10 +84,17 @@ class Graphics : public Canvas {
   virtual void targets_lost() = 0;
   virtual uint64_t targets_generation() const = 0;
 
-  // Drops what is kept only to draw faster (texts rendered once and kept, texts laid out ahead):
-  // after a screen that drew a whole page, nothing page-sized stays behind. They are made again
-  // as they are drawn.
+  // Drops what is kept only to draw faster (texts rendered once and kept, texts laid out ahead,
+  // scaled copies of pictures, textures made of packed art): after a screen that drew a whole
+  // page, nothing page-sized stays behind. They are made again as they are drawn.
   virtual void drop_caches() {}
+  // Lets the art assets first..last go, as a screen that alone draws them is left (the
+  // preview's toolbar): asset() loads them again when next asked. A picture still held elsewhere
+  // lives on with its holder.
+  virtual void drop_art(ImageAsset first, ImageAsset last) {
+    (void)first;
+    (void)last;
+  }
 
   // The text service and picture pixels behind this canvas (page_source.h), for a second canvas
   // that draws the same page, such as a PDF page; null when these graphics have none to give.

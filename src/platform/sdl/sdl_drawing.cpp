@@ -245,7 +245,7 @@ bool SdlGraphics::stretch_copy(SDL_Texture* tex, const SDL_Rect& src, const SDL_
                           });
     // Kept for the next frame's copy only up to a screen's worth (a photo drawn into the page
     // would otherwise hold its megabytes for good).
-    if (stretch_rows_.size() > size_t(kCanvasWidth) * size_t(kCanvasHeight) * 4)
+    if (stretch_rows_.capacity() > size_t(kCanvasWidth) * size_t(kCanvasHeight) * 4)
       std::vector<uint8_t>().swap(stretch_rows_);
   }
   SDL_UnlockTexture(tex);

@@ -62,6 +62,11 @@ class SdlImage final : public Image {
   const PackedArt* art() const { return art_.get(); }
   // For packed art: the texture, made on first need (null if it cannot be made).
   SDL_Texture* texture_for(SDL_Renderer* renderer) const;
+  // For packed art: lets the texture made of it go (the pack stays; texture_for makes it again).
+  // The texture it returns, or null when there was none (or the picture is not packed art).
+  SDL_Texture* drop_art_texture() {
+    return art_ ? std::exchange(texture_, nullptr) : nullptr;
+  }
   // Every pixel fully opaque: drawn without blending when untransformed (much faster).
   bool opaque = false;
   // A picture of width() x height() units held only as reduced copies, largest first (texture()
@@ -132,6 +137,7 @@ class SdlGraphics final : public SurfaceGraphics {
   }
   uint64_t targets_generation() const override { return targets_generation_; }
   void drop_caches() override;
+  void drop_art(ImageAsset first, ImageAsset last) override;
 
   // For the window: the canvas texture holding the last drawn frame.
   SDL_Texture* canvas_texture() const { return canvas_->texture(); }

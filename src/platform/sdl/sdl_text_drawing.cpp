@@ -63,6 +63,24 @@ void SdlGraphics::drop_caches() {
   for (auto& [key, line] : ahead_lines_) SDL_FreeSurface(line.first);
   ahead_lines_.clear();
   width_cache_.clear();
+  // What drew pictures faster: the scaled copies kept, the scaling buffers, and the textures of
+  // packed art (the preview's toolbar bar alone is 8 MB as a texture, 100 KB packed).
+  forget_prescaled(nullptr);
+  std::vector<uint8_t>().swap(stretch_rows_);
+  if (scratch_) SDL_DestroyTexture(std::exchange(scratch_, nullptr));
+  scratch_w_ = scratch_h_ = 0;
+  for (ImagePtr& a : assets_)
+    if (a)
+      if (SDL_Texture* t = static_cast<SdlImage&>(*a).drop_art_texture()) SDL_DestroyTexture(t);
+}
+
+void SdlGraphics::drop_art(ImageAsset first, ImageAsset last) {
+  for (size_t i = size_t(first); i <= size_t(last) && i < assets_.size(); ++i) {
+    if (!assets_[i]) continue;
+    const auto& img = static_cast<const SdlImage&>(*assets_[i]);
+    if (img.texture()) forget_prescaled(img.texture());  // its copies are keyed by the texture
+    assets_[i].reset();
+  }
 }
 
 void SdlGraphics::draw_line_of_text(float x, float y, std::string_view line,
