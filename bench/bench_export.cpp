@@ -13,6 +13,7 @@
 //    whose saving of the slot waits for the disk (fsync) and varies with it;
 //  - added_peak_MB: the highest resident memory during the export above the memory just before
 //    the press (the peak is reset through /proc/self/clear_refs first).
+// It runs with the app's malloc limits (platform/memory_release.h).
 // Nothing here fails.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -28,6 +29,7 @@
 
 #include "app/app.h"
 #include "bench_app.h"
+#include "platform/memory_release.h"
 #include "platform/png_file.h"
 #include "platform/sdl/sdl_host.h"
 #include "render/photo_placement.h"
@@ -192,4 +194,13 @@ BENCHMARK(GalleryExport)
 }  // namespace
 }  // namespace resumaro
 
-BENCHMARK_MAIN();
+// With the malloc limits the app sets at start (main.cpp), which decide when freed memory goes
+// back to the system: the export is timed as the app runs it.
+int main(int argc, char** argv) {
+  resumaro::give_back_large_frees();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -313,6 +313,46 @@ TEST_F(GraphicsTest, RenderTargetAndCaptureOfTheLastFrame) {
   g.set_target(nullptr);
 }
 
+// What is dropped when a screen that drew a page is left (the scaled copies kept, the textures
+// made of packed art) and the art let go with a screen draw the same pixels once made again; a
+// picture held elsewhere outlives the art it was let go as.
+TEST_F(GraphicsTest, DroppedCachesAndArtDrawTheSamePixelsAgain) {
+  // The toolbar's bar is packed art drawn scaled through a texture; its panel a texture at once.
+  auto draw = [&](const Image& bar, const Image& panel) {
+    g.clear(kBlack);
+    for (int pass = 0; pass < 2; ++pass) {  // a scaled copy is kept from its second time
+      g.fill_rect(RectF{0, 0, 720, 500}, kBlack);
+      ImageDraw b;
+      b.xscale = b.yscale = 0.25f;
+      g.draw_image(bar, b);
+      ImageDraw p;
+      p.y = 300;
+      p.xscale = p.yscale = 0.3f;
+      g.draw_image(panel, p);
+    }
+    return g.read_pixels(RectI{0, 0, 720, 500});
+  };
+  auto draw_assets = [&] {
+    return draw(*g.asset(ImageAsset::tb_bar), *g.asset(ImageAsset::tb_panel));
+  };
+  const Bitmap before = draw_assets();
+  ASSERT_EQ(before.width, 720);
+  const ImagePtr bar = g.asset(ImageAsset::tb_bar);
+  g.drop_caches();
+  EXPECT_EQ(g.asset(ImageAsset::tb_bar), bar) << "the asset itself stays; its texture went";
+  EXPECT_EQ(draw_assets().rgba, before.rgba);
+
+  const ImagePtr panel = g.asset(ImageAsset::tb_panel);
+  std::weak_ptr<const Image> icons = g.asset(ImageAsset::tb_icons);
+  g.drop_art(ImageAsset::tb_bar, ImageAsset::tb_icons);
+  EXPECT_TRUE(icons.expired());
+  EXPECT_NE(g.asset(ImageAsset::tb_bar), bar) << "asked again, it is loaded anew";
+  EXPECT_NE(g.asset(ImageAsset::tb_panel), panel);
+  EXPECT_EQ(draw_assets().rgba, before.rgba);
+  // The old pictures, held here, still draw as they did.
+  EXPECT_EQ(draw(*bar, *panel).rgba, before.rgba);
+}
+
 // ---- outside images ----
 
 std::string png_bytes(int w, int h) { return encode_png(solid(w, h, {1, 2, 3, 255})); }

@@ -321,5 +321,28 @@ TEST(Toolbar, EscapeClosesTheOpenPanelThenIsTheMenuButton) {
   EXPECT_TRUE(d.run_until(ScreenId::Rm_MainMenu, 5));
 }
 
+// The toolbar's art is the preview's alone: leaving the preview lets it go (its bar and panel
+// are 11 MB as textures), and the preview opened again draws its toolbar as before.
+TEST(Toolbar, LeavingThePreviewLetsItsArtGoAndTheNextPreviewDrawsItAgain) {
+  AppDriver d;
+  open_sample_preview(d);
+  const Bitmap first = d.frame_bitmap();
+  std::weak_ptr<const Image> bar = d.gfx().asset(ImageAsset::tb_bar);
+  std::weak_ptr<const Image> icons = d.gfx().asset(ImageAsset::tb_icons);
+  d.app().go_to(ScreenId::Rm_MainMenu);
+  ASSERT_TRUE(d.run_until(ScreenId::Rm_MainMenu));
+  d.run(40);
+  EXPECT_TRUE(bar.expired());
+  EXPECT_TRUE(icons.expired());
+  d.app().go_to(ScreenId::Rm_Tamplate);
+  ASSERT_TRUE(d.run_until(ScreenId::Rm_Tamplate));
+  d.run(30);
+  const Bitmap again = d.frame_bitmap();
+  const int band_top = 1000;  // the toolbar, below the page
+  ASSERT_EQ(first.height, again.height);
+  EXPECT_TRUE(std::equal(first.rgba.begin() + size_t(band_top) * 720 * 4, first.rgba.end(),
+                         again.rgba.begin() + size_t(band_top) * 720 * 4));
+}
+
 }  // namespace
 }  // namespace resumaro::testing

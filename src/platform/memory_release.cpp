@@ -12,7 +12,7 @@ void give_back_large_frees() {
 #if defined(__GLIBC__)
   // Fixed values also stop glibc's own raising of them.
   mallopt(M_MMAP_THRESHOLD, 1 << 20);
-  mallopt(M_TRIM_THRESHOLD, 4 << 20);
+  mallopt(M_TRIM_THRESHOLD, 1 << 20);
 #endif
 }
 
