@@ -13,13 +13,14 @@
 //    whose saving of the slot waits for the disk (fsync) and varies with it;
 //  - added_peak_MB: the highest resident memory during the export above the memory just before
 //    the press (the peak is reset through /proc/self/clear_refs first).
-// It runs with the app's malloc limits (platform/memory_release.h).
+// RESUMARO_BENCH_APP_MALLOC=1 runs it with the app's malloc limits (platform/memory_release.h).
 // Nothing here fails.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <cstdio>
 #include <filesystem>
@@ -194,10 +195,12 @@ BENCHMARK(GalleryExport)
 }  // namespace
 }  // namespace resumaro
 
-// With the malloc limits the app sets at start (main.cpp), which decide when freed memory goes
-// back to the system: the export is timed as the app runs it.
+// RESUMARO_BENCH_APP_MALLOC=1 sets the malloc limits the app sets at start (main.cpp), which
+// decide when freed memory goes back to the system: the export timed as the app runs it.
 int main(int argc, char** argv) {
-  resumaro::give_back_large_frees();
+  if (const char* app_malloc = std::getenv("RESUMARO_BENCH_APP_MALLOC");
+      app_malloc && std::string(app_malloc) == "1")
+    resumaro::give_back_large_frees();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
