@@ -13,6 +13,12 @@
 //  - ExportPageToFile: the export's own part, the drawn page in memory written as the 300 dpi RGB
 //    PNG, on every core (goal <= 40 ms); ExportPageToFile1Core the same on one thread.
 //  - PageDraw/T: the page drawn straight into the picture in memory (art, photo, texts).
+//  - LongCvToolRun/T/P: one resumaro-render run writing page P of a CV whose every text field is
+//    at its 4,096-byte limit (scripts/make-long-cv) in template T, on every core: the median of
+//    the repetitions beside the goal (<= 60 ms a page), and the run's peak memory (goal <= 100
+//    MB). RESUMARO_OTHER_RENDER times another build's tool alongside, as for RenderToolRun.
+//  - LongCvLayout/T: that CV's page layout alone (lay_out_page), on this thread, with the text
+//    measures of earlier runs forgotten first, as a run of the tool finds them.
 // The machine's usable core count is printed with each figure ("cores").
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -39,6 +45,7 @@
 #include "platform/png_file.h"
 #include "platform/sdl/sdl_graphics.h"
 #include "render/page_images.h"
+#include "render/page_layout.h"
 #include "render/page_renderer.h"
 #include "render/sample_cv.h"
 
@@ -400,6 +407,86 @@ void ExportPageToFile(benchmark::State& state) { export_page(state, 0); }
 void ExportPageToFile1Core(benchmark::State& state) { export_page(state, 1); }
 BENCHMARK(ExportPageToFile)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ExportPageToFile1Core)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// ---- a CV with every text field at its limit ----
+
+// A storage folder with slot 1 written by scripts/make-long-cv.
+const std::string& long_cv_dir() {
+  static const std::string dir = [] {
+    const std::string d = temp_dir() + "longcv";
+    if (run_timed({RESUMARO_SOURCE_DIR "/scripts/make-long-cv", d}) < 0) return std::string();
+    return d;
+  }();
+  return dir;
+}
+
+std::vector<std::string> long_cv_run(int tamplate, int page, const char* tool = RESUMARO_RENDER_TOOL) {
+  return {tool, "--data-dir", long_cv_dir(), "--slot", "1", "--template", std::to_string(tamplate),
+          "--page", std::to_string(page), "--out", temp_dir() + "long.png"};
+}
+
+void LongCvToolRun(benchmark::State& state) {
+  if (long_cv_dir().empty()) {
+    state.SkipWithError("scripts/make-long-cv failed");
+    return;
+  }
+  const int tamplate = int(state.range(0)), page = int(state.range(1));
+  const char* other = other_tool();
+  std::vector<double> other_s;
+  for (auto _ : state) {
+    double s = run_timed(long_cv_run(tamplate, page));
+    if (s < 0) {
+      state.SkipWithError("resumaro-render failed");
+      break;
+    }
+    state.SetIterationTime(s);
+    if (other) other_s.push_back(run_timed(long_cv_run(tamplate, page, other)));
+  }
+  state.counters["goal_ms"] = 60;
+  state.counters["peak_MB"] = peak_mb(long_cv_run(tamplate, page));
+  state.counters["goal_MB"] = 100;
+  if (!other_s.empty()) {
+    std::sort(other_s.begin(), other_s.end());
+    state.counters["other_median_ms"] = other_s[other_s.size() / 2] * 1000;
+  }
+  set_machine_counters(state);
+}
+BENCHMARK(LongCvToolRun)
+    ->ArgsProduct({{1, 3, 7, 10}, {1, 2}})
+    ->ArgNames({"template", "page"})
+    ->Iterations(5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void LongCvLayout(benchmark::State& state) {
+  if (long_cv_dir().empty()) {
+    state.SkipWithError("scripts/make-long-cv failed");
+    return;
+  }
+  SurfaceGraphics& g = page_graphics();
+  DiskFileSystem disk;
+  CvRecord cv;
+  AppState app;
+  app.CVchoise = 1;
+  if (!SlotStore(long_cv_dir(), disk).Load(cv, app, [](const std::string&) { return nullptr; })) {
+    state.SkipWithError("cannot read the long CV");
+    return;
+  }
+  const int tamplate = int(state.range(0));
+  const PageImages images = page_images_from(g, tamplate);
+  int pages = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    g.drop_caches();
+    state.ResumeTiming();
+    pages = lay_out_page(g, cv, tamplate, &images).page_count();
+  }
+  state.counters["pages"] = pages;
+  state.counters["goal_ms"] = 60;
+}
+BENCHMARK(LongCvLayout)->Arg(1)->Arg(3)->Arg(7)->Arg(10)->ArgName("template")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace resumaro
