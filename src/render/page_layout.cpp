@@ -249,6 +249,49 @@ std::vector<std::string> lines_of(Canvas& canvas, FontId font, const std::string
       text, width, [&](std::string_view s) { return canvas.text_width(font, s); }, most);
 }
 
+// The lines of the texts one layout breaks, kept for its run: a column is laid out again at
+// each share it tries and for each entry it leaves out, and every pass breaks its texts anew in
+// the same fonts and widths. Lines broken for `most` serve any fewer (wrap_lines stops early
+// without changing the lines before).
+class BrokenTexts {
+ public:
+  explicit BrokenTexts(Canvas& canvas) : canvas_(canvas) {}
+
+  std::vector<std::string> lines(FontId font, const std::string& text, float width,
+                                 size_t most = SIZE_MAX) {
+    if (width <= 0) return {text};
+    const Broken& b = find(font, text, width, most);
+    if (b.lines.size() <= most) return b.lines;
+    return std::vector<std::string>(b.lines.begin(), b.lines.begin() + long(most));
+  }
+  size_t count(FontId font, const std::string& text, float width) {
+    return width <= 0 ? 1 : find(font, text, width, SIZE_MAX).lines.size();
+  }
+
+ private:
+  struct Broken {
+    std::vector<std::string> lines;
+    bool whole = false;  // every line of the text, not its first `most`
+  };
+  using Key = std::tuple<FontId, float, std::string>;
+
+  const Broken& find(FontId font, const std::string& text, float width, size_t most) {
+    auto it = broken_.find(std::tie(font, width, text));
+    if (it != broken_.end() && (it->second.whole || it->second.lines.size() >= most))
+      return it->second;
+    Broken b;
+    b.lines = wrap_lines(
+        text, width, [&](std::string_view s) { return canvas_.text_width(font, s); }, most);
+    b.whole = b.lines.size() < std::max<size_t>(most, 1);
+    if (it == broken_.end()) return broken_.emplace(Key{font, width, text}, std::move(b)).first->second;
+    it->second = std::move(b);
+    return it->second;
+  }
+
+  Canvas& canvas_;
+  std::map<Key, Broken, std::less<>> broken_;
+};
+
 float widest(Canvas& canvas, FontId font, const std::vector<std::string>& lines) {
   float w = 0;
   for (const std::string& l : lines) w = std::max(w, canvas.text_width(font, l));
@@ -350,7 +393,8 @@ class Layouter {
         tamplate_(tamplate),
         layout_(template_layout(tamplate)),
         columns_(flow_columns(tamplate)),
-        sample_lines_(sample_lines(canvas, tamplate)) {
+        sample_lines_(sample_lines(canvas, tamplate)),
+        broken_(canvas) {
     work_.resize(layout_.size());
     out_.places.resize(layout_.size());
     for (size_t i = 0; i < layout_.size(); ++i) prepare(int(i), images);
@@ -569,24 +613,24 @@ class Layouter {
     int allowed = max_lines > 0 ? max_lines : (wrap > 0 ? 0 : 1);
     // Lines past the one after the last allowed are cut whatever they hold: never broken.
     const size_t most = allowed > 0 ? size_t(allowed) + 1 : SIZE_MAX;
-    std::vector<std::string> lines = lines_of(canvas_, font, w.text, wrap, most);
+    std::vector<std::string> lines = broken_.lines(font, w.text, wrap, most);
     if (widest(canvas_, font, lines) > room)
       for (float s : kColumnShares) {
         FontId f = font_at(w.font, s);
         if (f == font && s < 1) continue;
         font = f;
-        lines = lines_of(canvas_, font, w.text, wrap, most);
+        lines = broken_.lines(font, w.text, wrap, most);
         if (widest(canvas_, font, lines) <= room) break;
       }
     float pitch_used = pitch > 0 ? pitch : line_height_of(canvas_, font);
     if (widest(canvas_, font, lines) > room && wrap <= 0 && allowed > 1) {
       wrap = room;
-      lines = lines_of(canvas_, font, w.text, wrap, most);
+      lines = broken_.lines(font, w.text, wrap, most);
     }
     // More lines than the place allows at the wrap width: wrapped to its whole room first.
     if (allowed > 0 && int(lines.size()) > allowed && wrap > 0 && room > wrap) {
       wrap = room;
-      lines = lines_of(canvas_, font, w.text, wrap);
+      lines = broken_.lines(font, w.text, wrap);
     }
     Outcome o;
     if (allowed > 0 && int(lines.size()) > allowed) {
@@ -967,7 +1011,7 @@ class Layouter {
       ys[size_t(w->index)] = w->item->y;
       float h = w->item->kind == ItemKind::LevelIndicator ? w->h : line_height_of(canvas_, w->font);
       if (w->item->wrap_width > 0 && w->item->line_pitch > 0 && live(*w))
-        h += float(lines_of(canvas_, w->font, w->text, w->item->wrap_width).size() - 1) *
+        h += float(broken_.count(w->font, w->text, w->item->wrap_width) - 1) *
              w->item->line_pitch;
       hs[size_t(w->index)] = h;
     }
@@ -1006,12 +1050,12 @@ class Layouter {
       s.pitch = w->item->line_pitch > 0 ? w->item->line_pitch * share : lh;
       if (s.wrap > 0) room = std::max(room, s.wrap);  // the table's own width
       s.room = std::max(room, 1.f);
-      s.lines = lines_of(canvas_, s.font, w->text, s.wrap);
+      s.lines = broken_.lines(s.font, w->text, s.wrap);
       if (s.wrap <= 0 && canvas_.text_width(s.font, trimmed(w->text)) > s.room) {
         // A line too long for its place wraps: its entry grows.
         s.wrap = s.room;
         s.pitch = std::round(lh * 1.05f);
-        s.lines = lines_of(canvas_, s.font, w->text, s.wrap);
+        s.lines = broken_.lines(s.font, w->text, s.wrap);
         split_at_dash(s.font, w->text, s.room, s.lines);
       }
       s.width = widest(canvas_, s.font, s.lines);
@@ -1405,6 +1449,7 @@ class Layouter {
   std::span<const FlowColumn> columns_;
   // Per layout item: its lines for the sample CV.
   std::shared_ptr<const std::vector<int>> sample_lines_;
+  BrokenTexts broken_;
   std::vector<Work> work_;
   std::map<int, Outcome> outcomes_;
   PageLayout out_;
