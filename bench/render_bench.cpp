@@ -17,8 +17,8 @@
 //    at its 4,096-byte limit (scripts/make-long-cv) in template T, on every core: the median of
 //    the repetitions beside the goal (<= 60 ms a page), and the run's peak memory (goal <= 100
 //    MB). RESUMARO_OTHER_RENDER times another build's tool alongside, as for RenderToolRun.
-//  - LongCvLayout/T: that CV's page layout alone (lay_out_page), on this thread, with the text
-//    measures of earlier runs forgotten first, as a run of the tool finds them.
+//  - LongCvLayout/T: that CV's page layout alone (lay_out_page), on this thread, measured by new
+//    page graphics each time (nothing measured or shaped yet), as a run of the tool finds them.
 // The machine's usable core count is printed with each figure ("cores").
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -465,7 +465,6 @@ void LongCvLayout(benchmark::State& state) {
     state.SkipWithError("scripts/make-long-cv failed");
     return;
   }
-  SurfaceGraphics& g = page_graphics();
   DiskFileSystem disk;
   CvRecord cv;
   AppState app;
@@ -475,13 +474,25 @@ void LongCvLayout(benchmark::State& state) {
     return;
   }
   const int tamplate = int(state.range(0));
-  const PageImages images = page_images_from(g, tamplate);
+  GraphicsOptions options;
+  options.asset_dir = default_asset_dir();
+  options.only_page_assets = true;
   int pages = 0;
   for (auto _ : state) {
+    // New graphics each time: their fonts open and their glyphs load as in a run of the tool.
     state.PauseTiming();
-    g.drop_caches();
+    std::string error;
+    std::unique_ptr<SurfaceGraphics> g = create_surface_graphics(options, kPageW, kPageH, error);
+    if (!g) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    const PageImages images = page_images_from(*g, tamplate);
     state.ResumeTiming();
-    pages = lay_out_page(g, cv, tamplate, &images).page_count();
+    pages = lay_out_page(*g, cv, tamplate, &images).page_count();
+    state.PauseTiming();
+    g.reset();
+    state.ResumeTiming();
   }
   state.counters["pages"] = pages;
   state.counters["goal_ms"] = 60;
