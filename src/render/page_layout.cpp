@@ -158,6 +158,29 @@ float share_of(FontId drawn, FontId table) {
   return float(font_spec(drawn).pixel_size) / float(font_spec(table).pixel_size);
 }
 
+// Whether `text` is wider than `limit` in `font`. A long text is first measured by beginnings
+// of it: one wider than `limit` by more than the font's size is taken for the whole (the text
+// after a beginning can take no more than that off its width: kerning and the shaping of the
+// glyphs at the cut), so a text of thousands of characters is not shaped whole to learn it is
+// too long for a line.
+bool wider_than(Canvas& canvas, FontId font, std::string_view text, float limit) {
+  constexpr size_t kLong = 256;
+  if (text.size() > kLong) {
+    const float px = float(font_spec(font).pixel_size);
+    // The first guess takes a byte for two fifths of the font's size (prose is wider).
+    size_t n = size_t(std::max(0.f, (limit + px) / (px * 0.4f))) + 16;
+    for (; n < text.size() / 2; n *= 2) {
+      size_t cut = text.rfind(' ', n);
+      if (cut == std::string_view::npos || cut < n / 2) {
+        cut = n;
+        while (cut > 0 && (uint8_t(text[cut]) & 0xC0) == 0x80) --cut;
+      }
+      if (canvas.text_width(font, text.substr(0, cut)) > limit + px) return true;
+    }
+  }
+  return canvas.text_width(font, text) > limit;
+}
+
 // ---- one item's text ----
 
 const std::string& field_text(const CvRecord& cv, TextField field) {
@@ -171,9 +194,9 @@ bool is_section_heading(std::string_view text) { return heading_of(text) != null
 
 FontId table_font(Canvas& canvas, const CvRecord& cv, const DrawItem& item, std::string_view text) {
   if (item.fallback.limit <= 0) return item.font;
-  bool too_wide = canvas.text_width(item.font, text) > item.fallback.limit;
+  bool too_wide = wider_than(canvas, item.font, text, item.fallback.limit);
   if (!too_wide && item.fallback.also)
-    too_wide = canvas.text_width(item.font, cv.*item.fallback.also) > item.fallback.limit;
+    too_wide = wider_than(canvas, item.font, cv.*item.fallback.also, item.fallback.limit);
   return too_wide ? item.fallback.font : item.font;
 }
 
@@ -688,6 +711,7 @@ class Layouter {
     // At each share the entries' designed spacing is kept when it fits; else grown entries take
     // the narrow flow gap: spacing never shrinks the texts.
     for (float s : kColumnShares) {
+      if (runs_past(c, s, col.y1)) continue;
       for (bool rhythm : {true, false}) {
         ColumnRun r = lay_out_column(c, s, {}, false, col.y1, false, rhythm);
         if (r.bottom <= col.y1 + 0.5f) {
@@ -946,44 +970,60 @@ class Layouter {
     }
   }
 
-  // Lays out column `c` with its texts at `share`, entries in `gone` left out. With `cut_last`,
-  // texts that run past the column's end are cut at a line and what lies wholly past it dropped.
-  // `limit` is where the column ends (in its run's own frame). In a `continued` run (page 2) a
-  // heading draws when its section has text in this column. With `rhythm`, a grown text keeps
-  // the table's gap below it; else only kFlowGap.
-  ColumnRun lay_out_column(int c, float share, const std::set<std::string>& gone, bool cut_last,
-                           float limit, bool continued = false, bool rhythm = false) {
-    const FlowColumn& col = columns_[size_t(c)];
-    ColumnRun run;
-    run.places.resize(work_.size());
+  // Column `c` at `share` before its texts are shaped: its items top down, which of them draw
+  // (entries in `gone` left out; in a `continued` run a heading draws when its section has text
+  // in this column), and the y each design row moves to once empty rows close up and the column
+  // shrinks to the share.
+  struct ColumnFrame {
     std::vector<const Work*> items;
+    std::vector<bool> live;  // per work_ index
+    std::vector<float> rows, collapse;
+    float top = 0, share = 1;
+    bool is_live(const Work& w) const { return live[size_t(w.index)]; }
+    int row_of(float y) const {
+      return int(std::lower_bound(rows.begin(), rows.end(), y - 0.5f) - rows.begin());
+    }
+    float design(float y) const {
+      int r = row_of(y);
+      float cy = y - collapse[size_t(std::min(r, int(rows.size()) - 1))];
+      return top + (cy - top) * share;
+    }
+  };
+
+  ColumnFrame frame_of(int c, float share, const std::set<std::string>& gone,
+                       bool continued) const {
+    ColumnFrame f;
+    f.top = columns_[size_t(c)].y0;
+    f.share = share;
     for (const Work& w : work_)
-      if (w.column == c) items.push_back(&w);
-    std::stable_sort(items.begin(), items.end(),
+      if (w.column == c) f.items.push_back(&w);
+    std::stable_sort(f.items.begin(), f.items.end(),
                      [](const Work* a, const Work* b) { return a->item->y < b->item->y; });
-    auto live = [&](const Work& w) {
-      if (!w.present || is_gone(w, gone)) return false;
-      if (w.item->kind == ItemKind::Label && heading_of(w.item->text)) {
-        const Heading& h = *heading_of(w.item->text);
-        if (continued) return section_has_text(h, gone, c);
-        const int headed = column_headed(w, h);
-        return headed < 0 ? section_has_text(h, gone) : section_has_text(h, gone, headed);
+    f.live.assign(work_.size(), false);
+    for (const Work* w : f.items) {
+      bool live = w->present && !is_gone(*w, gone);
+      if (live && w->item->kind == ItemKind::Label && heading_of(w->item->text)) {
+        const Heading& h = *heading_of(w->item->text);
+        if (continued) {
+          live = section_has_text(h, gone, c);
+        } else {
+          const int headed = column_headed(*w, h);
+          live = headed < 0 ? section_has_text(h, gone) : section_has_text(h, gone, headed);
+        }
       }
-      return true;
-    };
+      f.live[size_t(w->index)] = live;
+    }
 
     // Design rows (distinct y), and which have anything to draw.
-    std::vector<float> rows;
-    for (const Work* w : items)
+    std::vector<float>& rows = f.rows;
+    for (const Work* w : f.items)
       if (rows.empty() || w->item->y > rows.back() + 0.5f) rows.push_back(w->item->y);
     std::vector<bool> row_live(rows.size(), false);
-    auto row_of = [&](float y) {
-      return int(std::lower_bound(rows.begin(), rows.end(), y - 0.5f) - rows.begin());
-    };
-    for (const Work* w : items)
-      if (live(*w)) row_live[size_t(row_of(w->item->y))] = true;
+    for (const Work* w : f.items)
+      if (f.is_live(*w)) row_live[size_t(f.row_of(w->item->y))] = true;
     // Runs of empty rows close up by the lesser of the gap they open and the pitch above them.
-    std::vector<float> collapse(rows.size(), 0);
+    std::vector<float>& collapse = f.collapse;
+    collapse.assign(rows.size(), 0);
     float total = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
       collapse[i] = total;
@@ -998,68 +1038,118 @@ class Layouter {
       for (size_t k = i; k <= j; ++k) collapse[k] = collapse[i];
       i = j;
     }
-    auto design = [&](float y) {  // the column's y at `share`, after the close-up
-      int r = row_of(y);
-      float cy = y - collapse[size_t(std::min(r, int(rows.size()) - 1))];
-      return col.y0 + (cy - col.y0) * share;
-    };
+    return f;
+  }
 
-    // Heights of every live item at its design place (for the side limits): a wrapped text
-    // bounds the texts beside all of its lines.
-    std::vector<float> ys(work_.size(), 0), hs(work_.size(), 0);
-    for (const Work* w : items) {
+  // Heights of every live item of `f` at its design place (for the side limits): a wrapped
+  // text bounds the texts beside all of its lines.
+  void side_heights(const ColumnFrame& f, std::vector<float>& ys, std::vector<float>& hs) {
+    ys.assign(work_.size(), 0);
+    hs.assign(work_.size(), 0);
+    for (const Work* w : f.items) {
       ys[size_t(w->index)] = w->item->y;
       float h = w->item->kind == ItemKind::LevelIndicator ? w->h : line_height_of(canvas_, w->font);
-      if (w->item->wrap_width > 0 && w->item->line_pitch > 0 && live(*w))
+      if (w->item->wrap_width > 0 && w->item->line_pitch > 0 && f.is_live(*w))
         h += float(broken_.count(w->font, w->text, w->item->wrap_width) - 1) *
              w->item->line_pitch;
       hs[size_t(w->index)] = h;
     }
+  }
 
-    // Shape every live text at this share.
-    struct Shape {
-      std::vector<std::string> lines;
-      FontId font;
-      float wrap = 0, pitch = 0, height = 0, width = 0;
-      float room = 0;
-    };
+  // A live text of a column at a share, before it is broken into lines (or an indicator, with
+  // its size).
+  struct Shape {
+    std::vector<std::string> lines;
+    FontId font;
+    float wrap = 0, pitch = 0, height = 0, width = 0;
+    float room = 0;
+    bool grown = false;  // a one-line text too long for its place, wrapped to it
+  };
+
+  Shape shape_of(const Work& w, float share, const std::vector<float>& ys,
+                 const std::vector<float>& hs) {
+    const FlowColumn& col = columns_[size_t(w.column)];
+    Shape s;
+    if (w.item->kind == ItemKind::LevelIndicator) {
+      s.height = w.h * (share < 1 ? share : 1);
+      s.width = w.w * (share < 1 ? share : 1);
+      return s;
+    }
+    s.font = font_at(w.font, share);
+    const float lh = line_height_of(canvas_, s.font);
+    float left, right;
+    side_limits(w, w.item->y, line_height_of(canvas_, w.font), ys, hs, left, right);
+    float room;
+    switch (w.item->align) {
+      case Align::Left: room = right - w.item->x; break;
+      case Align::Right: room = w.item->x - left; break;
+      default: room = 2 * std::min(w.item->x - left, right - w.item->x); break;
+    }
+    if (w.item->room.width > 0) room = std::min(room, w.item->room.width);
+    if (w.item->wrap_width <= 0 && w.item->align == Align::Left &&
+        w.item->x + room >= col.x1 - 0.5f && starts_right_to_left(w.text))
+      room = std::min(room, col.x1 - kEdgeMargin - w.item->x);
+    s.wrap = w.item->wrap_width;
+    s.pitch = w.item->line_pitch > 0 ? w.item->line_pitch * share : lh;
+    if (s.wrap > 0) room = std::max(room, s.wrap);  // the table's own width
+    s.room = std::max(room, 1.f);
+    if (s.wrap <= 0 && wider_than(canvas_, s.font, trimmed(w.text), s.room)) {
+      // A line too long for its place wraps: its entry grows.
+      s.wrap = s.room;
+      s.pitch = std::round(lh * 1.05f);
+      s.grown = true;
+    }
+    return s;
+  }
+
+  // Whether column `c` at `share` (nothing left out) certainly ends past `limit`: a wrapped text
+  // alone reaches past it from its design place, which nothing placed above it moves up (as
+  // lay_out_column shapes it). Only the lines that take it past are broken, not the whole text.
+  bool runs_past(int c, float share, float limit) {
+    const ColumnFrame f = frame_of(c, share, {}, false);
+    std::vector<float> ys, hs;
+    side_heights(f, ys, hs);
+    for (const Work* w : f.items) {
+      if (!f.is_live(*w) || w->item->kind == ItemKind::LevelIndicator) continue;
+      const Shape s = shape_of(*w, share, ys, hs);
+      if (s.wrap <= 0 || s.pitch <= 0) continue;
+      const float lh = line_height_of(canvas_, s.font);
+      const float y = f.design(w->item->y);
+      // The fewest lines that reach past, as the run measures its texts' feet.
+      size_t need = 1;
+      while (y + (float(need - 1) * s.pitch + lh) <= limit + 0.5f) ++need;
+      if (broken_.lines(s.font, w->text, s.wrap, need).size() >= need) return true;
+    }
+    return false;
+  }
+
+  // Lays out column `c` with its texts at `share`, entries in `gone` left out. With `cut_last`,
+  // texts that run past the column's end are cut at a line and what lies wholly past it dropped.
+  // `limit` is where the column ends (in its run's own frame). In a `continued` run (page 2) a
+  // heading draws when its section has text in this column. With `rhythm`, a grown text keeps
+  // the table's gap below it; else only kFlowGap.
+  ColumnRun lay_out_column(int c, float share, const std::set<std::string>& gone, bool cut_last,
+                           float limit, bool continued = false, bool rhythm = false) {
+    const FlowColumn& col = columns_[size_t(c)];
+    ColumnRun run;
+    run.places.resize(work_.size());
+    const ColumnFrame frame = frame_of(c, share, gone, continued);
+    const std::vector<const Work*>& items = frame.items;
+    auto live = [&](const Work& w) { return frame.is_live(w); };
+    auto design = [&](float y) { return frame.design(y); };
+
+    std::vector<float> ys, hs;
+    side_heights(frame, ys, hs);
     std::vector<Shape> shapes(work_.size());
     for (const Work* w : items) {
       if (!live(*w)) continue;
       Shape& s = shapes[size_t(w->index)];
-      if (w->item->kind == ItemKind::LevelIndicator) {
-        s.height = w->h * (share < 1 ? share : 1);
-        s.width = w->w * (share < 1 ? share : 1);
-        continue;
-      }
-      s.font = font_at(w->font, share);
-      const float lh = line_height_of(canvas_, s.font);
-      float left, right;
-      side_limits(*w, w->item->y, line_height_of(canvas_, w->font), ys, hs, left, right);
-      float room;
-      switch (w->item->align) {
-        case Align::Left: room = right - w->item->x; break;
-        case Align::Right: room = w->item->x - left; break;
-        default: room = 2 * std::min(w->item->x - left, right - w->item->x); break;
-      }
-      if (w->item->room.width > 0) room = std::min(room, w->item->room.width);
-      if (w->item->wrap_width <= 0 && w->item->align == Align::Left &&
-          w->item->x + room >= col.x1 - 0.5f && starts_right_to_left(w->text))
-        room = std::min(room, col.x1 - kEdgeMargin - w->item->x);
-      s.wrap = w->item->wrap_width;
-      s.pitch = w->item->line_pitch > 0 ? w->item->line_pitch * share : lh;
-      if (s.wrap > 0) room = std::max(room, s.wrap);  // the table's own width
-      s.room = std::max(room, 1.f);
+      s = shape_of(*w, share, ys, hs);
+      if (w->item->kind == ItemKind::LevelIndicator) continue;
       s.lines = broken_.lines(s.font, w->text, s.wrap);
-      if (s.wrap <= 0 && canvas_.text_width(s.font, trimmed(w->text)) > s.room) {
-        // A line too long for its place wraps: its entry grows.
-        s.wrap = s.room;
-        s.pitch = std::round(lh * 1.05f);
-        s.lines = broken_.lines(s.font, w->text, s.wrap);
-        split_at_dash(s.font, w->text, s.room, s.lines);
-      }
+      if (s.grown) split_at_dash(s.font, w->text, s.room, s.lines);
       s.width = widest(canvas_, s.font, s.lines);
-      s.height = float(s.lines.size() - 1) * s.pitch + lh;
+      s.height = float(s.lines.size() - 1) * s.pitch + line_height_of(canvas_, s.font);
     }
 
     // Where the next entry below each item starts (in design y): the first live item below it
