@@ -158,27 +158,46 @@ float share_of(FontId drawn, FontId table) {
   return float(font_spec(drawn).pixel_size) / float(font_spec(table).pixel_size);
 }
 
-// Whether `text` is wider than `limit` in `font`. A long text is first measured by beginnings
-// of it: one wider than `limit` by more than the font's size is taken for the whole (the text
-// after a beginning can take no more than that off its width: kerning and the shaping of the
-// glyphs at the cut), so a text of thousands of characters is not shaped whole to learn it is
-// too long for a line.
-bool wider_than(Canvas& canvas, FontId font, std::string_view text, float limit) {
+// A beginning of `text` (its length) wider than `limit` in `font` by more than the font's size,
+// found among a few beginnings of a long text, or 0: the text after a beginning can take no more
+// than that off its width (kerning and the shaping of the glyphs at the cut), so such a
+// beginning shows the whole text wider than `limit` without shaping thousands of characters.
+size_t wide_beginning(Canvas& canvas, FontId font, std::string_view text, float limit) {
   constexpr size_t kLong = 256;
-  if (text.size() > kLong) {
-    const float px = float(font_spec(font).pixel_size);
-    // The first guess takes a byte for two fifths of the font's size (prose is wider).
-    size_t n = size_t(std::max(0.f, (limit + px) / (px * 0.4f))) + 16;
-    for (; n < text.size() / 2; n *= 2) {
-      size_t cut = text.rfind(' ', n);
-      if (cut == std::string_view::npos || cut < n / 2) {
-        cut = n;
-        while (cut > 0 && (uint8_t(text[cut]) & 0xC0) == 0x80) --cut;
-      }
-      if (canvas.text_width(font, text.substr(0, cut)) > limit + px) return true;
+  if (text.size() <= kLong) return 0;
+  const float px = float(font_spec(font).pixel_size);
+  // The first guess takes a byte for two fifths of the font's size (prose is wider).
+  for (size_t n = size_t(std::max(0.f, (limit + px) / (px * 0.4f))) + 16; n < text.size() / 2;
+       n *= 2) {
+    // Cut at a space (words whole), else between characters.
+    size_t cut = text.rfind(' ', n);
+    if (cut == std::string_view::npos || cut < n / 2) {
+      cut = n;
+      while (cut > 0 && (uint8_t(text[cut]) & 0xC0) == 0x80) --cut;
     }
+    if (canvas.text_width(font, text.substr(0, cut)) > limit + px) return cut;
   }
-  return canvas.text_width(font, text) > limit;
+  return 0;
+}
+
+// Whether `text` is wider than `limit` in `font` (a long one shown so by a beginning).
+bool wider_than(Canvas& canvas, FontId font, std::string_view text, float limit) {
+  return wide_beginning(canvas, font, text, limit) > 0 || canvas.text_width(font, text) > limit;
+}
+
+// fit_with_ellipsis for a text of any length: the longest beginning that fits with the ellipsis
+// lies inside a beginning shown too wide, so only that is searched.
+std::string fit_long_with_ellipsis(Canvas& canvas, FontId font, std::string_view text,
+                                   float width) {
+  if (const size_t n = wide_beginning(canvas, font, text, width))
+    return fit_with_ellipsis(canvas, font, text.substr(0, n), width);
+  return fit_with_ellipsis(canvas, font, text, width);
+}
+
+bool any_wider(Canvas& canvas, FontId font, const std::vector<std::string>& lines, float limit) {
+  for (const std::string& l : lines)
+    if (wider_than(canvas, font, l, limit)) return true;
+  return false;
 }
 
 // ---- one item's text ----
@@ -637,35 +656,35 @@ class Layouter {
     // Lines past the one after the last allowed are cut whatever they hold: never broken.
     const size_t most = allowed > 0 ? size_t(allowed) + 1 : SIZE_MAX;
     std::vector<std::string> lines = broken_.lines(font, w.text, wrap, most);
-    if (widest(canvas_, font, lines) > room)
+    if (any_wider(canvas_, font, lines, room))
       for (float s : kColumnShares) {
         FontId f = font_at(w.font, s);
         if (f == font && s < 1) continue;
         font = f;
         lines = broken_.lines(font, w.text, wrap, most);
-        if (widest(canvas_, font, lines) <= room) break;
+        if (!any_wider(canvas_, font, lines, room)) break;
       }
     float pitch_used = pitch > 0 ? pitch : line_height_of(canvas_, font);
-    if (widest(canvas_, font, lines) > room && wrap <= 0 && allowed > 1) {
+    if (wrap <= 0 && allowed > 1 && any_wider(canvas_, font, lines, room)) {
       wrap = room;
       lines = broken_.lines(font, w.text, wrap, most);
     }
     // More lines than the place allows at the wrap width: wrapped to its whole room first.
     if (allowed > 0 && int(lines.size()) > allowed && wrap > 0 && room > wrap) {
       wrap = room;
-      lines = broken_.lines(font, w.text, wrap);
+      lines = broken_.lines(font, w.text, wrap, most);
     }
     Outcome o;
     if (allowed > 0 && int(lines.size()) > allowed) {
       std::string last = lines[size_t(allowed) - 1] + " " + lines[size_t(allowed)];
       lines.resize(size_t(allowed));
-      lines.back() = fit_with_ellipsis(canvas_, font, last, room);
+      lines.back() = fit_long_with_ellipsis(canvas_, font, last, room);
       o.cut = true;
       o.lines_drawn = allowed;
     }
     for (std::string& l : lines)
-      if (canvas_.text_width(font, l) > room + 0.5f) {
-        l = fit_with_ellipsis(canvas_, font, l, room);
+      if (wider_than(canvas_, font, l, room + 0.5f)) {
+        l = fit_long_with_ellipsis(canvas_, font, l, room);
         o.cut = true;
         if (o.lines_drawn == 0 && lines.size() > 1) o.lines_drawn = int(lines.size());
       }
