@@ -1,6 +1,7 @@
 #include "text/text_ahead_plan.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <string_view>
 #include <unordered_set>
@@ -27,7 +28,10 @@ struct FontPart {
 // What laying out `items` (all in one font) costs.
 double cost_of(const std::vector<TextAheadItem>& all, const std::vector<int>& items) {
   if (items.empty()) return 0;
-  // Distinct code points, each keyed by its UTF-8 bytes.
+  // Distinct code points, each keyed by its UTF-8 bytes (those of one byte in a table: a long
+  // text is mostly ASCII, and is counted without hashing every character).
+  std::array<bool, 256> single{};
+  size_t singles = 0;
   std::unordered_set<std::string_view> glyphs;
   size_t bytes = 0;
   for (int i : items) {
@@ -35,11 +39,17 @@ double cost_of(const std::vector<TextAheadItem>& all, const std::vector<int>& it
     bytes += t.size();
     for (size_t k = 0, next = 0; k < t.size(); k = next) {
       next = next_boundary(t, k);
-      glyphs.insert(t.substr(k, next - k));
+      if (next == k + 1) {
+        bool& seen = single[uint8_t(t[k])];
+        singles += !seen;
+        seen = true;
+      } else {
+        glyphs.insert(t.substr(k, next - k));
+      }
     }
   }
   const double px = font_spec(all[size_t(items[0])].font).pixel_size;
-  return double(glyphs.size()) * (kGlyphCost + kGlyphCostPerPixel * px) +
+  return double(singles + glyphs.size()) * (kGlyphCost + kGlyphCostPerPixel * px) +
          double(bytes) * kByteCost;
 }
 
