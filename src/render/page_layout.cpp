@@ -291,6 +291,53 @@ std::vector<std::string> lines_of(Canvas& canvas, FontId font, const std::string
       text, width, [&](std::string_view s) { return canvas.text_width(font, s); }, most);
 }
 
+// A text broken into lines in one font, with what every pass of a column asks of them measured
+// once.
+class LineSet {
+ public:
+  LineSet(FontId font, std::vector<std::string> lines) : font_(font), lines_(std::move(lines)) {}
+  const std::vector<std::string>& lines() const { return lines_; }
+  size_t size() const { return lines_.size(); }
+
+  // The width of the widest line, as drawn and without the spaces that end it.
+  float widest(Canvas& canvas) {
+    if (widest_ < 0) widest_ = widest_of(canvas, false);
+    return widest_;
+  }
+  float widest_trimmed(Canvas& canvas) {
+    if (widest_trimmed_ < 0) widest_trimmed_ = widest_of(canvas, true);
+    return widest_trimmed_;
+  }
+  // The lines broken by "\n".
+  const std::string& joined() {
+    if (!joined_) {
+      joined_.emplace();
+      for (const std::string& l : lines_) {
+        if (!joined_->empty()) *joined_ += '\n';
+        *joined_ += l;
+      }
+    }
+    return *joined_;
+  }
+
+ private:
+  float widest_of(Canvas& canvas, bool trim) const {
+    float w = 0;
+    for (const std::string& l : lines_) {
+      std::string_view v = l;
+      if (trim)
+        while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+      w = std::max(w, canvas.text_width(font_, v));
+    }
+    return w;
+  }
+
+  FontId font_;
+  std::vector<std::string> lines_;
+  float widest_ = -1, widest_trimmed_ = -1;
+  std::optional<std::string> joined_;
+};
+
 // The lines of the texts one layout breaks, kept for its run: a column is laid out again at
 // each share it tries and for each entry it leaves out, and every pass breaks its texts anew in
 // the same fonts and widths. Lines broken for `most` serve any fewer (wrap_lines stops early
@@ -299,32 +346,39 @@ class BrokenTexts {
  public:
   explicit BrokenTexts(Canvas& canvas) : canvas_(canvas) {}
 
+  // Every line of `text` wrapped at `width` (> 0).
+  std::shared_ptr<LineSet> all(FontId font, const std::string& text, float width) {
+    return find(font, text, width, SIZE_MAX).set;
+  }
+  // Its first `most` lines (0 `width`: the text as one line).
   std::vector<std::string> lines(FontId font, const std::string& text, float width,
                                  size_t most = SIZE_MAX) {
     if (width <= 0) return {text};
-    const Broken& b = find(font, text, width, most);
-    if (b.lines.size() <= most) return b.lines;
-    return std::vector<std::string>(b.lines.begin(), b.lines.begin() + long(most));
+    const std::vector<std::string>& l = find(font, text, width, most).set->lines();
+    if (l.size() <= most) return l;
+    return std::vector<std::string>(l.begin(), l.begin() + long(most));
   }
   size_t count(FontId font, const std::string& text, float width) {
-    return width <= 0 ? 1 : find(font, text, width, SIZE_MAX).lines.size();
+    return width <= 0 ? 1 : find(font, text, width, SIZE_MAX).set->size();
   }
 
  private:
   struct Broken {
-    std::vector<std::string> lines;
+    std::shared_ptr<LineSet> set;
     bool whole = false;  // every line of the text, not its first `most`
   };
   using Key = std::tuple<FontId, float, std::string>;
 
   const Broken& find(FontId font, const std::string& text, float width, size_t most) {
     auto it = broken_.find(std::tie(font, width, text));
-    if (it != broken_.end() && (it->second.whole || it->second.lines.size() >= most))
+    if (it != broken_.end() && (it->second.whole || it->second.set->size() >= most))
       return it->second;
     Broken b;
-    b.lines = wrap_lines(
-        text, width, [&](std::string_view s) { return canvas_.text_width(font, s); }, most);
-    b.whole = b.lines.size() < std::max<size_t>(most, 1);
+    b.set = std::make_shared<LineSet>(
+        font, wrap_lines(
+                  text, width, [&](std::string_view s) { return canvas_.text_width(font, s); },
+                  most));
+    b.whole = b.set->size() < std::max<size_t>(most, 1);
     if (it == broken_.end()) return broken_.emplace(Key{font, width, text}, std::move(b)).first->second;
     it->second = std::move(b);
     return it->second;
@@ -704,13 +758,14 @@ class Layouter {
   // A span ("Mar 2016 - Aug 2019", "Harbour Media - Intern") that needs two lines breaks after
   // its " - " when both sides then fit, rather than inside a side.
   void split_at_dash(FontId font, const std::string& text, float room,
-                     std::vector<std::string>& lines) const {
-    if (lines.size() != 2) return;
+                     std::shared_ptr<LineSet>& lines) const {
+    if (lines->size() != 2) return;
     const size_t dash = text.find(" - ");
     if (dash == std::string::npos || text.find(" - ", dash + 1) != std::string::npos) return;
     std::string first = text.substr(0, dash + 2), second = text.substr(dash + 3);
     if (canvas_.text_width(font, first) <= room && canvas_.text_width(font, second) <= room)
-      lines = {std::move(first), std::move(second)};
+      lines = std::make_shared<LineSet>(
+          font, std::vector<std::string>{std::move(first), std::move(second)});
   }
 
   // ---- flowing columns ----
@@ -1078,7 +1133,7 @@ class Layouter {
   // A live text of a column at a share, before it is broken into lines (or an indicator, with
   // its size).
   struct Shape {
-    std::vector<std::string> lines;
+    std::shared_ptr<LineSet> lines;  // of a text (none for an indicator)
     FontId font;
     float wrap = 0, pitch = 0, height = 0, width = 0;
     float room = 0;
@@ -1165,10 +1220,11 @@ class Layouter {
       Shape& s = shapes[size_t(w->index)];
       s = shape_of(*w, share, ys, hs);
       if (w->item->kind == ItemKind::LevelIndicator) continue;
-      s.lines = broken_.lines(s.font, w->text, s.wrap);
+      s.lines = s.wrap > 0 ? broken_.all(s.font, w->text, s.wrap)
+                           : std::make_shared<LineSet>(s.font, std::vector<std::string>{w->text});
       if (s.grown) split_at_dash(s.font, w->text, s.room, s.lines);
-      s.width = widest(canvas_, s.font, s.lines);
-      s.height = float(s.lines.size() - 1) * s.pitch + line_height_of(canvas_, s.font);
+      s.width = s.lines->widest(canvas_);
+      s.height = float(s.lines->size() - 1) * s.pitch + line_height_of(canvas_, s.font);
     }
 
     // Where the next entry below each item starts (in design y): the first live item below it
@@ -1245,20 +1301,23 @@ class Layouter {
         p.wrap_width = s.wrap;
         p.line_pitch = s.pitch;
         p.room = w->item->wrap_width > 0 ? w->item->room.width : s.room;
-        p.text = s.wrap > 0 && s.lines.size() > 1 && s.wrap != w->item->wrap_width
-                     ? joined(s.lines)
+        p.text = s.wrap > 0 && s.lines->size() > 1 && s.wrap != w->item->wrap_width
+                     ? s.lines->joined()
                      : w->text;
         if (s.wrap > 0 && s.wrap != w->item->wrap_width) p.wrap_width = s.wrap;
         p.box = inked(canvas_, s.font, w->text, box_of(p.x, p.y, s.width, s.height, w->item->align),
                       w->item->align);
         // A line still wider than its room (one long word) ends in an ellipsis.
         Outcome o;
-        std::vector<std::string> lines = s.lines;
-        for (std::string& l : lines)
-          if (canvas_.text_width(s.font, trimmed(l)) > s.room + 0.5f) {
-            l = fit_with_ellipsis(canvas_, s.font, l, s.room);
-            o.cut = true;
-          }
+        std::vector<std::string> lines;
+        if (s.lines->widest_trimmed(canvas_) > s.room + 0.5f) {
+          lines = s.lines->lines();
+          for (std::string& l : lines)
+            if (canvas_.text_width(s.font, trimmed(l)) > s.room + 0.5f) {
+              l = fit_with_ellipsis(canvas_, s.font, l, s.room);
+              o.cut = true;
+            }
+        }
         if (o.cut) {
           p.text = joined(lines);
           p.box.w = std::min(p.box.w, s.room);
@@ -1295,16 +1354,17 @@ class Layouter {
         const Shape& s = shapes[size_t(w->index)];
         int fit = s.pitch > 0 ? int((limit - p.y - line_height_of(canvas_, s.font)) / s.pitch) + 1
                               : 0;
-        if (w->item->kind == ItemKind::LevelIndicator || fit < 1 || s.lines.size() < 2) {
+        if (w->item->kind == ItemKind::LevelIndicator || fit < 1 || s.lines->size() < 2) {
           p.drawn = false;
           run.outcomes.erase(w->index);
           run.rest[w->index] = "";
           continue;
         }
-        std::vector<std::string> lines(s.lines.begin(), s.lines.begin() + fit);
-        run.rest[w->index] = joined(std::vector<std::string>(s.lines.begin() + fit, s.lines.end()));
+        const std::vector<std::string>& all = s.lines->lines();
+        std::vector<std::string> lines(all.begin(), all.begin() + fit);
+        run.rest[w->index] = joined(std::vector<std::string>(all.begin() + fit, all.end()));
         run.kept[w->index] = joined(lines);
-        std::string last = lines.back() + " " + s.lines[size_t(fit)];
+        std::string last = lines.back() + " " + all[size_t(fit)];
         lines.back() = fit_with_ellipsis(canvas_, s.font, last, s.wrap);
         p.text = joined(lines);
         p.box.h = float(fit - 1) * s.pitch + line_height_of(canvas_, s.font);
