@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -185,13 +186,35 @@ bool wider_than(Canvas& canvas, FontId font, std::string_view text, float limit)
   return wide_beginning(canvas, font, text, limit) > 0 || canvas.text_width(font, text) > limit;
 }
 
-// fit_with_ellipsis for a text of any length: the longest beginning that fits with the ellipsis
-// lies inside a beginning shown too wide, so only that is searched.
+// fit_with_ellipsis for a text of any length. It measures the text and beginnings of it with
+// the ellipsis after them; those that hold a beginning shown too wide (wide_beginning) are too
+// wide themselves, so they are answered without shaping. The beginnings it searches are the
+// ones it searches in the whole text: the widths of Arabic beginnings do not grow steadily
+// (a letter's form changes where a word is cut), so a search of fewer beginnings could end
+// elsewhere.
 std::string fit_long_with_ellipsis(Canvas& canvas, FontId font, std::string_view text,
                                    float width) {
-  if (const size_t n = wide_beginning(canvas, font, text, width))
-    return fit_with_ellipsis(canvas, font, text.substr(0, n), width);
-  return fit_with_ellipsis(canvas, font, text, width);
+  const size_t n = wide_beginning(canvas, font, text, width);
+  if (n == 0) return fit_with_ellipsis(canvas, font, text, width);
+  class Beginnings final : public Canvas {
+   public:
+    Beginnings(Canvas& canvas, size_t shown) : canvas_(canvas), shown_(shown) {}
+    float text_width(FontId font, std::string_view s) override {
+      if (s.size() >= shown_) return std::numeric_limits<float>::infinity();
+      return canvas_.text_width(font, s);
+    }
+    float line_height(FontId font) override { return canvas_.line_height(font); }
+    void draw_image(const Image&, const ImageDraw&) override {}
+    void draw_text(float, float, std::string_view, const TextStyle&) override {}
+    void draw_line(float, float, float, float, float, Color, float) override {}
+    void fill_rect(const RectF&, Color, float) override {}
+    void clear(Color) override {}
+
+   private:
+    Canvas& canvas_;
+    size_t shown_;  // strings this long hold the beginning shown too wide
+  } beginnings(canvas, n + std::string_view(kEllipsis).size());
+  return fit_with_ellipsis(beginnings, font, text, width);
 }
 
 bool any_wider(Canvas& canvas, FontId font, const std::vector<std::string>& lines, float limit) {
