@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "text/line_breaks.h"
 #include "text/text_wrap.h"
 
 namespace resumaro {
@@ -135,6 +138,94 @@ TEST(WrapLines, TheFirstLinesOnlyAreTheWholeTextsFirstLines) {
     for (const std::string& m : measured)
       EXPECT_EQ(m.find(c.never_measured), std::string::npos) << c.most << ": " << m;
   }
+}
+
+
+// The greedy rule stated plainly: a line takes the next piece (a word with the spaces before it,
+// or a part of a word where an unspaced script may break) while the line with it still fits; the
+// space a line breaks at is dropped. Every candidate line is measured.
+std::vector<std::string> greedy_lines(std::string_view text, float width,
+                                      const std::function<float(std::string_view)>& measure,
+                                      size_t most) {
+  std::vector<std::string> lines;
+  for (size_t start = 0;;) {
+    const size_t nl = text.find('\n', start);
+    const std::string_view para = text.substr(start, nl == std::string_view::npos ? nl : nl - start);
+    std::vector<size_t> cuts = breaks_between_characters(para);
+    for (size_t i = 1; i < para.size(); ++i)
+      if (para[i] == ' ' && para[i - 1] != ' ') cuts.push_back(i);
+    std::sort(cuts.begin(), cuts.end());
+    cuts.push_back(para.size());
+    std::string line;
+    size_t from = 0;
+    for (size_t k = 0; k < cuts.size(); ++k) {
+      const std::string_view piece = para.substr(from, cuts[k] - from);
+      if (k == 0) {
+        line = piece;
+      } else if (measure(line + std::string(piece)) <= width) {
+        line += piece;
+      } else {
+        lines.push_back(line);
+        if (lines.size() >= most) return lines;
+        line = piece.starts_with(' ') ? piece.substr(1) : piece;
+      }
+      from = cuts[k];
+    }
+    lines.push_back(line);
+    if (lines.size() >= most || nl == std::string_view::npos) return lines;
+    start = nl + 1;
+  }
+}
+
+// Widths that, like shaped text, are not the sum of their parts (each grows as text is added).
+float kerned(std::string_view s) {  // pairs set closer, a last "f" reaching past its advance
+  float w = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    w += 10;
+    if (i > 0 && std::string_view("TeAVy.").find(s.substr(i - 1, 2)) % 2 == 0) w -= 3;
+  }
+  return w + (!s.empty() && s.back() == 'f' ? 4 : 0);
+}
+float rounded(std::string_view s) { return std::floor(float(s.size()) * 1.37f); }
+// Punctuation from another face costs a text holding any of it once: measured piece by piece it
+// is paid again and again, so the pieces' sum says a line ends pieces before it does.
+float wide_alone(std::string_view s) {
+  const bool wide = s.find("\u3001") != std::string_view::npos ||
+                    s.find("\u3002") != std::string_view::npos;
+  return code_points(s) * 10 + (wide ? 40 : 0);
+}
+// Each "x" costs more the more of them a text holds: the pieces' sum says a line ends pieces
+// after it does.
+float crowded(std::string_view s) {
+  const float x = float(std::count(s.begin(), s.end(), 'x'));
+  return float(s.size()) * 10 + x * x;
+}
+
+TEST(WrapLines, EndsEveryLineWhereTheGreedyRuleDoes) {
+  struct Measure {
+    const char* name;
+    float (*width)(std::string_view);
+  };
+  const Measure measures[] = {{"bytes", bytes},     {"kerned", kerned},
+                              {"rounded", rounded}, {"wide_alone", wide_alone},
+                              {"crowded", crowded}};
+  const std::string texts[] = {
+      "Led the Team of AV engineers, ran weekly usability sessions and cut support calls "
+      "by a third; staff. of   four  and a half  ",
+      "  leading spaces, a verylongwordthatfitsnowhere and\nnew lines\n\nand an empty one",
+      "x xx xxx xxxx xxxxx x xx xxx xxxx xxxxx xxxxxx x xx xxx xxxx xxxxx xxxxxx xxxxxxx",
+      "\u6211\u7231\u5317\u4eac\u3001\u4e0a\u6d77\u3002\u5e7f\u5dde\u3001\u6df1\u5733"
+      "\u3002\u3001\u3001\u3002 Hello \u4e16\u754c\u3001 "
+      "\u6771\u4eac\u30bf\u30ef\u30fc\u3002\u3001\u3002\u3001\u3002\u3001",
+      "\u0645\u062d\u0645\u062f \u0639\u0644\u064a xx \u0e2a\u0e27\u0e31\u0e2a\u0e14"
+      "\u0e35\u0e04\u0e23\u0e31\u0e1a Te AV f f f"};
+  for (const Measure& m : measures)
+    for (const std::string& text : texts)
+      for (float width : {0.f, 25.f, 60.f, 95.f, 140.f, 230.f, 400.f})
+        for (size_t most : {size_t(1), size_t(3), SIZE_MAX})
+          EXPECT_EQ(wrap_lines(text, width, m.width, most),
+                    greedy_lines(text, width, m.width, most))
+              << m.name << " width " << width << " most " << most << ": " << text;
 }
 
 }  // namespace
