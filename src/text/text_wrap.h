@@ -15,7 +15,9 @@ namespace resumaro {
 // line is broken is dropped; every other space is kept as typed (leading, trailing and repeated
 // ones included); a break between characters drops nothing. A single word of a spaced script
 // wider than `width` is not cut: it stands alone on its own line and runs past the width.
-// `measure` gives a string's width. A line break character ("\n") also ends a line.
+// `measure` gives a string's width; a line it measures must never come out narrower when a piece
+// is added to it (true of shaped text), so that only the lines around each line's end need be
+// measured. A line break character ("\n") also ends a line.
 // `max_lines`: the first lines only, the rest of the text not looked at (a text cut to its room
 // need not be broken whole).
 std::vector<std::string> wrap_lines(std::string_view text, float width,
