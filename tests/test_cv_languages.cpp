@@ -26,6 +26,8 @@
 #include "render/sample_cv.h"
 #include "render/template_layouts.h"
 #include "render/text_layer.h"
+#include "cv_shapes.h"
+#include "screens/preview/fit_notice.h"
 #include "screens/preview/language_list.h"
 #include "screens/preview/preview_page.h"
 
@@ -525,6 +527,27 @@ TEST(LanguageOnThePreview, ChoosingOneRedrawsThePageAndMarksTheCvChanged) {
   testing::tap_control(d, ToolbarControl::static_export);
   d.run(4);
   EXPECT_EQ(language_list(d)->hit_area(), std::nullopt);
+}
+
+// With the fit notice's strip shown (a CV on two pages), the button stands clear above the strip,
+// which would cover its own place, and a tap on it still opens the list.
+TEST(LanguageOnThePreview, TheButtonStaysReachableWhileTheFitNoticeShows) {
+  testing::AppDriver d;
+  d.to_home();
+  d.cv() = testing::runs_over();
+  d.state().CVchoise = 1;
+  d.state().CV_Tamplate = 6;
+  d.app().go_to(ScreenId::Rm_Tamplate);
+  ASSERT_TRUE(d.run_until(ScreenId::Rm_Tamplate));
+  d.run(60);
+  const FitNotice* notice = d.find<FitNotice>();
+  ASSERT_TRUE(notice && notice->shown());
+  const RectF button = to_canvas(testing::preview(d).state(), language_list(d)->button_rect());
+  EXPECT_LE(button.y + button.h, FitNotice::kStrip.y + 0.5f);
+  EXPECT_GT(button.h, 10);
+  d.tap(button.x + button.w / 2, button.y + button.h / 2);
+  d.run();
+  EXPECT_TRUE(language_list(d)->open());
 }
 
 }  // namespace

@@ -436,10 +436,11 @@ TEST(Preview, ATwoPageCvHoldsBothPagesAndThePanReachesPage2) {
   EXPECT_EQ(s.view.h, 4408);
   d.release(360, -4000);
   d.run();
-  // On the screen: page 2's pixels where page 2 stands (the view's top 1019 rows), the band
-  // colour below it and the toolbar's buttons where they always stand.
+  // On the screen: page 2's pixels where page 2 stands (the view's top 1019 rows, but for the
+  // language button standing on the notice strip's top edge), the band colour below it and the
+  // toolbar's buttons where they always stand.
   const Bitmap& page2 = *second->page_pixels();
-  for (int y : {40, 500, 980}) {
+  for (int y : {40, 500, 960}) {
     auto shown = d.pixel(360, y);
     const uint8_t* drawn = page2.at(1240, int(y * 4408.f / 1280.f));
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(shown[c], drawn[c], 40) << y;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "screens/preview/fit_notice.h"
 #include "screens/preview/toolbar.h"
 
 namespace resumaro {
@@ -70,6 +71,13 @@ RectF LanguageList::button_rect() const {
   const RectF tile = toolbar_rect(toolbar_row(ToolbarControl::static_changTamp), s);
   RectF r = placed(kButton, s);
   r.x = tile.x + tile.w / 2 - r.w / 2;
+  // The fit notice's strip covers the button's own place while it shows: the button then
+  // stands on the strip's top edge, so the language can still be chosen.
+  for (const auto& c : screen_.components())
+    if (const auto* notice = dynamic_cast<const FitNotice*>(c.get()); notice && notice->shown()) {
+      r.y = s.view.y + FitNotice::kStrip.y * (s.view.h / float(kCanvasHeight)) - r.h;
+      break;
+    }
   return r;
 }
 RectF LanguageList::list_rect() const { return placed(kList, screen_.state()); }
