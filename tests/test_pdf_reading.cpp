@@ -33,6 +33,7 @@
 #include "render/template_layouts.h"
 #include "render/text_links.h"
 #include "screens/preview/pdf_drawing.h"
+#include "page_graphics_suite.h"
 #include "tool_runner.h"
 
 namespace resumaro {
@@ -181,32 +182,14 @@ ReadBack read_back(const std::string& path) {
   return r;
 }
 
-class PdfReading : public ::testing::Test {
+class PdfReading : public testing::PageGraphicsSuite<::testing::Test> {
  protected:
-  static void SetUpTestSuite() {
-    std::string error;
-    GraphicsOptions options;
-    options.asset_dir = default_asset_dir();
-    options.only_page_assets = true;
-    graphics_ =
-        create_surface_graphics(options, int(kPageWidth), int(kPageHeight), error).release();
-    ASSERT_NE(graphics_, nullptr) << error;
-  }
-  static void TearDownTestSuite() {
-    delete graphics_;
-    graphics_ = nullptr;
-  }
-
   std::string write(const std::string& bytes, const std::string& name) {
     const std::string path = tmp_.path() + name;
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
   }
-
-  static SurfaceGraphics* graphics_;
-  testing::TempDir tmp_;
 };
-SurfaceGraphics* PdfReading::graphics_ = nullptr;
 
 // Every address the sample's fields hold, as it must link; the handles link nowhere.
 struct Link {

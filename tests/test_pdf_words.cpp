@@ -20,6 +20,7 @@
 #include "render/page_renderer.h"
 #include "render/photo_placement.h"
 #include "render/template_layouts.h"
+#include "page_graphics_suite.h"
 #include "tool_runner.h"
 
 namespace resumaro {
@@ -49,25 +50,7 @@ std::vector<std::string> words_of(const std::string& s) {
   return out;
 }
 
-class PdfWords : public ::testing::TestWithParam<std::tuple<int, int>> {
- protected:
-  static void SetUpTestSuite() {
-    std::string error;
-    GraphicsOptions options;
-    options.asset_dir = default_asset_dir();
-    options.only_page_assets = true;
-    graphics_ =
-        create_surface_graphics(options, int(kPageWidth), int(kPageHeight), error).release();
-    ASSERT_NE(graphics_, nullptr) << error;
-  }
-  static void TearDownTestSuite() {
-    delete graphics_;
-    graphics_ = nullptr;
-  }
-  static SurfaceGraphics* graphics_;
-  testing::TempDir tmp_;
-};
-SurfaceGraphics* PdfWords::graphics_ = nullptr;
+class PdfWords : public testing::PageGraphicsSuite<::testing::TestWithParam<std::tuple<int, int>>> {};
 
 TEST_P(PdfWords, EveryWordOfEveryShownFieldComesBack) {
   if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)

@@ -2,7 +2,8 @@
 
 namespace resumaro {
 
-MirroredCanvas::MirroredCanvas(Canvas& target, float width) : target_(target), width_(width) {}
+MirroredCanvas::MirroredCanvas(Canvas& target, float width)
+    : ForwardingCanvas(target), width_(width) {}
 
 void MirroredCanvas::draw_image(const Image& image, const ImageDraw& how) {
   // Mirror o translate(x, y) o turn(a) o scale(sx, sy) = translate(W - x, y) o turn(-a) o
@@ -29,12 +30,6 @@ void MirroredCanvas::draw_text(float x, float y, std::string_view text, const Te
   target_.draw_text(width_ - x, y, text, mirrored);
 }
 
-float MirroredCanvas::text_width(FontId font, std::string_view text) {
-  return target_.text_width(font, text);
-}
-
-float MirroredCanvas::line_height(FontId font) { return target_.line_height(font); }
-
 void MirroredCanvas::draw_line(float x1, float y1, float x2, float y2, float thickness, Color color,
                                float alpha) {
   target_.draw_line(width_ - x1, y1, width_ - x2, y2, thickness, color, alpha);
@@ -43,8 +38,6 @@ void MirroredCanvas::draw_line(float x1, float y1, float x2, float y2, float thi
 void MirroredCanvas::fill_rect(const RectF& rect, Color color, float alpha) {
   target_.fill_rect(RectF{width_ - rect.x - rect.w, rect.y, rect.w, rect.h}, color, alpha);
 }
-
-void MirroredCanvas::clear(Color color) { target_.clear(color); }
 
 void ShiftedCanvas::draw_image(const Image& image, const ImageDraw& how) {
   ImageDraw moved = how;
@@ -56,12 +49,6 @@ void ShiftedCanvas::draw_text(float x, float y, std::string_view text, const Tex
   target_.draw_text(x + dx_, y, text, style);
 }
 
-float ShiftedCanvas::text_width(FontId font, std::string_view text) {
-  return target_.text_width(font, text);
-}
-
-float ShiftedCanvas::line_height(FontId font) { return target_.line_height(font); }
-
 void ShiftedCanvas::draw_line(float x1, float y1, float x2, float y2, float thickness, Color color,
                               float alpha) {
   target_.draw_line(x1 + dx_, y1, x2 + dx_, y2, thickness, color, alpha);
@@ -70,7 +57,5 @@ void ShiftedCanvas::draw_line(float x1, float y1, float x2, float y2, float thic
 void ShiftedCanvas::fill_rect(const RectF& rect, Color color, float alpha) {
   target_.fill_rect(RectF{rect.x + dx_, rect.y, rect.w, rect.h}, color, alpha);
 }
-
-void ShiftedCanvas::clear(Color color) { target_.clear(color); }
 
 }  // namespace resumaro
